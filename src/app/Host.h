@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorlix {
+
+// The services of the running desktop that the program's routines need: time, pauses that keep
+// the window live, the busy window, message boxes and the file chooser. The Qt view implements
+// it; tests use FakeHost, whose clock is virtual so nothing ever sleeps.
+class Host {
+public:
+  virtual ~Host() = default;
+
+  // Milliseconds since some fixed start; wraps like a 32-bit tick counter.
+  virtual std::uint32_t TickCount() = 0;
+  // Waits the given milliseconds while window messages keep being handled.
+  virtual void Pause(int milliseconds) = 0;
+  // Lets pending window messages (clicks, timer ticks, repaints) run, then returns.
+  virtual void ProcessMessages() = 0;
+
+  virtual void ShowBusyWindow() = 0;
+  virtual void HideBusyWindow() = 0;
+
+  // A modal message box with an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A modal open-file chooser; nullopt when the user cancels. `filter` is "Name (*.ext)".
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) = 0;
+};
+
+} // namespace vorlix

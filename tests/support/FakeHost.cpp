@@ -1,0 +1,31 @@
+#include "support/FakeHost.h"
+
+namespace vorlix::test {
+
+void FakeHost::Pause(int milliseconds) {
+  pauses.push_back(milliseconds);
+  if (milliseconds > 0) now += static_cast<std::uint32_t>(milliseconds);
+  if (onMessages) onMessages();
+}
+
+void FakeHost::ProcessMessages() {
+  ++processMessagesCalls;
+  if (onMessages) onMessages();
+}
+
+void FakeHost::ShowBusyWindow() {
+  busyVisible = true;
+  ++busyShows;
+}
+
+void FakeHost::HideBusyWindow() { busyVisible = false; }
+
+std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, const std::string&) {
+  fileRequests.push_back(title);
+  if (fileAnswers.empty()) return std::nullopt;
+  auto answer = fileAnswers.front();
+  fileAnswers.erase(fileAnswers.begin());
+  return answer;
+}
+
+} // namespace vorlix::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Host.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+// Host with a virtual clock: Pause advances time at once, ProcessMessages runs whatever the test
+// queued (a timer tick, a click), and every call is recorded for assertions.
+class FakeHost : public Host {
+public:
+  std::uint32_t TickCount() override { return now; }
+  void Pause(int milliseconds) override;
+  void ProcessMessages() override;
+  void ShowBusyWindow() override;
+  void HideBusyWindow() override;
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+
+  // Advances the virtual clock without a pause being recorded.
+  void Advance(std::uint32_t milliseconds) { now += milliseconds; }
+
+  std::uint32_t now = 0;
+  std::vector<int> pauses; // every Pause, in order
+  int processMessagesCalls = 0;
+  bool busyVisible = false;
+  int busyShows = 0;
+  std::vector<std::string> messages;                   // every ShowMessage text, in order
+  std::vector<std::optional<std::string>> fileAnswers; // consumed front to back; empty = cancel
+  std::vector<std::string> fileRequests;               // titles asked for
+  // Runs on every ProcessMessages and Pause, as a message loop would.
+  std::function<void()> onMessages;
+};
+
+} // namespace vorlix::test
