@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+// What the device link needs of the system's HID class driver. Handles are small non-negative
+// integers; -1 means absent or failed. Report lengths count the report-id byte.
+class HidBus {
+public:
+  static constexpr int kNoHandle = -1;
+
+  virtual ~HidBus() = default;
+
+  // Device paths of the present HID interfaces, in enumeration order.
+  virtual std::vector<std::string> ListInterfaces() = 0;
+  // Opens an interface for shared reading and writing; a handle or -1.
+  virtual int Open(const std::string& path) = 0;
+  virtual void Close(int handle) = 0;
+
+  struct Attributes {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+  };
+  struct Capabilities {
+    int inputReportByteLength = 0;
+    int outputReportByteLength = 0;
+    int featureReportByteLength = 0;
+  };
+  virtual bool GetAttributes(int handle, Attributes& out) = 0;
+  virtual bool GetCapabilities(int handle, Capabilities& out) = 0;
+
+  // Feature transfers move exactly buffer.size() bytes (the caller passes featureReportLength).
+  virtual bool SetFeature(int handle, std::span<const std::uint8_t> buffer) = 0;
+  // Reads into the same buffer; buffer[0] selects the report id.
+  virtual bool GetFeature(int handle, std::span<std::uint8_t> buffer) = 0;
+  // Output and input reports of the given byte count; `transferred` gets what moved.
+  virtual bool Write(int handle, std::span<const std::uint8_t> buffer, std::size_t& transferred) = 0;
+  virtual bool Read(int handle, std::span<std::uint8_t> buffer, std::size_t& transferred) = 0;
+};
+
+} // namespace vorlix
