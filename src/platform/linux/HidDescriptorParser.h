@@ -1,0 +1,31 @@
+#pragma once
+
+#include "device/HidBus.h"
+
+#include <cstdint>
+#include <span>
+
+namespace vorlix {
+
+// Reads a HID report descriptor the way the system's HID layer sizes reports: for each report type
+// the longest report, counting the report-id byte. hidraw gives us only the descriptor, while the
+// device link expects the lengths a HID class driver announces.
+class HidDescriptorParser {
+public:
+  // Report lengths never exceed this: the class driver announces them as 16-bit values.
+  static constexpr int kMaxReportByteLength = 0xFFFF;
+
+  struct Layout {
+    // Longest report of each type plus one for the report-id byte (also without report ids);
+    // 0 when the descriptor declares no data of that type.
+    HidBus::Capabilities capabilities;
+    // Input reports carry a report id of their own, so hidraw hands them over with the id byte.
+    bool numberedInputReports = false;
+  };
+
+  // Never fails: malformed or truncated input yields what the well-formed items before it declare.
+  // Work is linear in the descriptor's length.
+  static Layout Parse(std::span<const std::uint8_t> descriptor);
+};
+
+} // namespace vorlix
