@@ -1,0 +1,58 @@
+// Saving and loading a macro file enciphers or deciphers every line: measure a 200-line file.
+#include "macro/DesCipher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kKey = "Brolt";
+
+// The header, then delay, key-down and key-up lines as recording writes them.
+std::vector<std::string> MacroContent(int lines) {
+  std::vector<std::string> content{"1"};
+  for (int i = 1; i < lines; ++i) {
+    switch (i % 3) {
+    case 1:
+      content.push_back("0 " + std::to_string(100 + i));
+      break;
+    case 2:
+      content.push_back("1 A CODE:0004");
+      break;
+    default:
+      content.push_back("2 A CODE:0004");
+      break;
+    }
+  }
+  return content;
+}
+
+void BM_EncipherMacroFile(benchmark::State& state) {
+  const auto content = MacroContent(200);
+  for (auto _ : state)
+    for (const auto& line : content) benchmark::DoNotOptimize(vorlix::DesEncryptHex(line, kKey));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(content.size()));
+}
+BENCHMARK(BM_EncipherMacroFile);
+
+void BM_DecipherMacroFile(benchmark::State& state) {
+  std::vector<std::string> file;
+  for (const auto& line : MacroContent(200)) file.push_back(vorlix::DesEncryptHex(line, kKey));
+  for (auto _ : state)
+    for (const auto& line : file) benchmark::DoNotOptimize(vorlix::DesDecryptHex(line, kKey));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_DecipherMacroFile);
+
+void BM_MacroFileRoundTrip(benchmark::State& state) {
+  const auto content = MacroContent(200);
+  for (auto _ : state)
+    for (const auto& line : content)
+      benchmark::DoNotOptimize(vorlix::DesDecryptHex(vorlix::DesEncryptHex(line, kKey), kKey));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(content.size()));
+}
+BENCHMARK(BM_MacroFileRoundTrip);
+
+} // namespace
