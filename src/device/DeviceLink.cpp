@@ -1,0 +1,241 @@
+#include "device/DeviceLink.h"
+
+#include "device/DeviceProtocol.h"
+#include "device/HidDiscovery.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vorlix {
+
+namespace {
+
+// Modes in the order Apply writes them, by selected mode: the selected one goes last so the
+// mouse ends up switched to it.
+constexpr std::array<std::array<int, kModeCount>, kModeCount> kWriteOrder{{
+    {2, 3, 4, 5, 1},
+    {1, 3, 4, 5, 2},
+    {1, 2, 4, 5, 3},
+    {1, 2, 3, 5, 4},
+    {1, 2, 3, 4, 5},
+}};
+
+bool IsValidMode(int mode) { return mode >= 1 && mode <= kModeCount; }
+
+} // namespace
+
+DeviceLink::DeviceLink(HidBus& bus, Host& host) : bus_(bus), host_(host) {}
+
+DeviceLink::~DeviceLink() { DropDeviceHandles(); }
+
+int DeviceLink::CountHidInterfaces() { return vorlix::CountHidInterfaces(bus_); }
+
+bool DeviceLink::OpenDevice(std::uint32_t vendorId, std::uint32_t productId) {
+  return vorlix::OpenDevice(bus_, vendorId, productId, handles, featureReportLength);
+}
+
+void DeviceLink::DisableDeviceControls() {
+  firmwareVersionText.clear();
+  if (onVersionLabel) onVersionLabel(firmwareVersionText);
+  if (onDisableDeviceControls) onDisableDeviceControls();
+}
+
+void DeviceLink::EnableDeviceControls() {
+  if (onEnableDeviceControls) onEnableDeviceControls();
+}
+
+void DeviceLink::DropDeviceHandles() {
+  std::array<int, 3> held{handles.commandHandle, handles.writeHandle, handles.readHandle};
+  std::sort(held.begin(), held.end());
+  const auto end = std::unique(held.begin(), held.end());
+  for (auto it = held.begin(); it != end; ++it) {
+    if (*it != HidBus::kNoHandle) bus_.Close(*it);
+  }
+  handles = DeviceHandles{};
+}
+
+void DeviceLink::DetectHIDDeviceCounterTimer() {
+  if (watchBusy) return;
+  watchBusy = true;
+
+  // An interface being added or removed during the tick makes the paired counts disagree; such
+  // a change is taken up by a later tick.
+  int agreeingPasses = 0;
+  int currentCount = 0;
+  for (int pass = 0; pass < kWatchPasses; ++pass) {
+    const int first = CountHidInterfaces();
+    const int second = CountHidInterfaces();
+    if (first == second) ++agreeingPasses;
+    currentCount = first;
+  }
+
+  if (currentCount != lastHidCount && agreeingPasses >= kWatchAgreeingPassesNeeded) {
+    DisableDeviceControls();
+    DropDeviceHandles();
+    for (const auto& id : DeviceIdTable) {
+      if (id.vendorId == 0 || id.productId == 0) continue;
+      if (OpenDevice(id.vendorId, id.productId)) {
+        btnGetFWVersionClick();
+        EnableDeviceControls();
+        break;
+      }
+    }
+    lastHidCount = currentCount;
+  }
+  watchBusy = false;
+}
+
+bool DeviceLink::SendFeature(int handle, std::span<const std::uint8_t> buffer) {
+  if (handle == HidBus::kNoHandle) return false;
+  const int length = featureReportLength;
+  if (length <= 0 || static_cast<std::size_t>(length) > buffer.size()) return false;
+  if (!bus_.SetFeature(handle, buffer.first(static_cast<std::size_t>(length)))) return false;
+  host_.Pause(kTransferPauseMs);
+  return true;
+}
+
+bool DeviceLink::QueryFeature(int handle, std::span<std::uint8_t> buffer) {
+  if (!SendFeature(handle, buffer)) return false;
+  // The pause lets a watch tick run; it may have changed the announced length meanwhile.
+  const int length = featureReportLength;
+  if (length <= 0 || static_cast<std::size_t>(length) > buffer.size()) return false;
+  return bus_.GetFeature(handle, buffer.first(static_cast<std::size_t>(length)));
+}
+
+bool DeviceLink::WriteReport(int handle, std::span<const std::uint8_t> buffer, std::size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (handle == HidBus::kNoHandle) return false;
+  if (!bus_.Write(handle, buffer, bytesWritten)) return false;
+  host_.Pause(kTransferPauseMs);
+  return true;
+}
+
+bool DeviceLink::ReadReport(int handle, std::span<std::uint8_t> buffer, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (handle == HidBus::kNoHandle) return false;
+  if (!bus_.Read(handle, buffer, bytesRead)) return false;
+  host_.Pause(kTransferPauseMs);
+  return true;
+}
+
+void DeviceLink::SendCommand(std::uint8_t code) {
+  if (handles.commandHandle == HidBus::kNoHandle) return;
+  // At least a CommandReport, longer when the mouse announced a longer feature report.
+  std::vector<std::uint8_t> report(
+      static_cast<std::size_t>(std::max(protocol::kCommandReportSize, featureReportLength)), 0);
+  report[protocol::kCommandCode] = code;
+  if (!SendFeature(handles.commandHandle, report)) transferFailed = true;
+}
+
+void DeviceLink::WriteData(std::span<const std::uint8_t> payload) {
+  if (handles.writeHandle == HidBus::kNoHandle) return;
+  std::array<std::uint8_t, protocol::kDataReportSize> report{};
+  std::copy_n(payload.begin(), std::min(payload.size(), protocol::kDataBytes),
+              report.begin() + protocol::kDataOffset);
+  std::size_t written = 0;
+  // A report the mouse got only part of did not take either.
+  if (!WriteReport(handles.writeHandle, report, written) || written != report.size()) transferFailed = true;
+}
+
+void DeviceLink::EndWriteStep() {
+  host_.ShowBusyWindow();
+  host_.Pause(kStepPauseMs);
+  host_.ProcessMessages();
+}
+
+void DeviceLink::WriteMode(int mode, const ModeImage& image) {
+  if (!IsValidMode(mode)) return;
+  SendCommand(protocol::WriteModeCode(mode));
+  WriteData(image);
+  EndWriteStep();
+}
+
+void DeviceLink::ReadMode(int mode, ModeImage& image) {
+  if (!IsValidMode(mode)) return;
+  SendCommand(protocol::ReadModeCode(mode));
+  if (handles.readHandle == HidBus::kNoHandle) return;
+  std::array<std::uint8_t, protocol::kDataReportSize> report{};
+  std::size_t read = 0;
+  // A short report would leave bytes of nothing in the image: keep the image as it was.
+  if (!ReadReport(handles.readHandle, report, read) || read != report.size()) {
+    transferFailed = true;
+    return;
+  }
+  std::copy_n(report.begin() + protocol::kDataOffset, image.size(), image.begin());
+}
+
+void DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
+  if (slot < 0 || slot >= kMacroSlotCount) return;
+  const std::span<const std::uint8_t> bytes(image);
+  for (int half = 0; half < kMacroHalves; ++half) {
+    SendCommand(protocol::MacroHalfCode(half, slot));
+    WriteData(bytes.subspan(static_cast<std::size_t>(half) * kMacroHalfSize, kMacroHalfSize));
+    EndWriteStep();
+  }
+}
+
+void DeviceLink::btnGetFWVersionClick() {
+  if (handles.commandHandle == HidBus::kNoHandle) return;
+  firmwareVersionText.clear();
+  std::vector<std::uint8_t> report(
+      static_cast<std::size_t>(std::max(protocol::kCommandReportSize, featureReportLength)), 0);
+  report[protocol::kCommandCode] = protocol::kQueryFirmwareVersion;
+  if (!QueryFeature(handles.commandHandle, report)) {
+    transferFailed = true;
+    return;
+  }
+  firmwareVersion = report[protocol::kFirmwareVersionByte];
+  firmwareVersionText = kVersionPrefix + std::to_string(firmwareVersion);
+  if (onVersionLabel) onVersionLabel(firmwareVersionText);
+}
+
+bool DeviceLink::ApplyClick(const ModeImages& images) {
+  if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
+  transferFailed = false;
+  try {
+    host_.ShowBusyWindow();
+    host_.ProcessMessages();
+
+    if (const auto selected = images.SelectedMode()) {
+      for (int mode : kWriteOrder.at(static_cast<std::size_t>(*selected - 1))) {
+        WriteMode(mode, images.Stored(mode));
+        if (transferFailed) break;
+      }
+    }
+    if (!transferFailed) {
+      const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
+      host_.ShowBusyWindow();
+      host_.ProcessMessages();
+      for (int slot = 0; slot < kMacroSlotCount && !transferFailed; ++slot) {
+        WriteMacroSlot(slot, slots[static_cast<std::size_t>(slot)]);
+      }
+    }
+    if (!transferFailed && ApplyPointerSettings) ApplyPointerSettings();
+  } catch (...) {
+    // A macro or settings file error leaves no half state behind; the caller shows its text.
+    FinishApply();
+    throw;
+  }
+  FinishApply();
+  if (transferFailed) host_.ShowMessage(kApplyFailedMessage);
+  return !transferFailed;
+}
+
+void DeviceLink::FinishApply() {
+  host_.HideBusyWindow();
+  if (onCommandLabelsEnabled) onCommandLabelsEnabled(true);
+}
+
+void DeviceLink::btnWriteModeClick(int mode, const ModeImages& images) {
+  if (IsValidMode(mode)) WriteMode(mode, images.Stored(mode));
+}
+
+void DeviceLink::btnReadModeClick(int mode, ModeImages& images) {
+  if (IsValidMode(mode)) ReadMode(mode, images.Stored(mode));
+}
+
+void DeviceLink::TntButtonClick(int button, const MacroImage& slotImage) {
+  WriteMacroSlot(button - 1, slotImage);
+}
+
+} // namespace vorlix

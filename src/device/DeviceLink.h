@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/Host.h"
+#include "config/ModeImage.h"
+#include "device/DeviceHandles.h"
+#include "device/HidBus.h"
+#include "device/MacroImage.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace vorlix {
+
+// The program's link to the mouse: finding it, watching it come and go, moving reports, the
+// single device steps and the Apply sequence. Everything runs on the GUI thread; pauses go
+// through Host so other handlers (and the watch tick) may run between steps.
+class DeviceLink {
+public:
+  static constexpr int kDeviceIdCount = 6;
+  static constexpr int kWatchPasses = 5;
+  static constexpr int kWatchAgreeingPassesNeeded = 4;
+  static constexpr int kTransferPauseMs = 10;
+  static constexpr int kStepPauseMs = 200;
+  static constexpr const char* kVersionPrefix = " Ver-";
+  // Shown once after an Apply the mouse did not take.
+  static constexpr const char* kApplyFailedMessage =
+      "The mouse did not take the settings. Check the connection and press Apply again.";
+
+  DeviceLink(HidBus& bus, Host& host);
+  ~DeviceLink(); // closes the handles still held
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
+
+  std::array<DeviceId, kDeviceIdCount> DeviceIdTable{};
+  DeviceHandles handles;
+  int featureReportLength = 0;
+  int lastHidCount = 0;
+  bool watchBusy = false;
+  bool transferFailed = false;
+  std::uint8_t firmwareVersion = 0;
+  std::string firmwareVersionText; // " Ver-12"; empty while no answer came
+
+  // Events the shell binds; unset ones do nothing.
+  std::function<void()> onDisableDeviceControls; // after firmwareVersionText was cleared
+  std::function<void()> onEnableDeviceControls;
+  std::function<void(const std::string&)> onVersionLabel;   // new caption of lbl_Ver
+  std::function<void(bool enabled)> onCommandLabelsEnabled; // SaveConf, DefaultSetting, Btn_Exit, Apply
+
+  // Apply's macro and pointer phases; unset: ten zero slots, and nothing.
+  std::function<std::array<MacroImage, kMacroSlotCount>()> CompileMacros;
+  std::function<void()> ApplyPointerSettings;
+
+  // Discovery and the connection watch.
+  int CountHidInterfaces();
+  bool OpenDevice(std::uint32_t vendorId, std::uint32_t productId);
+  void DetectHIDDeviceCounterTimer(); // the 2500 ms connection-watch tick
+  void DisableDeviceControls();       // clears the version label first
+  void EnableDeviceControls();
+  // Closes each distinct held handle once and sets all three roles to -1.
+  void DropDeviceHandles();
+
+  // Transfer primitives: false for handle -1 or a failed call; 10 ms pause after each success
+  // (not after the read of QueryFeature). Feature transfers move featureReportLength bytes and
+  // fail without a call when the buffer is shorter.
+  bool SendFeature(int handle, std::span<const std::uint8_t> buffer);
+  bool QueryFeature(int handle, std::span<std::uint8_t> buffer);
+  bool WriteReport(int handle, std::span<const std::uint8_t> buffer, std::size_t& bytesWritten);
+  bool ReadReport(int handle, std::span<std::uint8_t> buffer, std::size_t& bytesRead);
+
+  // Single device steps; failures only set transferFailed.
+  void WriteMode(int mode, const ModeImage& image);       // command N, image, busy window, 200 ms
+  void ReadMode(int mode, ModeImage& image);              // command 0x80 + N, one report into image
+  void WriteMacroSlot(int slot, const MacroImage& image); // two halves, 200 ms after each
+  void btnGetFWVersionClick();                            // firmware query, sets the version label
+
+  // Writes the five stored modes (selected last), the ten macro slots and the pointer settings,
+  // stopping at the first failed step. False when the mouse did not take the settings; the user
+  // is told so once.
+  bool ApplyClick(const ModeImages& images);
+
+  // Service panel rows: btnWriteMode1Click..btnWriteMode5Click, btnReadMode1Click..
+  // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1).
+  void btnWriteModeClick(int mode, const ModeImages& images);
+  void btnReadModeClick(int mode, ModeImages& images);
+  void TntButtonClick(int button, const MacroImage& slotImage);
+
+private:
+  void SendCommand(std::uint8_t code);
+  void WriteData(std::span<const std::uint8_t> payload);
+  void EndWriteStep();
+  void FinishApply();
+
+  HidBus& bus_;
+  Host& host_;
+};
+
+} // namespace vorlix

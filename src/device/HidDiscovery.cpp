@@ -1,0 +1,55 @@
+#include "device/HidDiscovery.h"
+
+#include "device/DeviceProtocol.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace vorlix {
+
+int CountHidInterfaces(HidBus& bus) {
+  int count = 0;
+  for (const auto& path : bus.ListInterfaces()) {
+    const int handle = bus.Open(path);
+    if (handle == HidBus::kNoHandle) continue;
+    ++count;
+    bus.Close(handle);
+  }
+  return count;
+}
+
+bool OpenDevice(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId, DeviceHandles& handles,
+                int& featureReportLength) {
+  bool found = false;
+  // Every handle that may lose its role during this search, so none is left open unowned.
+  std::vector<int> candidates{handles.commandHandle, handles.writeHandle, handles.readHandle};
+  for (const auto& path : bus.ListInterfaces()) {
+    const int handle = bus.Open(path);
+    if (handle == HidBus::kNoHandle) continue;
+    candidates.push_back(handle);
+    HidBus::Attributes attributes;
+    HidBus::Capabilities caps;
+    if (!bus.GetAttributes(handle, attributes)) attributes = {};
+    if (!bus.GetCapabilities(handle, caps)) caps = {};
+    if (attributes.vendorId != vendorId || attributes.productId != productId) continue;
+    if (caps.inputReportByteLength == protocol::kDataReportSize) handles.readHandle = handle;
+    if (caps.featureReportByteLength != 0) {
+      handles.commandHandle = handle;
+      featureReportLength = caps.featureReportByteLength;
+      found = true;
+    }
+    if (caps.outputReportByteLength == protocol::kDataReportSize) handles.writeHandle = handle;
+  }
+
+  const std::array<int, 3> kept{handles.commandHandle, handles.writeHandle, handles.readHandle};
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  for (int handle : candidates) {
+    if (handle == HidBus::kNoHandle) continue;
+    if (std::find(kept.begin(), kept.end(), handle) == kept.end()) bus.Close(handle);
+  }
+  return found;
+}
+
+} // namespace vorlix

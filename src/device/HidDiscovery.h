@@ -1,0 +1,20 @@
+#pragma once
+
+#include "device/DeviceHandles.h"
+#include "device/HidBus.h"
+
+#include <cstdint>
+
+namespace vorlix {
+
+// Number of present HID interfaces that can be opened; every handle opened here is closed again.
+int CountHidInterfaces(HidBus& bus);
+
+// Examines every interface of the bus and gives the roles of `handles` to the interfaces of the
+// given device whose report lengths fit: the later interface wins a role. Handles that end up
+// with no role are closed, including those the roles held when the search started. True when an
+// interface of the device with a feature report was found; `featureReportLength` is its length.
+bool OpenDevice(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId, DeviceHandles& handles,
+                int& featureReportLength);
+
+} // namespace vorlix

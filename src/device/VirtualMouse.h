@@ -1,0 +1,140 @@
+#pragma once
+
+#include "config/ModeImage.h"
+#include "device/HidBus.h"
+#include "device/MacroImage.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+// A firmware emulator on a bus of its own: the mouse's three interfaces (plus any unrelated ones
+// a test adds), five mode images, ten macro slots and a firmware version. It logs every report,
+// fails transfers on request, can be unplugged, and can keep what it holds in an INI file so a
+// run without the real mouse remembers what was written.
+class VirtualMouse : public HidBus {
+public:
+  static constexpr std::uint8_t kDefaultFirmwareVersion = 12;
+  static constexpr const char* kPersistenceFileName = "virtual-mouse.ini";
+
+  struct Interface {
+    std::string path;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    int inputReportByteLength = 0;
+    int outputReportByteLength = 0;
+    int featureReportByteLength = 0;
+    bool openable = true;
+  };
+
+  enum class TransferKind { FeatureSet, FeatureGet, Write, Read };
+  struct Transfer {
+    TransferKind kind = TransferKind::FeatureSet;
+    int handle = kNoHandle;
+    std::vector<std::uint8_t> bytes; // sent, or received when accepted
+    bool accepted = true;
+    bool operator==(const Transfer&) const = default;
+  };
+
+  // The interfaces of the real mouse: plain mouse, command, data.
+  static std::vector<Interface> MouseInterfaces();
+  // An interface of some other HID device.
+  static Interface UnrelatedInterface(int number);
+
+  VirtualMouse();
+  // Reads `persistenceFile` when it exists and rewrites it after every accepted write.
+  explicit VirtualMouse(std::filesystem::path persistenceFile);
+
+  // What the bus shows, in enumeration order; tests may edit it at any time.
+  std::vector<Interface> interfaces;
+  // Runs at the start of every listing, so a test can change the bus while the watch counts.
+  std::function<void()> onListInterfaces;
+
+  const ModeImage& Mode(int mode) const { return modes_.at(static_cast<std::size_t>(mode - 1)); }
+  const MacroImage& MacroSlot(int slot) const { return macros_.at(static_cast<std::size_t>(slot)); }
+  std::uint8_t FirmwareVersion() const { return firmwareVersion_; }
+  void SetMode(int mode, const ModeImage& image);
+  void SetFirmwareVersion(std::uint8_t version);
+
+  // Every transfer asked of the bus, in order, failed ones too.
+  const std::vector<Transfer>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+
+  // Faults. The transfer `nth` from now (1 = the next one) fails.
+  void FailTransfer(int nth);
+  // The next accepted read delivers only `bytes` bytes.
+  void ShortenNextRead(std::size_t bytes) { shortRead_ = bytes; }
+  // The next write reports only `bytes` bytes moved, and the mouse keeps nothing of it.
+  void ShortenNextWrite(std::size_t bytes) { shortWrite_ = bytes; }
+  // The mouse's interfaces vanish and every open handle stops working; Replug brings the
+  // interfaces back (old handles stay dead).
+  void Unplug();
+  void Replug();
+  bool Plugged() const { return plugged_; }
+
+  int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+  int OpenCalls() const { return openCalls_; }
+
+  std::vector<std::string> ListInterfaces() override;
+  int Open(const std::string& path) override;
+  void Close(int handle) override;
+  bool GetAttributes(int handle, Attributes& out) override;
+  bool GetCapabilities(int handle, Capabilities& out) override;
+  bool SetFeature(int handle, std::span<const std::uint8_t> buffer) override;
+  bool GetFeature(int handle, std::span<std::uint8_t> buffer) override;
+  bool Write(int handle, std::span<const std::uint8_t> buffer, std::size_t& transferred) override;
+  bool Read(int handle, std::span<std::uint8_t> buffer, std::size_t& transferred) override;
+
+private:
+  struct OpenHandle {
+    std::string path;
+    bool alive = true;
+  };
+  // What the last command announced for the next output report.
+  struct PendingWrite {
+    enum class Target { Mode, MacroFirstHalf, MacroSecondHalf } target;
+    int index; // mode 1..5 or slot 0..9
+  };
+
+  const Interface* Find(const std::string& path) const;
+  // The live interface behind a handle, or nullptr.
+  const Interface* Live(int handle) const;
+  bool IsMouse(const Interface& interface) const;
+  // Logs the transfer and says whether an injected fault takes it.
+  bool Faulted();
+  Transfer& Record(TransferKind kind, int handle, std::span<const std::uint8_t> bytes);
+  void Interpret(std::uint8_t code);
+  bool Store(std::span<const std::uint8_t> payload);
+  void Load();
+  bool Persist() const;
+
+  std::array<ModeImage, kModeCount> modes_{};
+  std::array<MacroImage, kMacroSlotCount> macros_{};
+  std::uint8_t firmwareVersion_ = kDefaultFirmwareVersion;
+  std::optional<std::filesystem::path> file_;
+
+  std::map<int, OpenHandle> handles_;
+  int nextHandle_ = 1;
+  int openCalls_ = 0;
+  bool plugged_ = true;
+
+  std::optional<PendingWrite> pending_;
+  std::vector<std::uint8_t> featureAnswer_;
+  std::deque<std::vector<std::uint8_t>> inputQueue_;
+
+  std::vector<Transfer> log_;
+  std::vector<std::size_t> failAt_; // transfer numbers (1-based, counted over the whole log)
+  std::optional<std::size_t> shortRead_;
+  std::optional<std::size_t> shortWrite_;
+};
+
+} // namespace vorlix

@@ -1,0 +1,217 @@
+#include "DeviceLinkFixture.h"
+
+#include "app/UserError.h"
+
+#include <algorithm>
+
+namespace vorlix::test {
+namespace {
+
+using Events = std::vector<std::string>;
+using Slots = std::array<MacroImage, kMacroSlotCount>;
+
+// A connected mouse, five distinct stored images and recording Apply hooks.
+class ApplyTest : public DeviceLinkTest {
+protected:
+  void SetUp() override {
+    Connect();
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      images.working = ImageOf(0, static_cast<std::uint8_t>(0x10 * mode));
+      images.StoreLoadedImage(mode);
+    }
+    link.ApplyPointerSettings = [this] {
+      ++pointerRuns;
+      transfersBeforePointer = mouse.Log().size();
+      busyDuringPointer = host.busyVisible;
+    };
+  }
+
+  TransferLog ExpectedModes(std::initializer_list<int> order) const {
+    TransferLog log;
+    for (int mode : order) ExpectModeWrite(log, mode, images.Stored(mode));
+    return log;
+  }
+  void AppendSlots(TransferLog& log, const Slots& slots) const {
+    for (int slot = 0; slot < kMacroSlotCount; ++slot) ExpectMacroWrite(log, slot, slots[slot]);
+  }
+  int StepPauses() const { return static_cast<int>(std::count(host.pauses.begin(), host.pauses.end(), 200)); }
+
+  ModeImages images;
+  int pointerRuns = 0;
+  std::size_t transfersBeforePointer = 0;
+  bool busyDuringPointer = false;
+};
+
+struct OrderCase {
+  int selected; // 0: none
+  std::vector<int> order;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << "selected mode " << c.selected; }
+
+class ApplyWriteOrder : public ApplyTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(ApplyWriteOrder, WritesModesSelectedLastThenTenZeroSlotsThenPointer) {
+  images.SelectMode(GetParam().selected);
+
+  EXPECT_TRUE(link.ApplyClick(images));
+
+  TransferLog expected;
+  for (int mode : GetParam().order) ExpectModeWrite(expected, mode, images.Stored(mode));
+  AppendSlots(expected, Slots{}); // no macro hook: ten zero slots
+  EXPECT_EQ(mouse.Log(), expected);
+  EXPECT_EQ(StepPauses(), static_cast<int>(GetParam().order.size()) + 2 * kMacroSlotCount);
+  EXPECT_EQ(pointerRuns, 1);
+  EXPECT_EQ(transfersBeforePointer, expected.size());
+  EXPECT_TRUE(busyDuringPointer);
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectedMode, ApplyWriteOrder,
+                         ::testing::Values(OrderCase{1, {2, 3, 4, 5, 1}}, OrderCase{2, {1, 3, 4, 5, 2}},
+                                           OrderCase{3, {1, 2, 4, 5, 3}}, OrderCase{4, {1, 2, 3, 5, 4}},
+                                           OrderCase{5, {1, 2, 3, 4, 5}}, OrderCase{0, {}}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.selected); });
+
+TEST_F(ApplyTest, FullApplySendsTwentyFivePairsAndTakesFivePointFiveSeconds) {
+  images.SelectMode(2);
+  const auto start = host.now;
+  link.ApplyClick(images);
+  EXPECT_EQ(mouse.Log().size(), 50u);
+  EXPECT_EQ(host.now - start, 25u * 200 + 50u * 10);
+}
+
+TEST_F(ApplyTest, CompiledSlotsAreWrittenInHalves) {
+  Slots slots{};
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) {
+    slots[slot].fill(static_cast<std::uint8_t>(slot + 1));
+    slots[slot][kMacroHalfSize] = 0xEE; // first byte of the second half
+  }
+  link.CompileMacros = [&] { return slots; };
+
+  link.ApplyClick(images); // no mode selected
+
+  TransferLog expected;
+  AppendSlots(expected, slots);
+  EXPECT_EQ(mouse.Log(), expected);
+  EXPECT_EQ(mouse.MacroSlot(7), slots[7]);
+}
+
+struct ThirdModeFault {
+  const char* name;
+  int failingTransfer; // counted from Apply's first transfer
+  TransferLog (*expected)(int command, int write, const ModeImages&);
+};
+
+void PrintTo(const ThirdModeFault& c, std::ostream* os) { *os << c.name; }
+
+TransferLog CommandOfThirdFails(int command, int write, const ModeImages& images) {
+  return {CommandTo(command, 1),           DataTo(write, images.Stored(1)), CommandTo(command, 2),
+          DataTo(write, images.Stored(2)), CommandTo(command, 4, false),    DataTo(write, images.Stored(4))};
+}
+TransferLog DataOfThirdFails(int command, int write, const ModeImages& images) {
+  return {CommandTo(command, 1), DataTo(write, images.Stored(1)),
+          CommandTo(command, 2), DataTo(write, images.Stored(2)),
+          CommandTo(command, 4), DataTo(write, images.Stored(4), false)};
+}
+
+class ApplyFailure : public ApplyTest, public ::testing::WithParamInterface<ThirdModeFault> {};
+
+TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndTellsTheUserOnce) {
+  images.SelectMode(3); // order 1, 2, 4, 5, 3
+  bool compiled = false;
+  link.CompileMacros = [&] {
+    compiled = true;
+    return Slots{};
+  };
+  mouse.FailTransfer(GetParam().failingTransfer);
+
+  EXPECT_FALSE(link.ApplyClick(images));
+
+  EXPECT_EQ(mouse.Log(), GetParam().expected(link.handles.commandHandle, link.handles.writeHandle, images));
+  EXPECT_FALSE(compiled);
+  EXPECT_EQ(pointerRuns, 0);
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
+  EXPECT_EQ(host.messages, (std::vector<std::string>{DeviceLink::kApplyFailedMessage}));
+  EXPECT_TRUE(link.transferFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ApplyFailure,
+                         ::testing::Values(ThirdModeFault{"CommandFails", 5, CommandOfThirdFails},
+                                           ThirdModeFault{"DataReportFails", 6, DataOfThirdFails}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, MacroSlotFailureStopsAfterThatSlotWithoutPointerPhase) {
+  images.SelectMode(0);
+  mouse.FailTransfer(4 * 3 + 2); // second transfer of slot 3: its first data half
+
+  EXPECT_FALSE(link.ApplyClick(images));
+
+  EXPECT_EQ(mouse.Log().size(), 4u * 4); // slot 3 still sends its second half, then Apply stops
+  EXPECT_EQ(pointerRuns, 0);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(ApplyTest, StartClearsAnEarlierFailure) {
+  link.transferFailed = true;
+  EXPECT_TRUE(link.ApplyClick(images));
+  EXPECT_FALSE(link.transferFailed);
+}
+
+TEST_F(ApplyTest, WithoutMouseNothingIsSentNothingFailsAndPointerStillApplies) {
+  link.DropDeviceHandles();
+  images.SelectMode(1);
+
+  EXPECT_TRUE(link.ApplyClick(images));
+
+  EXPECT_TRUE(mouse.Log().empty());
+  EXPECT_FALSE(link.transferFailed);
+  EXPECT_EQ(StepPauses(), 25);
+  EXPECT_EQ(host.pauses.size(), 25u); // no transfer pauses
+  EXPECT_EQ(pointerRuns, 1);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(host.busyVisible);
+}
+
+TEST_F(ApplyTest, UnplugDuringApplyStopsAndTellsTheUser) {
+  images.SelectMode(5);
+  // Each mode step pauses 10, 10 and 200 ms: unplug once the second step is done.
+  host.onMessages = [&] {
+    if (host.pauses.size() == 6) mouse.Unplug();
+  };
+
+  EXPECT_FALSE(link.ApplyClick(images));
+
+  EXPECT_EQ(mouse.Log().size(), 6u); // two modes, then the third's failed command and report
+  EXPECT_EQ(pointerRuns, 0);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(ApplyTest, MacroErrorLeavesNoHalfStateAndIsPassedOn) {
+  link.CompileMacros = []() -> Slots { throw UserError("Error: not a Hex String"); };
+
+  EXPECT_THROW(link.ApplyClick(images), UserError);
+
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ApplyTest, StoredImagesAreReadWhenTheirStepRuns) {
+  // An edit made while Apply processes messages reaches the mouse if its mode is still to come.
+  images.SelectMode(5);
+  host.onMessages = [&] {
+    if (host.pauses.size() == 3) { // after the first mode step
+      images.working = ImageOf(0, 0x77);
+      images.CommitModeImage();
+    }
+  };
+  link.ApplyClick(images);
+  EXPECT_EQ(mouse.Mode(5), ImageOf(5, 0x77));
+}
+
+} // namespace
+} // namespace vorlix::test

@@ -1,0 +1,181 @@
+#include "DeviceLinkFixture.h"
+
+#include <set>
+
+namespace vorlix::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+TEST_F(DeviceLinkTest, FirstTickFindsMouseQueriesVersionThenEnables) {
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  const int command = link.handles.commandHandle;
+  EXPECT_EQ(mouse.Log(), (TransferLog{CommandTo(command, protocol::kQueryFirmwareVersion),
+                                      FeatureAnswerFrom(command, protocol::kQueryFirmwareVersion, 12)}));
+  EXPECT_EQ(link.lastHidCount, 3);
+  EXPECT_FALSE(link.watchBusy);
+  EXPECT_FALSE(link.transferFailed);
+}
+
+TEST_F(DeviceLinkTest, UnchangedCountDoesNotSearchAgain) {
+  Connect();
+  link.DetectHIDDeviceCounterTimer();
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(mouse.Log().empty());
+}
+
+TEST_F(DeviceLinkTest, NoInterfacesNeverSearches) {
+  mouse.interfaces.clear();
+  link.DetectHIDDeviceCounterTimer();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(link.lastHidCount, 0);
+  EXPECT_EQ(mouse.OpenCalls(), 0);
+}
+
+struct DebounceCase {
+  const char* name;
+  std::set<int> extraVisibleOnListing; // 1-based listing calls that show one extra interface
+  bool searches;
+  int lastHidCountAfter;
+};
+
+void PrintTo(const DebounceCase& c, std::ostream* os) { *os << c.name; }
+
+class ConnectionWatchDebounce : public DeviceLinkTest, public ::testing::WithParamInterface<DebounceCase> {};
+
+TEST_P(ConnectionWatchDebounce, SearchesOnlyOnStableChange) {
+  const auto& param = GetParam();
+  int listing = 0;
+  const auto mouseOnly = mouse.interfaces;
+  mouse.onListInterfaces = [&] {
+    mouse.interfaces = mouseOnly;
+    if (param.extraVisibleOnListing.contains(++listing)) {
+      mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1));
+    }
+  };
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(!events.empty(), param.searches);
+  EXPECT_EQ(link.handles.commandHandle != -1, param.searches);
+  EXPECT_EQ(link.lastHidCount, param.lastHidCountAfter);
+}
+
+// Ten counts per tick, two per pass; the first count of the last pass is the current one.
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ConnectionWatchDebounce,
+    ::testing::Values(DebounceCase{"AllPassesAgree", {}, true, 3},
+                      DebounceCase{"OnePassDisagrees", {2}, true, 3},
+                      DebounceCase{"TwoPassesDisagree", {2, 4}, false, 0},
+                      DebounceCase{"InterfaceArrivesDuringSecondPass", {4, 5, 6, 7, 8, 9, 10, 11}, true, 4},
+                      DebounceCase{"LastPassDisagreesFirstCountCounts", {9}, true, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceLinkTest, UnpluggedMouseDisablesClearsVersionAndDropsHandles) {
+  Connect();
+  mouse.Unplug();
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(events, (Events{"ver:", "disable"}));
+  EXPECT_TRUE(link.firmwareVersionText.empty());
+  EXPECT_EQ(link.handles.commandHandle, -1);
+  EXPECT_EQ(link.handles.writeHandle, -1);
+  EXPECT_EQ(link.handles.readHandle, -1);
+  EXPECT_EQ(mouse.OpenHandleCount(), 0);
+  EXPECT_EQ(link.lastHidCount, 0);
+}
+
+TEST_F(DeviceLinkTest, ReplugFindsTheMouseAgain) {
+  Connect();
+  mouse.Unplug();
+  link.DetectHIDDeviceCounterTimer();
+  mouse.Replug();
+  events.clear();
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(mouse.OpenHandleCount(), 2);
+}
+
+TEST_F(DeviceLinkTest, UnrelatedDeviceArrivingReopensTheMouse) {
+  Connect();
+  const int oldCommand = link.handles.commandHandle;
+  mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1));
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  EXPECT_NE(link.handles.commandHandle, oldCommand);
+  EXPECT_EQ(mouse.OpenHandleCount(), 2); // the old handles were dropped
+  EXPECT_EQ(link.lastHidCount, 4);
+}
+
+TEST_F(DeviceLinkTest, TickDuringTickIsIgnored) {
+  int listings = 0;
+  mouse.onListInterfaces = [&] { ++listings; };
+  host.onMessages = [&] {
+    EXPECT_TRUE(link.watchBusy);
+    link.DetectHIDDeviceCounterTimer();
+  };
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(listings, 11); // ten counts and one search, none from the nested tick
+  EXPECT_EQ(mouse.Log().size(), 2u);
+  EXPECT_FALSE(link.watchBusy);
+}
+
+TEST_F(DeviceLinkTest, TableEntriesWithAZeroIdAreNeverSearched) {
+  link.DeviceIdTable[0] = {protocol::kVendorId, 0};
+  link.DeviceIdTable[1] = {0, protocol::kProductId};
+
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(mouse.OpenCalls(), 10 * 3); // the counts only
+  EXPECT_EQ(events, (Events{"ver:", "disable"}));
+  EXPECT_EQ(link.lastHidCount, 3); // taken even though nothing was found
+}
+
+TEST_F(DeviceLinkTest, LaterTableEntryIsSearchedWhenEarlierOnesDoNotMatch) {
+  link.DeviceIdTable[0] = {0x1111, 0x2222};
+  link.DeviceIdTable[1] = {protocol::kVendorId, protocol::kProductId};
+  link.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(events.back(), "enable");
+}
+
+struct VersionCase {
+  std::uint8_t version;
+  const char* caption;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << "version " << int(c.version); }
+
+class FirmwareVersionLabel : public DeviceLinkTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(FirmwareVersionLabel, ShowsTheAnsweredVersionInDecimal) {
+  mouse.SetFirmwareVersion(GetParam().version);
+  link.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(link.firmwareVersion, GetParam().version);
+  EXPECT_EQ(link.firmwareVersionText, GetParam().caption);
+  EXPECT_EQ(events, (Events{"ver:", "disable", std::string("ver:") + GetParam().caption, "enable"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirmwareVersionLabel,
+                         ::testing::Values(VersionCase{12, " Ver-12"}, VersionCase{0, " Ver-0"},
+                                           VersionCase{255, " Ver-255"}));
+
+TEST_F(DeviceLinkTest, FailedVersionQueryKeepsLabelEmptyButStillEnables) {
+  mouse.FailTransfer(2); // the read-back of the answer
+  link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_TRUE(link.transferFailed);
+  EXPECT_TRUE(link.firmwareVersionText.empty());
+  EXPECT_EQ(events, (Events{"ver:", "disable", "enable"}));
+}
+
+} // namespace
+} // namespace vorlix::test

@@ -1,0 +1,145 @@
+#include "DeviceLinkFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vorlix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VirtualMouseFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vorlix-device-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = dir / VirtualMouse::kPersistenceFileName;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Text() const {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(VirtualMouseFile, WhatApplyWroteSurvivesANewEmulator) {
+  MacroImage slot{};
+  slot.fill(0x42);
+  slot[127] = 0x99;
+  {
+    VirtualMouse mouse(file);
+    FakeHost host;
+    DeviceLink link(mouse, host);
+    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+    mouse.SetFirmwareVersion(31);
+    link.DetectHIDDeviceCounterTimer();
+    ModeImages images;
+    images.working = ImageOf(0, 0xA5);
+    images.SelectMode(2);
+    images.CommitModeImage();
+    link.CompileMacros = [&] {
+      std::array<MacroImage, kMacroSlotCount> slots{};
+      slots[6] = slot;
+      return slots;
+    };
+    ASSERT_TRUE(link.ApplyClick(images));
+  }
+
+  VirtualMouse reopened(file);
+  EXPECT_EQ(reopened.Mode(2), ImageOf(2, 0xA5));
+  EXPECT_EQ(reopened.Mode(1), ModeImage{});
+  EXPECT_EQ(reopened.MacroSlot(6), slot);
+  EXPECT_EQ(reopened.FirmwareVersion(), 31);
+  // Readable decimal keys, and no temporary file left behind.
+  const auto text = Text();
+  EXPECT_NE(text.find("[Mode2]\r\nData0=2\r\nData1=165\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[Macro6]\r\nData0=66\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Data127=153"), std::string::npos);
+  EXPECT_NE(text.find("[Device]\r\nFirmwareVersion=31"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(VirtualMouseFile, MissingFileGivesAFactoryFreshMouse) {
+  VirtualMouse mouse(file);
+  EXPECT_EQ(mouse.FirmwareVersion(), VirtualMouse::kDefaultFirmwareVersion);
+  EXPECT_EQ(mouse.Mode(5), ModeImage{});
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(VirtualMouseFile, ValuesAByteCannotHoldAreIgnored) {
+  std::ofstream(file) << "[Mode1]\nData0=1\nData1=300\nData2=-4\nData3=abc\nData4=$10\n"
+                         "[Device]\nFirmwareVersion=999\n";
+  VirtualMouse mouse(file);
+  ModeImage expected{};
+  expected[0] = 1;
+  expected[4] = 0x10;
+  EXPECT_EQ(mouse.Mode(1), expected);
+  EXPECT_EQ(mouse.FirmwareVersion(), VirtualMouse::kDefaultFirmwareVersion);
+}
+
+TEST_F(VirtualMouseFile, WriteThatCannotBeKeptIsRefused) {
+  VirtualMouse mouse(dir / "missing-folder" / VirtualMouse::kPersistenceFileName);
+  FakeHost host;
+  DeviceLink link(mouse, host);
+  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  link.DetectHIDDeviceCounterTimer();
+
+  link.WriteMode(1, ImageOf(1, 3));
+
+  EXPECT_TRUE(link.transferFailed);
+  EXPECT_EQ(mouse.Mode(1), ModeImage{});
+}
+
+TEST_F(DeviceLinkTest, EmulatorFailsExactlyTheNthTransfer) {
+  Connect();
+  mouse.FailTransfer(2);
+  link.WriteMode(1, ImageOf(1, 1));
+  link.WriteMode(2, ImageOf(2, 2));
+  ASSERT_EQ(mouse.Log().size(), 4u);
+  EXPECT_TRUE(mouse.Log()[0].accepted);
+  EXPECT_FALSE(mouse.Log()[1].accepted);
+  EXPECT_TRUE(mouse.Log()[2].accepted);
+  EXPECT_TRUE(mouse.Log()[3].accepted);
+  EXPECT_EQ(mouse.Mode(1), ModeImage{});
+  EXPECT_EQ(mouse.Mode(2), ImageOf(2, 2));
+}
+
+TEST_F(DeviceLinkTest, DataReportWithoutAnnouncingCommandIsIgnoredByTheFirmware) {
+  Connect();
+  std::array<std::uint8_t, protocol::kDataReportSize> report{};
+  report.fill(7);
+  std::size_t written = 0;
+  EXPECT_TRUE(link.WriteReport(link.handles.writeHandle, report, written));
+  for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), ModeImage{});
+}
+
+TEST_F(DeviceLinkTest, HandlesOpenedBeforeUnplugStayDeadAfterReplug) {
+  Connect();
+  const int oldCommand = link.handles.commandHandle;
+  mouse.Unplug();
+  EXPECT_EQ(mouse.ListInterfaces().size(), 0u);
+  mouse.Replug();
+  EXPECT_EQ(mouse.ListInterfaces().size(), 3u);
+  HidBus::Attributes attributes;
+  EXPECT_FALSE(mouse.GetAttributes(oldCommand, attributes));
+}
+
+TEST_F(DeviceLinkTest, ReadWithNothingQueuedFailsInsteadOfWaiting) {
+  Connect();
+  std::array<std::uint8_t, protocol::kDataReportSize> report{};
+  std::size_t read = 0;
+  EXPECT_FALSE(link.ReadReport(link.handles.readHandle, report, read));
+}
+
+} // namespace
+} // namespace vorlix::test
