@@ -1,0 +1,41 @@
+#include "app/AppPaths.h"
+
+#include <filesystem>
+
+namespace vorlix {
+
+namespace {
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+std::string WithoutTrailingSeparator(std::string_view dir) {
+  std::string result(dir);
+  while (result.size() > 1 && (result.back() == '/' || result.back() == kSeparator)) result.pop_back();
+  return result;
+}
+} // namespace
+
+void AppPaths::SetBaseDir(std::string_view currentDir) {
+  baseDir = WithoutTrailingSeparator(currentDir);
+  const std::string root = baseDir == std::string(1, kSeparator) ? std::string() : baseDir;
+  skinsDir = root + kSeparator + "skins";
+  imageExt = "png";
+  configureDir = root + kSeparator + "configure";
+  dataDir = root + kSeparator + "data";
+}
+
+void AppPaths::SetProgramDir(std::string_view executablePath) {
+  programDir = std::filesystem::path(executablePath).parent_path().string();
+  if (programDir.empty() || programDir.back() != kSeparator) programDir += kSeparator;
+  macroDir = programDir + "Macro" + kSeparator;
+}
+
+std::string AppPaths::SkinFile(std::string_view name) const {
+  std::string file = skinsDir;
+  file += kSeparator;
+  file += name;
+  file += '.';
+  file += imageExt;
+  return file;
+}
+
+} // namespace vorlix

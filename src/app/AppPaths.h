@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// Where the program finds its files. Skins, themes and settings follow the working directory at
+// start-up; macro files follow the executable, so both roots are kept.
+struct AppPaths {
+  std::string baseDir;      // working directory at start-up, no trailing separator
+  std::string skinsDir;     // baseDir/skins
+  std::string imageExt;     // extension of every skin picture
+  std::string configureDir; // baseDir/configure
+  std::string dataDir;      // baseDir/data
+  std::string programDir;   // directory of the executable, with trailing separator
+  std::string macroDir;     // programDir + "Macro" + separator
+
+  // Fills the four working-directory roots from `currentDir`.
+  void SetBaseDir(std::string_view currentDir);
+  // Fills programDir and macroDir from the executable's own path.
+  void SetProgramDir(std::string_view executablePath);
+  // The file of skin picture `name`: skinsDir, separator, name, ".", imageExt.
+  std::string SkinFile(std::string_view name) const;
+};
+
+} // namespace vorlix

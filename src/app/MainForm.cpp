@@ -1,0 +1,305 @@
+#include "app/MainForm.h"
+
+#include "app/MainWindowControls.h"
+#include "app/UserError.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+namespace vorlix {
+
+namespace {
+
+// Pictures of the main window in the order they load at start-up; the first missing file ends
+// the load, so every later picture stays empty.
+struct SkinRow {
+  const char* skin;
+  std::initializer_list<const char*> pictures;
+};
+const std::initializer_list<SkinRow> kStartupSkins{
+    {"basemap", {"img_base"}},
+    {"title_base_1", {"img_title1", "img_title2", "img_title3", "img_title4", "img_title5"}},
+    {"btn_base", {"img_page1"}},
+    {"macro_base", {"img_page3"}},
+    {"dpi_base", {"img_page5"}},
+    {"led_base", {"img_page4"}},
+    {"sys_base", {"img_page2"}},
+    {"mode_base_1", {"img_mode1", "img_mode2", "img_mode3", "img_mode4", "img_mode5"}},
+    {"macro_btn1_1", {"img_load", "img_new", "img_save", "img_delete", "img_cancel"}},
+    {"macro_btn2_1", {"img_REC"}},
+    {"macro_btn3_1", {"img_MseLeft", "img_MseRight", "img_MseMid", "img_delkey"}},
+    {"macro_btn4_1", {"img_delay_i"}},
+    {"macro_btn5_1", {"img_delay_d"}},
+    {"report_1", {"btn_125hz", "btn_250hz", "btn_500hz", "btn_1000hz"}},
+    {"led_base_1", {"btn_LEDOpen",   "btn_LEDClose",  "btn_LEDBre1",   "btn_LEDBre2",   "btn_LEDBre3",
+                    "btn_LEDBre4",   "btn_LEDBre5",   "btn_LEDBre6",   "btn_LEDcolor1", "btn_LEDcolor2",
+                    "btn_LEDcolor3", "btn_LEDcolor4", "btn_LEDcolor5", "btn_LEDcolor6", "btn_LEDcolor7",
+                    "btn_LEDcolor8", "btn_Motor1",    "btn_Motor2",    "btn_Motor3",    "btn_Motor4"}},
+    {"10Keys", {"img_gbMenu"}},
+    {"9Keys", {"img_gboffice"}},
+    {"8Keys", {"img_gbmedia", "img_gbwin8"}},
+    {"7Keys", {"img_gbie", "img_gbos", "img_gbbasekeys"}},
+    {"5Keys", {"img_gbgaming"}},
+    {"4Keys", {"img_gbother"}},
+};
+
+// Switched together while the mouse comes and goes, in this order. Key11 and Key12 are not among
+// them: they stay disabled for good.
+const std::initializer_list<const char*> kDeviceControls{
+    "lbl_title1", "lbl_title2", "lbl_title3", "lbl_title4", "lbl_title5", "pnl_page1",  "pnl_page2",
+    "pnl_page3",  "pnl_page4",  "pnl_page5",  "img_title1", "img_title2", "img_title3", "img_title4",
+    "img_title5", "Key1",       "Key2",       "Key3",       "Key4",       "Key5",       "Key6",
+    "Key7",       "Key8",       "Key9",       "Key10",      "MouseMode",  "Win8Mode",   "GameMode",
+    "MediaMode",  "OfficeMode", "pnl_mode1",  "pnl_mode2",  "pnl_mode3",  "pnl_mode4",  "pnl_mode5",
+    "img_mode1",  "img_mode2",  "img_mode3",  "img_mode4",  "img_mode5",  "SaveConf",   "DefaultSetting",
+    "Btn_Exit",   "Apply"};
+
+const std::initializer_list<const char*> kCommandLabels{"SaveConf", "DefaultSetting", "Btn_Exit", "Apply"};
+
+const std::initializer_list<const char*> kKeyMenus{"gbMenu", "gbbasekeys", "gbgaming", "gboffice", "gbmedia",
+                                                   "gbie",   "gbwin8",     "gbos",     "gbother"};
+
+constexpr const char* kTabNormal = "title_base_1";
+constexpr const char* kTabHover = "title_base_2";
+constexpr const char* kTabSelected = "title_base_3";
+constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
+
+bool RegularFileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
+    : deviceLink(bus, host), FileExists(RegularFileExists), host_(host), start_(std::move(start)) {
+  AddMainWindowControls(controls);
+  deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };
+  deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
+  deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
+  deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
+}
+
+void MainForm::Step(std::string_view name) {
+  if (onCreationStep) onCreationStep(name);
+}
+
+void MainForm::FormCreate() {
+  Step("ResetState");
+  macroCount = 0;
+  optionFlags = {};
+
+  Step("PageVisibility");
+  controls.SetVisible("page_MseKeys", true);
+  for (const char* page : {"page_MseAdv", "page_Macro", "page_BreathLED", "page_About", "page_Device"})
+    controls.SetVisible(page, false);
+
+  Step("WindowLook");
+  form.caption = kCaption;
+  form.colour = kKeyColour;
+  form.transparentColor = true;
+  form.transparentColorValue = kKeyColour;
+  form.doubleBuffered = true;
+
+  Step("AppPaths");
+  appPaths.SetBaseDir(start_.currentDir);
+
+  Step("Size");
+  form.width = kWidth;
+  form.height = kHeight;
+  form.borderIcons = false;
+  form.borderless = true;
+
+  Step("Centre");
+  form.left = start_.screenWidth / 2 - kWidth / 2;
+  form.top = start_.screenHeight / 2 - kHeight / 2;
+  form.keyPreview = true;
+
+  Step("DeviceIdTable");
+  deviceLink.DeviceIdTable[0] = {kMouseVendorId, kMouseProductId};
+
+  Step("LoadThemeFiles");
+  LoadThemeFiles();
+
+  Step("LoadSkinImages");
+  LoadSkinImages();
+
+  Step("LoadGlobalSettings");
+  LoadGlobalSettings();
+
+  Step("ProcessMessages");
+  host_.ProcessMessages();
+
+  Step("pnl_page1Click");
+  pnl_pageClick(1);
+
+  Step("LoadOnModeClick");
+  LoadOnModeClick = true;
+
+  Step("EnableDetectTimer");
+  controls.SetEnabled(kDetectTimer, true);
+
+  Step("LoadAllModes");
+  LoadAllModes();
+
+  Step("ProcessMessages");
+  host_.ProcessMessages();
+
+  Step("CreateMacroDir");
+  appPaths.SetProgramDir(start_.executablePath);
+  CreateMacroDir();
+
+  Step("ListMacroFiles");
+  std::vector<std::string> names;
+  ListMacroFiles(names);
+
+  Step("FillMacroList");
+  FillMacroList(names);
+}
+
+void MainForm::CreateMacroDir() {
+  std::error_code error;
+  if (std::filesystem::exists(appPaths.macroDir, error)) return;
+  // One level only, and a failure is not reported: the listing then finds no files.
+  std::filesystem::create_directory(appPaths.macroDir, error);
+}
+
+void MainForm::FormActivate() { SkipSave = false; }
+
+bool MainForm::FormCloseQuery() {
+  try {
+    SaveGlobalSettings();
+  } catch (const UserError& error) {
+    host_.ShowMessage(error.what());
+    // Keep the window open once so the user can fix the folder and close again; a second close
+    // goes through, so an unwritable GM.ini never traps the user in the program.
+    if (!closeRefusedOnce_) {
+      closeRefusedOnce_ = true;
+      return false;
+    }
+  }
+  host_.ProcessMessages();
+  return true;
+}
+
+void MainForm::btnCloseClick() {
+  if (onCloseRequested) onCloseRequested();
+}
+
+void MainForm::Btn_ExitClick() { btnCloseClick(); }
+
+void MainForm::btnMinimizeClick() {
+  if (onMinimiseRequested) onMinimiseRequested();
+}
+
+void MainForm::SaveConfClick() {}
+
+void MainForm::ApplyClick() {
+  // A macro or settings file that cannot be read ends Apply with its message; the device link
+  // has already hidden the busy window and enabled the labels again.
+  try {
+    deviceLink.ApplyClick(modeImages);
+  } catch (const UserError& error) {
+    host_.ShowMessage(error.what());
+  }
+}
+
+void MainForm::DefaultSettingClick() {}
+
+void MainForm::TntLabel13Click() { DefaultSettingClick(); }
+
+void MainForm::pnl_pageClick(int tab) {
+  const PageTab& clicked = kPageTabs.at(static_cast<std::size_t>(tab - 1));
+  HideKeyMenus();
+  for (const auto& row : kPageTabs) LoadPicture(row.underline, kTabNormal);
+  for (const auto& row : kPageTabs) controls.SetVisible(row.page, false);
+  host_.ProcessMessages();
+  LoadPicture(clicked.underline, kTabSelected);
+  controls.SetVisible(clicked.page, true);
+}
+
+void MainForm::pnl_pageMouseEnter(int tab) {
+  LoadPicture(kPageTabs.at(static_cast<std::size_t>(tab - 1)).underline, kTabHover);
+}
+
+void MainForm::pnl_pageMouseLeave(int tab) {
+  const PageTab& row = kPageTabs.at(static_cast<std::size_t>(tab - 1));
+  LoadPicture(row.underline, controls[row.page].visible ? kTabSelected : kTabNormal);
+}
+
+void MainForm::page_MseKeysClick() {
+  ResetKeyHighlights();
+  HideKeyMenus();
+  ClearKeyTargets();
+  controls.SetVisible("img_keys", false);
+  host_.ProcessMessages();
+}
+
+void MainForm::LoadSkinImages() {
+  for (const auto& row : kStartupSkins) {
+    if (!FileExists(appPaths.SkinFile(row.skin))) return;
+    for (const char* picture : row.pictures) controls.SetPicture(picture, row.skin);
+  }
+}
+
+bool MainForm::LoadPicture(std::string_view control, std::string_view skin) {
+  if (!FileExists(appPaths.SkinFile(skin))) return false;
+  controls.SetPicture(control, skin);
+  return true;
+}
+
+void MainForm::DetectHIDDeviceCounterTimer() { deviceLink.DetectHIDDeviceCounterTimer(); }
+
+void MainForm::DisableDeviceControls() {
+  controls.SetCaption("lbl_Ver", "");
+  for (const char* name : kDeviceControls) controls.SetEnabled(name, false);
+}
+
+void MainForm::EnableDeviceControls() {
+  for (const char* name : kDeviceControls) controls.SetEnabled(name, true);
+}
+
+void MainForm::SetVersionLabel(const std::string& caption) {
+  const ControlState& anchor = controls["lbl_version"];
+  controls.SetLeft("lbl_Ver", anchor.left + anchor.width);
+  controls.SetCaption("lbl_Ver", caption);
+}
+
+void MainForm::SetCommandLabelsEnabled(bool enabled) {
+  for (const char* name : kCommandLabels) controls.SetEnabled(name, enabled);
+}
+
+void MainForm::ResetKeyHighlights() {
+  for (int k = 1; k <= kButtonCount; ++k) controls.SetTransparent("Key" + std::to_string(k), true);
+}
+
+void MainForm::HideKeyMenus() {
+  for (const char* menu : kKeyMenus) controls.SetVisible(menu, false);
+}
+
+// The button targets live with the button assignment.
+void MainForm::ClearKeyTargets() {}
+
+// Our track bars draw themselves; the two theme paths are kept for a themed look.
+void MainForm::LoadThemeFiles() {
+  suiFileTheme1 = (std::filesystem::path(appPaths.baseDir) / "QMT_A.sui").string();
+  suiFileTheme2 = (std::filesystem::path(appPaths.baseDir) / "QMT_B.sui").string();
+}
+
+// GM.ini: mode names, the selected mode and the macro repeat settings.
+void MainForm::LoadGlobalSettings() {}
+
+// GM.ini on close; writes nothing while SkipSave is set.
+void MainForm::SaveGlobalSettings() {}
+
+// Mode1_data.ini..Mode5_data.ini into the stored images and the selected mode's settings file.
+void MainForm::LoadAllModes() {}
+
+// Names of the macro files in macroDir.
+void MainForm::ListMacroFiles(std::vector<std::string>& /*names*/) {}
+
+// mmo_macro_list and the numbered macro_list, macroCount and lbl_new.
+void MainForm::FillMacroList(const std::vector<std::string>& /*names*/) {}
+
+} // namespace vorlix

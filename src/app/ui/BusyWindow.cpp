@@ -1,0 +1,76 @@
+#include "app/ui/BusyWindow.h"
+
+#include "app/ui/SkinShape.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+
+namespace vorlix {
+
+BusyWindow::BusyWindow()
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setFixedSize(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.width() / 2 - kWidth / 2, area.height() / 2 - kHeight / 2);
+  }
+  frameTimer_.setInterval(kFrameMs);
+  connect(&frameTimer_, &QTimer::timeout, this, &BusyWindow::NextFrame);
+}
+
+void BusyWindow::SetFrameFiles(const QString& skinsDir, const QString& extension) {
+  skinsDir_ = skinsDir;
+  extension_ = extension;
+  loaded_ = false;
+}
+
+void BusyWindow::LoadFrames() {
+  loaded_ = true;
+  frames_.clear();
+  QRegion shape;
+  for (int k = 1; k <= kFrameCount; ++k) {
+    const QString file =
+        QStringLiteral("%1/wait_%2.%3").arg(skinsDir_).arg(k, 2, 10, QChar('0')).arg(extension_);
+    const std::optional<QImage> image = cache_.LoadImage(file);
+    if (!image) continue;
+    shape += SkinShape(*image, kKeyColour).translated(kAnimation.topLeft());
+    frames_.push_back(QPixmap::fromImage(*image));
+  }
+  // Only the animation shows; the rest of the window is the key colour and stays see-through.
+  setMask(shape.intersected(rect()));
+}
+
+void BusyWindow::ShowBusy() {
+  if (!loaded_) LoadFrames();
+  if (frames_.empty()) return; // nothing would be visible
+  if (!isVisible()) {
+    frame_ = 0;
+    show();
+  }
+  raise();
+  if (!frameTimer_.isActive()) frameTimer_.start();
+}
+
+void BusyWindow::HideBusy() {
+  frameTimer_.stop();
+  hide();
+}
+
+void BusyWindow::NextFrame() {
+  if (frames_.empty()) return;
+  frame_ = (frame_ + 1) % static_cast<int>(frames_.size());
+  update();
+}
+
+void BusyWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(kKeyColour));
+  if (!frames_.empty()) painter.drawPixmap(kAnimation.topLeft(), frames_[static_cast<std::size_t>(frame_)]);
+}
+
+} // namespace vorlix

@@ -1,0 +1,48 @@
+#include "app/ui/QtHost.h"
+
+#include "app/MainForm.h"
+#include "app/ui/BusyWindow.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace vorlix {
+
+QtHost::QtHost(BusyWindow& busy) : busy_(busy) { clock_.start(); }
+
+std::uint32_t QtHost::TickCount() { return static_cast<std::uint32_t>(clock_.elapsed()); }
+
+void QtHost::Pause(int milliseconds) {
+  if (milliseconds <= 0) {
+    ProcessMessages();
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  // Returns at once when the application is quitting, so a pause never holds up the exit.
+  loop.exec();
+}
+
+void QtHost::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtHost::ShowBusyWindow() { busy_.ShowBusy(); }
+
+void QtHost::HideBusyWindow() { busy_.HideBusy(); }
+
+void QtHost::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MainForm::kApplicationTitle),
+                  QString::fromStdString(text), QMessageBox::Ok, dialogParent_);
+  box.exec();
+}
+
+std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
+  const QString file = QFileDialog::getOpenFileName(dialogParent_, QString::fromStdString(title), QString(),
+                                                    QString::fromStdString(filter));
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
+} // namespace vorlix

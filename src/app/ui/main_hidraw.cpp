@@ -1,0 +1,7 @@
+#include "app/ui/ProgramRun.h"
+#include "platform/linux/HidrawBus.h"
+
+// The driver on the real mouse, through the kernel's hidraw interfaces.
+int main(int argc, char** argv) {
+  return vorlix::RunProgram(argc, argv, [] { return std::make_unique<vorlix::HidrawBus>(); });
+}

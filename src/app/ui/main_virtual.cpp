@@ -1,0 +1,13 @@
+#include "app/ui/ProgramRun.h"
+#include "device/VirtualMouse.h"
+
+#include <filesystem>
+
+// The same program on the emulated mouse; what it is sent is kept in virtual-mouse.ini in the
+// working directory, so a later run finds it again.
+int main(int argc, char** argv) {
+  return vorlix::RunProgram(argc, argv, [] {
+    return std::make_unique<vorlix::VirtualMouse>(std::filesystem::current_path() /
+                                                  vorlix::VirtualMouse::kPersistenceFileName);
+  });
+}

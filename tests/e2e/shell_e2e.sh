@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# End-to-end checks of the program shell on a private X server:
+#   the window appears titled "VorlixDriver v1.0", 901 x 681, centred on the screen;
+#   a second start ends at once and leaves one window;
+#   closing before the window was ever activated writes no settings file;
+#   a display that cannot be reached, or is lost, ends the program without a crash.
+# Usage: shell_e2e.sh <vorlix-driver-virtual> <skins folder>
+set -uo pipefail
+
+program=$(realpath "$1")
+skins=$(realpath "$2")
+screen_w=1280
+screen_h=1024
+caption='^VorlixDriver v1\.0$'
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+failures=0
+
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+start_xvfb() {
+  for n in $(seq 91 199); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  echo "no free display for Xvfb"
+  exit 1
+}
+
+# The program's instance lock and socket live in TMPDIR, so this run never meets another one.
+mkdir -p "$work/run/tmp" "$work/run/xdg" "$work/cwd"
+chmod 700 "$work/run/xdg"
+export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
+ln -s "$skins" "$work/cwd/skins"
+
+start_program() {
+  (cd "$work/cwd" && exec "$program") >"$work/program.log" 2>&1 &
+  app_pid=$!
+}
+
+window_ids() { xdotool search --onlyvisible --name "$caption" 2>/dev/null; }
+
+wait_window() {
+  for _ in $(seq 100); do
+    local ids
+    ids=$(window_ids)
+    [[ -n $ids ]] && { echo "$ids" | head -1; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+start_xvfb
+
+# 1. The window.
+start_program
+if wid=$(wait_window); then
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  want_x=$((screen_w / 2 - 901 / 2))
+  want_y=$((screen_h / 2 - 681 / 2))
+  if [[ $WIDTH == 901 && $HEIGHT == 681 ]]; then pass "window is 901 x 681"; else fail "window is ${WIDTH} x ${HEIGHT}"; fi
+  if [[ $X == "$want_x" && $Y == "$want_y" ]]; then pass "window centred at $X,$Y"; else fail "window at $X,$Y, want $want_x,$want_y"; fi
+  name=$(xdotool getwindowname "$wid")
+  [[ $name == "VorlixDriver v1.0" ]] && pass "title \"$name\"" || fail "title \"$name\""
+else
+  fail "no window titled VorlixDriver v1.0 appeared"
+  cat "$work/program.log"
+fi
+
+# 2. A second start hands over and ends at once.
+t0=$(date +%s%N)
+(cd "$work/cwd" && timeout 10 "$program") >"$work/second.log" 2>&1
+rc=$?
+ms=$((($(date +%s%N) - t0) / 1000000))
+[[ $rc == 0 ]] && pass "second start ended with 0 after $ms ms" || fail "second start ended with $rc after $ms ms"
+((ms < 2000)) || fail "second start took $ms ms"
+sleep 0.3
+count=$(window_ids | wc -l)
+[[ $count == 1 ]] && pass "one window after the second start" || fail "$count windows after the second start"
+if kill -0 "$app_pid" 2>/dev/null; then
+  pass "first instance still runs"
+else
+  fail "first instance ended"
+  cat "$work/program.log"
+fi
+
+# 3. Closing before any activation writes no settings file.
+kill -TERM "$app_pid"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  fail "program did not close on request"
+else
+  wait "$app_pid"
+  rc=$?
+  [[ $rc == 0 ]] && pass "closed with 0" || fail "closed with $rc"
+fi
+app_pid=
+written=$(cd "$work/cwd" && find . -path ./skins -prune -o -type f -print | grep -v '^./virtual-mouse.ini$' || true)
+[[ -z $written ]] && pass "no settings file written" || fail "files written before activation: $written"
+[[ ! -e $work/cwd/configure ]] && pass "configure folder not created" || fail "configure folder created"
+
+# 4. A display that cannot be reached ends the start with an error, not a crash.
+(cd "$work/cwd" && DISPLAY=:0.99 timeout 10 "$program") >"$work/nodisplay.log" 2>&1
+rc=$?
+[[ $rc == 1 ]] && pass "unreachable display ended the start with 1" || fail "unreachable display: status $rc"
+
+# 5. Losing the display ends the program without a crash.
+start_program
+if wait_window >/dev/null; then
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "program still runs after its display went away"
+  else
+    wait "$app_pid"
+    rc=$?
+    ((rc < 128)) && pass "display loss ended the program with $rc" || fail "display loss killed the program (status $rc)"
+  fi
+  app_pid=
+else
+  fail "no window for the display-loss check"
+fi
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all shell checks passed"

@@ -1,0 +1,263 @@
+#include "app/MainForm.h"
+#include "app/ui/BusyWindow.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/SkinLabel.h"
+#include "app/ui/SkinPicture.h"
+#include "device/VirtualMouse.h"
+#include "support/FakeHost.h"
+
+#include <QEnterEvent>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+namespace vorlix {
+
+namespace {
+
+constexpr QRgb kMaroon = qRgb(0x80, 0, 0);
+
+// A picture of one colour, so a test can tell which file a control shows.
+void WriteSkin(const QString& dir, const QString& name, QSize size, QColor colour) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(colour);
+  QVERIFY(image.save(dir + "/" + name + ".png"));
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+private:
+  // A main window on the virtual mouse with a small set of skins in a temporary folder.
+  struct Fixture {
+    explicit Fixture(const QString& workDir)
+        : form(bus, host,
+               MainForm::StartInfo{workDir.toStdString(), (workDir + "/bin/vorlix-driver").toStdString(),
+                                   1280, 1024}),
+          window(form, host) {}
+    test::FakeHost host;
+    VirtualMouse bus;
+    MainForm form;
+    MainWindow window;
+
+    SkinPicture* Picture(const char* name) { return qobject_cast<SkinPicture*>(window.Widget(name)); }
+    QString PictureFile(const char* name) { return QFileInfo(Picture(name)->File()).completeBaseName(); }
+    void Settle() {
+      QCoreApplication::processEvents();
+      window.Refresh();
+    }
+  };
+
+  QString skins_;
+  std::unique_ptr<QTemporaryDir> work_;
+
+  std::unique_ptr<Fixture> Started(bool connected = true) {
+    auto fixture = std::make_unique<Fixture>(work_->path());
+    fixture->window.Create();
+    fixture->window.show();
+    if (connected) fixture->form.DetectHIDDeviceCounterTimer();
+    fixture->Settle();
+    return fixture;
+  }
+
+  static void Enter(QWidget* widget) {
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(widget, &enter);
+  }
+  static void Leave(QWidget* widget) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+  }
+
+private slots:
+  void init() {
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid());
+    QDir(work_->path()).mkpath("skins");
+    QDir(work_->path()).mkpath("bin");
+    skins_ = work_->path() + "/skins";
+    // The base picture: maroon corners, a grey body.
+    QImage base(905, 633, QImage::Format_ARGB32);
+    base.fill(kMaroon);
+    QPainter(&base).fillRect(QRect(12, 22, 886, 610), QColor(0x30, 0x30, 0x30));
+    QVERIFY(base.save(skins_ + "/basemap.png"));
+    WriteSkin(skins_, "title_base_1", {78, 7}, Qt::darkGray);
+    WriteSkin(skins_, "title_base_2", {78, 7}, Qt::cyan);
+    WriteSkin(skins_, "title_base_3", {78, 7}, Qt::white);
+    for (const char* page : {"btn_base", "macro_base", "dpi_base", "led_base", "sys_base"})
+      WriteSkin(skins_, page, {425, 379}, Qt::darkBlue);
+  }
+
+  void cleanup() { work_.reset(); }
+
+  void clickOnDpiTabShowsTheAboutPage() {
+    auto f = Started();
+    QTest::mouseClick(f->window.Widget("lbl_title3"), Qt::LeftButton);
+    f->Settle();
+    for (const char* page : {"page_MseKeys", "page_Macro", "page_BreathLED", "page_MseAdv"})
+      QVERIFY2(!f->window.Widget(page)->isVisible(), page);
+    QVERIFY(f->window.Widget("page_About")->isVisible());
+    QCOMPARE(f->PictureFile("img_title3"), QString("title_base_3"));
+    QCOMPARE(f->PictureFile("img_title1"), QString("title_base_1"));
+  }
+
+  void clickOnTheUnderlineSelectsItsTabToo() {
+    auto f = Started();
+    QTest::mouseClick(f->window.Widget("img_title5"), Qt::LeftButton, {}, QPoint(3, 3));
+    f->Settle();
+    QVERIFY(f->window.Widget("page_MseAdv")->isVisible());
+  }
+
+  void tabsIgnoreClicksWhileTheMouseIsAbsent() {
+    auto f = Started(/*connected=*/false);
+    QVERIFY(!f->window.Widget("lbl_title3")->isEnabled());
+    QTest::mouseClick(f->window.Widget("lbl_title3"), Qt::LeftButton);
+    f->Settle();
+    QVERIFY(f->window.Widget("page_MseKeys")->isVisible());
+    QVERIFY(!f->window.Widget("page_About")->isVisible());
+  }
+
+  void hoverThenLeaveOnTheSelectedTabKeepsItsSelectedUnderline() {
+    auto f = Started();
+    QWidget* tab = f->window.Widget("pnl_page1");
+    Enter(tab);
+    f->Settle();
+    QCOMPARE(f->PictureFile("img_title1"), QString("title_base_2"));
+    Leave(tab);
+    f->Settle();
+    QCOMPARE(f->PictureFile("img_title1"), QString("title_base_3"));
+
+    QWidget* other = f->window.Widget("lbl_title2");
+    Enter(other);
+    f->Settle();
+    QCOMPARE(f->PictureFile("img_title2"), QString("title_base_2"));
+    Leave(other);
+    f->Settle();
+    QCOMPARE(f->PictureFile("img_title2"), QString("title_base_1"));
+  }
+
+  void pictureThatDoesNotDecodeKeepsTheOldOne() {
+    QFile corrupt(skins_ + "/title_base_2.png");
+    QVERIFY(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    corrupt.write("\x89PNG\r\n\x1a\n not really a picture");
+    corrupt.close();
+    auto f = Started();
+    const qint64 before = f->Picture("img_title1")->Pixmap().cacheKey();
+    Enter(f->window.Widget("pnl_page1"));
+    f->Settle();
+    QCOMPARE(f->PictureFile("img_title1"), QString("title_base_3"));
+    QCOMPARE(f->Picture("img_title1")->Pixmap().cacheKey(), before);
+  }
+
+  void windowTakesTheOutlineOfTheBasePicture() {
+    auto f = Started();
+    QCOMPARE(f->window.size(), QSize(901, 681));
+    QCOMPARE(f->window.pos(), QPoint(1280 / 2 - 450, 1024 / 2 - 340));
+    QCOMPARE(f->window.windowTitle(), QString("VorlixDriver v1.0"));
+    QVERIFY(f->window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QRegion shape = f->window.mask();
+    QVERIFY(!shape.contains(QPoint(0, 0)));     // maroon corner
+    QVERIFY(!shape.contains(QPoint(450, 660))); // below the base picture
+    QVERIFY(shape.contains(QPoint(12, 22)));
+    QVERIFY(shape.contains(QPoint(450, 300)));
+  }
+
+  void withoutTheBasePictureTheWindowStaysVisibleAndUnshaped() {
+    QVERIFY(QFile::remove(skins_ + "/basemap.png"));
+    auto f = Started();
+    QVERIFY(f->window.mask().isEmpty());
+    QVERIFY(f->Picture("img_page1")->Pixmap().isNull()); // the start-up load stopped at its first file
+    const QImage shot = f->window.grab().toImage();
+    QVERIFY(shot.pixel(5, 5) != kMaroon);
+  }
+
+  void deviceEventsSwitchTheControlsAndShowTheVersion() {
+    auto f = Started();
+    auto* version = qobject_cast<SkinLabel*>(f->window.Widget("lbl_Ver"));
+    QCOMPARE(version->Caption(), QString(" Ver-12"));
+    QCOMPARE(version->x(), 912 + 111);
+    QVERIFY(f->window.Widget("Apply")->isEnabled());
+    f->bus.Unplug();
+    f->form.DetectHIDDeviceCounterTimer();
+    f->Settle();
+    QCOMPARE(version->Caption(), QString());
+    QVERIFY(!f->window.Widget("Apply")->isEnabled());
+    QVERIFY(f->window.Widget("TntLabel13")->isEnabled());
+  }
+
+  void pressingAnyButtonOnTheBaseDragsTheWindow() {
+    auto f = Started();
+    QWidget* base = f->window.Widget("img_base");
+    const QPoint start = f->window.pos();
+    const QPoint grip = f->window.pos() + QPoint(300, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 40), QPointF(grip), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(base, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(330, 60), QPointF(grip + QPoint(30, 20)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(base, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(330, 60), QPointF(grip + QPoint(30, 20)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(base, &release);
+    QCOMPARE(f->window.pos(), start + QPoint(30, 20));
+  }
+
+  void closeButtonClosesTheWindow() {
+    auto f = Started();
+    QTest::mouseClick(f->window.Widget("btnClose"), Qt::LeftButton);
+    QVERIFY(!f->window.isVisible());
+  }
+
+  void busyWindowShowsOnlyTheLoopingAnimation() {
+    for (int k = 1; k <= BusyWindow::kFrameCount; ++k) {
+      QImage frame(126, 126, QImage::Format_ARGB32);
+      frame.fill(Qt::transparent);
+      QPainter(&frame).fillRect(QRect(20, 20, 80, 80), QColor(k * 20, 100, 100));
+      QVERIFY(frame.save(QString("%1/wait_%2.png").arg(skins_).arg(k, 2, 10, QChar('0'))));
+    }
+    BusyWindow busy;
+    busy.SetFrameFiles(skins_, "png");
+    busy.ShowBusy();
+    QVERIFY(busy.isVisible());
+    QCOMPARE(busy.size(), QSize(138, 164));
+    QVERIFY(busy.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(busy.FrameCount(), 12);
+    QVERIFY(busy.mask().contains(QPoint(16 + 40, 60)));
+    QVERIFY(!busy.mask().contains(QPoint(5, 5)));
+    QVERIFY(!busy.mask().contains(QPoint(60, 150)));
+    QTRY_VERIFY_WITH_TIMEOUT(busy.CurrentFrame() >= 2, 2000);
+    busy.HideBusy();
+    QVERIFY(!busy.isVisible());
+  }
+
+  void busyWindowWithoutFramesNeverShows() {
+    BusyWindow busy;
+    busy.SetFrameFiles(skins_, "png");
+    busy.ShowBusy();
+    QVERIFY(!busy.isVisible());
+  }
+
+  void secondStartAsksTheFirstToComeForward() {
+    const QString caption = "vorlix-ui-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(caption);
+    QVERIFY(!first.HandOverToRunning());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    SingleInstance second(caption);
+    QVERIFY(second.HandOverToRunning());
+    QVERIFY(asked.wait(2000));
+  }
+};
+
+} // namespace vorlix
+
+QTEST_MAIN(vorlix::ShellTest)
+#include "ShellTest.moc"

@@ -1,0 +1,394 @@
+#include "app/MainForm.h"
+
+#include "app/UserError.h"
+#include "device/VirtualMouse.h"
+#include "support/FakeHost.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Every skin picture the start-up load asks for, in its order.
+const std::vector<std::string> kAllSkins{
+    "basemap",      "title_base_1", "title_base_2", "title_base_3", "btn_base",     "macro_base",
+    "dpi_base",     "led_base",     "sys_base",     "mode_base_1",  "macro_btn1_1", "macro_btn2_1",
+    "macro_btn3_1", "macro_btn4_1", "macro_btn5_1", "report_1",     "led_base_1",   "10Keys",
+    "9Keys",        "8Keys",        "7Keys",        "5Keys",        "4Keys"};
+
+const std::vector<std::string> kPages{"page_MseKeys", "page_Macro", "page_About", "page_BreathLED",
+                                      "page_MseAdv"};
+
+class MainFormTest : public ::testing::Test {
+protected:
+  MainFormTest() {
+    dir = fs::temp_directory_path() /
+          ("vorlix_app_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "bin");
+    for (const auto& skin : kAllSkins) skins.insert(skin);
+    bus.onListInterfaces = [this] { ++listings; };
+  }
+  ~MainFormTest() override { fs::remove_all(dir); }
+
+  MainForm& Form(int screenWidth = 1920, int screenHeight = 1080) {
+    form = std::make_unique<MainForm>(bus, host,
+                                      MainForm::StartInfo{(dir / "work").string() + "/",
+                                                          (dir / "bin" / "vorlix-driver").string(),
+                                                          screenWidth, screenHeight});
+    form->FileExists = [this](const std::string& path) {
+      const fs::path file(path);
+      return file.parent_path() == dir / "work" / "skins" && file.extension() == ".png" &&
+             skins.count(file.stem().string()) > 0;
+    };
+    return *form;
+  }
+  // A form whose paths are set, before any picture was loaded.
+  MainForm& WithPaths() {
+    Form().appPaths.SetBaseDir((dir / "work").string());
+    return *form;
+  }
+  MainForm& Created() {
+    Form().FormCreate();
+    return *form;
+  }
+  const ControlState& Control(const std::string& name) { return form->controls[name]; }
+  std::vector<std::string> VisiblePages() {
+    std::vector<std::string> visible;
+    for (const auto& page : kPages)
+      if (Control(page).visible) visible.push_back(page);
+    return visible;
+  }
+
+  fs::path dir;
+  std::set<std::string> skins;
+  test::FakeHost host;
+  VirtualMouse bus;
+  int listings = 0;
+  std::unique_ptr<MainForm> form;
+};
+
+TEST_F(MainFormTest, CreationRunsItsStepsInOrder) {
+  std::vector<std::string> steps;
+  Form().onCreationStep = [&](std::string_view step) { steps.emplace_back(step); };
+  form->FormCreate();
+  EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths", "Size", "Centre",
+                                 "DeviceIdTable", "LoadThemeFiles", "LoadSkinImages", "LoadGlobalSettings",
+                                 "ProcessMessages", "pnl_page1Click", "LoadOnModeClick", "EnableDetectTimer",
+                                 "LoadAllModes", "ProcessMessages", "CreateMacroDir", "ListMacroFiles",
+                                 "FillMacroList"));
+}
+
+// What the later steps rely on: global settings see the skins but no selected tab and no mode
+// loading; modes load with the watch already running; the watch never ticks during creation.
+TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchStarts) {
+  struct Seen {
+    std::string basePicture;
+    std::string firstUnderline;
+    bool loadOnModeClick;
+    bool watchEnabled;
+    int processMessagesCalls;
+  };
+  std::map<std::string, Seen> seen;
+  Form().onCreationStep = [&](std::string_view step) {
+    seen[std::string(step)] = {Control("img_base").picture, Control("img_title1").picture,
+                               form->LoadOnModeClick, Control("DetectHIDDeviceCounter").enabled,
+                               host.processMessagesCalls};
+  };
+  form->FormCreate();
+
+  const Seen& global = seen.at("LoadGlobalSettings");
+  EXPECT_EQ(global.basePicture, "basemap");
+  EXPECT_EQ(global.firstUnderline, "title_base_1");
+  EXPECT_FALSE(global.loadOnModeClick);
+  EXPECT_FALSE(global.watchEnabled);
+  EXPECT_EQ(global.processMessagesCalls, 0);
+
+  const Seen& modes = seen.at("LoadAllModes");
+  EXPECT_EQ(modes.firstUnderline, "title_base_3");
+  EXPECT_TRUE(modes.loadOnModeClick);
+  EXPECT_TRUE(modes.watchEnabled);
+  EXPECT_EQ(modes.processMessagesCalls, 2); // step 11 and the tab click
+
+  EXPECT_EQ(host.processMessagesCalls, 3);
+  EXPECT_EQ(Control("DetectHIDDeviceCounter").interval, 2500);
+  EXPECT_EQ(listings, 0);
+  EXPECT_TRUE(bus.Log().empty());
+}
+
+TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
+  MainForm& f = Created();
+  EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
+  EXPECT_FALSE(Control("page_Device").visible);
+  for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key12", "pnl_mode2", "img_mode5",
+                           "MouseMode", "SaveConf", "Apply", "Btn_Exit", "DefaultSetting"})
+    EXPECT_FALSE(Control(name).enabled) << name;
+  EXPECT_TRUE(Control("TntLabel13").enabled);
+  EXPECT_EQ(f.deviceLink.DeviceIdTable[0].vendorId, 0x4321u);
+  EXPECT_EQ(f.deviceLink.DeviceIdTable[0].productId, 0x6789u);
+  for (std::size_t i = 1; i < f.deviceLink.DeviceIdTable.size(); ++i)
+    EXPECT_EQ(f.deviceLink.DeviceIdTable[i].vendorId, 0u);
+  EXPECT_EQ(f.macroCount, 0);
+  EXPECT_FALSE(f.optionFlags.mse1 || f.optionFlags.mse2 || f.optionFlags.xySynch || f.optionFlags.cycleMax ||
+               f.optionFlags.cycle);
+}
+
+TEST_F(MainFormTest, WindowIsCentredOnThePrimaryScreenWithTruncatingDivision) {
+  struct Case {
+    int screenWidth, screenHeight, left, top;
+  };
+  for (const Case c : {Case{1920, 1080, 510, 200}, Case{1280, 1024, 190, 172}, Case{1366, 768, 233, 44},
+                       Case{801, 601, -50, -40}, Case{0, 0, -450, -340}}) {
+    MainForm& f = Form(c.screenWidth, c.screenHeight);
+    f.FormCreate();
+    EXPECT_EQ(f.form.left, c.left) << c.screenWidth;
+    EXPECT_EQ(f.form.top, c.top) << c.screenHeight;
+  }
+  EXPECT_EQ(form->form.width, 901);
+  EXPECT_EQ(form->form.height, 681);
+  EXPECT_EQ(form->form.caption, "VorlixDriver v1.0");
+  EXPECT_TRUE(form->form.borderless);
+  EXPECT_TRUE(form->form.transparentColor);
+  EXPECT_EQ(form->form.transparentColorValue, 0x000080u);
+  EXPECT_EQ(form->form.colour, 0x000080u);
+  EXPECT_TRUE(form->form.keyPreview);
+}
+
+TEST_F(MainFormTest, SettingsFollowTheWorkingDirectoryAndMacrosTheExecutable) {
+  MainForm& f = Created();
+  const std::string work = (dir / "work").string();
+  EXPECT_EQ(f.appPaths.baseDir, work);
+  EXPECT_EQ(f.appPaths.skinsDir, work + "/skins");
+  EXPECT_EQ(f.appPaths.configureDir, work + "/configure");
+  EXPECT_EQ(f.appPaths.dataDir, work + "/data");
+  EXPECT_EQ(f.appPaths.imageExt, "png");
+  EXPECT_EQ(f.appPaths.SkinFile("basemap"), work + "/skins/basemap.png");
+  EXPECT_EQ(f.appPaths.programDir, (dir / "bin").string() + "/");
+  EXPECT_EQ(f.appPaths.macroDir, (dir / "bin").string() + "/Macro/");
+  EXPECT_EQ(f.suiFileTheme1, work + "/QMT_A.sui");
+  EXPECT_EQ(f.suiFileTheme2, work + "/QMT_B.sui");
+}
+
+TEST_F(MainFormTest, MissingMacroFolderIsCreatedAndOtherFoldersAreNot) {
+  Created();
+  EXPECT_TRUE(fs::is_directory(dir / "bin" / "Macro"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "configure"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "data"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "skins"));
+}
+
+TEST_F(MainFormTest, MacroFolderThatCannotBeCreatedIsNotAnError) {
+  fs::remove_all(dir / "bin"); // the executable's folder is gone: one level is all we create
+  EXPECT_NO_THROW(Created());
+  EXPECT_FALSE(fs::exists(dir / "bin"));
+}
+
+TEST_F(MainFormTest, ExistingMacroFilesAreKept) {
+  fs::create_directories(dir / "bin" / "Macro");
+  { std::ofstream(dir / "bin" / "Macro" / "a.spm") << "x"; }
+  Created();
+  EXPECT_TRUE(fs::exists(dir / "bin" / "Macro" / "a.spm"));
+}
+
+TEST_F(MainFormTest, SkipSaveHoldsUntilTheFirstActivation) {
+  MainForm& f = Created();
+  EXPECT_TRUE(f.SkipSave);
+  EXPECT_TRUE(f.FormCloseQuery());
+  f.FormActivate();
+  EXPECT_FALSE(f.SkipSave);
+  f.FormActivate();
+  EXPECT_FALSE(f.SkipSave);
+}
+
+TEST_F(MainFormTest, CloseQueryLetsPendingMessagesRunAndNeverRefuses) {
+  MainForm& f = Created();
+  const int before = host.processMessagesCalls;
+  EXPECT_TRUE(f.FormCloseQuery());
+  EXPECT_EQ(host.processMessagesCalls, before + 1);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(MainFormTest, WindowButtonsAskTheViewToCloseOrMinimise) {
+  MainForm& f = Created();
+  std::vector<std::string> asked;
+  f.onCloseRequested = [&] { asked.emplace_back("close"); };
+  f.onMinimiseRequested = [&] { asked.emplace_back("minimise"); };
+  f.btnCloseClick();
+  f.Btn_ExitClick();
+  f.btnMinimizeClick();
+  EXPECT_THAT(asked, ElementsAre("close", "close", "minimise"));
+}
+
+TEST_F(MainFormTest, EachTabShowsExactlyItsPageWithItsUnderlineSelected) {
+  MainForm& f = Created();
+  // Clicking tabs in a scrambled order also shows a tab never leaves an earlier page behind.
+  for (int tab : {3, 5, 1, 4, 2, 3}) {
+    f.pnl_pageClick(tab);
+    const auto& row = MainForm::kPageTabs[static_cast<std::size_t>(tab - 1)];
+    EXPECT_THAT(VisiblePages(), ElementsAre(row.page)) << "tab " << tab;
+    for (const auto& other : MainForm::kPageTabs)
+      EXPECT_EQ(Control(other.underline).picture, &other == &row ? "title_base_3" : "title_base_1");
+  }
+}
+
+TEST_F(MainFormTest, DpiTabShowsTheAboutPageAndSystemTabTheAdvancedPage) {
+  MainForm& f = Created();
+  f.pnl_pageClick(3);
+  EXPECT_THAT(VisiblePages(), ElementsAre("page_About"));
+  f.pnl_pageClick(5);
+  EXPECT_THAT(VisiblePages(), ElementsAre("page_MseAdv"));
+}
+
+TEST_F(MainFormTest, TabClickClosesTheFunctionMenusButKeepsTheButtonHighlight) {
+  MainForm& f = Created();
+  f.controls.SetVisible("gbMenu", true);
+  f.controls.SetVisible("gbmedia", true);
+  f.controls.SetTransparent("Key2", false);
+  f.pnl_pageClick(2);
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(Control("gbmedia").visible);
+  EXPECT_FALSE(Control("Key2").transparent);
+}
+
+TEST_F(MainFormTest, HoverShowsTheHoverUnderlineAndLeavingRestoresSelectedOrNormal) {
+  struct Case {
+    int selected, hovered;
+    const char* afterLeave;
+  };
+  for (const Case c : {Case{1, 1, "title_base_3"}, Case{1, 2, "title_base_1"}, Case{4, 4, "title_base_3"},
+                       Case{4, 5, "title_base_1"}}) {
+    MainForm& f = Created();
+    f.pnl_pageClick(c.selected);
+    const std::string underline = MainForm::kPageTabs[static_cast<std::size_t>(c.hovered - 1)].underline;
+    f.pnl_pageMouseEnter(c.hovered);
+    EXPECT_EQ(Control(underline).picture, "title_base_2");
+    f.pnl_pageMouseLeave(c.hovered);
+    EXPECT_EQ(Control(underline).picture, c.afterLeave) << c.selected << "/" << c.hovered;
+  }
+}
+
+TEST_F(MainFormTest, MissingHoverPictureLeavesTheUnderlineAsItWas) {
+  skins.erase("title_base_2");
+  MainForm& f = Created();
+  f.pnl_pageMouseEnter(1);
+  EXPECT_EQ(Control("img_title1").picture, "title_base_3");
+  EXPECT_FALSE(f.LoadPicture("img_title2", "title_base_2"));
+  EXPECT_EQ(Control("img_title2").picture, "title_base_1");
+}
+
+TEST_F(MainFormTest, SkinLoadStopsAtTheFirstMissingFile) {
+  struct Case {
+    const char* missing;
+    std::vector<std::string> loaded; // the last pictures that do load
+    std::vector<std::string> empty;  // the first pictures that stay empty
+  };
+  const std::vector<Case> cases{
+      {"basemap", {}, {"img_base", "img_title1", "img_page1", "img_gbother"}},
+      {"title_base_1", {"img_base"}, {"img_title1", "img_title5", "img_page1"}},
+      {"report_1",
+       {"img_page2", "img_mode5", "img_load", "img_cancel", "img_REC", "img_delkey", "img_delay_i",
+        "img_delay_d"},
+       {"btn_125hz", "btn_1000hz", "btn_LEDOpen", "btn_Motor4", "img_gbMenu", "img_gbother"}},
+      {"8Keys", {"img_gbMenu", "img_gboffice"}, {"img_gbmedia", "img_gbwin8", "img_gbie", "img_gbgaming"}},
+      {"4Keys", {"img_gbgaming", "img_gbbasekeys", "btn_LEDcolor8"}, {"img_gbother"}},
+  };
+  for (const auto& c : cases) {
+    skins = {kAllSkins.begin(), kAllSkins.end()};
+    skins.erase(c.missing);
+    WithPaths().LoadSkinImages();
+    for (const auto& name : c.loaded)
+      EXPECT_FALSE(Control(name).picture.empty()) << c.missing << ": " << name;
+    for (const auto& name : c.empty) EXPECT_TRUE(Control(name).picture.empty()) << c.missing << ": " << name;
+  }
+}
+
+TEST_F(MainFormTest, AllSkinsPresentLoadEveryPictureOfItsFamily) {
+  WithPaths().LoadSkinImages();
+  EXPECT_EQ(Control("img_base").picture, "basemap");
+  EXPECT_EQ(Control("img_page1").picture, "btn_base");
+  EXPECT_EQ(Control("img_page2").picture, "sys_base");
+  EXPECT_EQ(Control("img_page3").picture, "macro_base");
+  EXPECT_EQ(Control("img_page4").picture, "led_base");
+  EXPECT_EQ(Control("img_page5").picture, "dpi_base");
+  EXPECT_EQ(Control("btn_LEDBre6").picture, "led_base_1");
+  EXPECT_EQ(Control("img_gbwin8").picture, "8Keys");
+  EXPECT_EQ(Control("img_gbbasekeys").picture, "7Keys");
+}
+
+TEST_F(MainFormTest, BackgroundClickUnhighlightsButtonsAndClosesMenus) {
+  MainForm& f = Created();
+  f.controls.SetTransparent("Key1", false);
+  f.controls.SetTransparent("Key12", false);
+  f.controls.SetVisible("gbMenu", true);
+  f.controls.SetVisible("gbother", true);
+  f.controls.SetVisible("img_keys", true);
+  const int before = host.processMessagesCalls;
+  f.page_MseKeysClick();
+  EXPECT_TRUE(Control("Key1").transparent);
+  EXPECT_TRUE(Control("Key12").transparent);
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(Control("gbother").visible);
+  EXPECT_FALSE(Control("img_keys").visible);
+  EXPECT_EQ(host.processMessagesCalls, before + 1);
+  EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
+}
+
+TEST_F(MainFormTest, WatchFindingTheMouseEnablesDeviceControlsButNotTheLastTwoButtons) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  for (const char* name : {"lbl_title1", "pnl_page5", "img_title3", "Key1", "Key10", "OfficeMode",
+                           "pnl_mode1", "img_mode4", "SaveConf", "DefaultSetting", "Btn_Exit", "Apply"})
+    EXPECT_TRUE(Control(name).enabled) << name;
+  EXPECT_FALSE(Control("Key11").enabled);
+  EXPECT_FALSE(Control("Key12").enabled);
+  EXPECT_EQ(Control("lbl_Ver").caption, " Ver-12");
+  EXPECT_EQ(Control("lbl_Ver").left, 912 + 111);
+}
+
+TEST_F(MainFormTest, UnpluggedMouseDisablesDeviceControlsAndClearsTheVersion) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control("lbl_Ver").caption, "");
+  for (const char* name : {"lbl_title1", "pnl_page1", "Key1", "pnl_mode3", "Apply", "SaveConf"})
+    EXPECT_FALSE(Control(name).enabled) << name;
+  EXPECT_TRUE(Control("TntLabel13").enabled);
+}
+
+TEST_F(MainFormTest, ApplyDisablesTheCommandLabelsWhileItRunsAndRestoresThem) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  bool sawDisabled = false;
+  bool productLabelStayedEnabled = true;
+  host.onMessages = [&] {
+    if (!Control("Apply").enabled && !Control("SaveConf").enabled && !Control("Btn_Exit").enabled &&
+        !Control("DefaultSetting").enabled)
+      sawDisabled = true;
+    productLabelStayedEnabled = productLabelStayedEnabled && Control("TntLabel13").enabled;
+  };
+  f.ApplyClick();
+  host.onMessages = nullptr;
+  EXPECT_TRUE(sawDisabled);
+  EXPECT_TRUE(productLabelStayedEnabled);
+  for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
+    EXPECT_TRUE(Control(name).enabled);
+  EXPECT_FALSE(host.busyVisible);
+}
+
+} // namespace
+} // namespace vorlix
