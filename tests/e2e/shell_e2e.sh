@@ -3,6 +3,7 @@
 #   the window appears titled "VorlixDriver v1.0", 901 x 681, centred on the screen;
 #   a second start ends at once and leaves one window;
 #   closing before the window was ever activated writes no settings file;
+#   "Apply" on the virtual mouse reaches it;
 #   a display that cannot be reached, or is lost, ends the program without a crash.
 # Usage: shell_e2e.sh <vorlix-driver-virtual> <skins folder>
 set -uo pipefail
@@ -131,7 +132,28 @@ written=$(cd "$work/cwd" && find . -path ./skins -prune -o -type f -print | grep
 rc=$?
 [[ $rc == 1 ]] && pass "unreachable display ended the start with 1" || fail "unreachable display: status $rc"
 
-# 5. Losing the display ends the program without a crash.
+# 5. Apply on the virtual mouse: once the connection watch found it (its first tick comes 2.5 s
+# after start), a click on "Apply" writes the ten macro slots, which the mouse keeps in its file.
+rm -f "$work/cwd/virtual-mouse.ini"
+start_program
+if wid=$(wait_window); then
+  sleep 3.5
+  xdotool mousemove --window "$wid" 528 562 click 1
+  applied=
+  for _ in $(seq 150); do
+    grep -q '^\[Macro9\]' "$work/cwd/virtual-mouse.ini" 2>/dev/null && { applied=1; break; }
+    sleep 0.1
+  done
+  [[ -n $applied ]] && pass "Apply reached the virtual mouse" || fail "Apply wrote nothing to the virtual mouse"
+  kill -0 "$app_pid" 2>/dev/null && pass "program runs on after Apply" || fail "program ended during Apply"
+  kill -TERM "$app_pid"
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+else
+  fail "no window for the Apply check"
+fi
+
+# 6. Losing the display ends the program without a crash.
 start_program
 if wait_window >/dev/null; then
   kill "$xvfb_pid"
