@@ -390,5 +390,18 @@ TEST_F(MainFormTest, ApplyDisablesTheCommandLabelsWhileItRunsAndRestoresThem) {
   EXPECT_FALSE(host.busyVisible);
 }
 
+TEST_F(MainFormTest, FileErrorDuringApplyIsShownAndLeavesNoHalfState) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.deviceLink.CompileMacros = []() -> std::array<MacroImage, kMacroSlotCount> {
+    throw UserError("Error: not a Hex String");
+  };
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
+  for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
+    EXPECT_TRUE(Control(name).enabled) << name;
+  EXPECT_FALSE(host.busyVisible);
+}
+
 } // namespace
 } // namespace vorlix
