@@ -66,7 +66,7 @@ void VirtualMouse::SetFirmwareVersion(std::uint8_t version) {
 }
 
 void VirtualMouse::FailTransfer(int nth) {
-  if (nth > 0) failAt_.push_back(log_.size() + static_cast<std::size_t>(nth));
+  if (nth > 0) failAt_.push_back(transferCount_ + static_cast<std::size_t>(nth));
 }
 
 void VirtualMouse::Unplug() {
@@ -136,12 +136,15 @@ bool VirtualMouse::GetCapabilities(int handle, Capabilities& out) {
 
 VirtualMouse::Transfer& VirtualMouse::Record(TransferKind kind, int handle,
                                              std::span<const std::uint8_t> bytes) {
+  ++transferCount_;
+  // The program runs on this mouse for hours: keep the recent history, not all of it.
+  if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 2);
   log_.push_back({kind, handle, {bytes.begin(), bytes.end()}, true});
   return log_.back();
 }
 
 bool VirtualMouse::Faulted() {
-  const auto it = std::find(failAt_.begin(), failAt_.end(), log_.size());
+  const auto it = std::find(failAt_.begin(), failAt_.end(), transferCount_);
   if (it == failAt_.end()) return false;
   failAt_.erase(it);
   return true;

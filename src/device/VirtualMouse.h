@@ -65,7 +65,10 @@ public:
   void SetMode(int mode, const ModeImage& image);
   void SetFirmwareVersion(std::uint8_t version);
 
-  // Every transfer asked of the bus, in order, failed ones too.
+  // The log keeps at most this many transfers; older ones are dropped in halves.
+  static constexpr std::size_t kLogLimit = 8192;
+
+  // Every transfer asked of the bus, in order, failed ones too (the latest kLogLimit at most).
   const std::vector<Transfer>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
 
@@ -132,7 +135,8 @@ private:
   std::deque<std::vector<std::uint8_t>> inputQueue_;
 
   std::vector<Transfer> log_;
-  std::vector<std::size_t> failAt_; // transfer numbers (1-based, counted over the whole log)
+  std::size_t transferCount_ = 0;   // every transfer ever asked, logged or not
+  std::vector<std::size_t> failAt_; // transfer numbers (1-based) that fail
   std::optional<std::size_t> shortRead_;
   std::optional<std::size_t> shortWrite_;
 };

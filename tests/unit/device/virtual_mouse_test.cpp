@@ -141,5 +141,21 @@ TEST_F(DeviceLinkTest, ReadWithNothingQueuedFailsInsteadOfWaiting) {
   EXPECT_FALSE(link.ReadReport(link.handles.readHandle, report, read));
 }
 
+TEST(VirtualMouse, LogKeepsRecentTransfersAndFaultsStillCountEveryTransfer) {
+  VirtualMouse mouse;
+  const int handle = mouse.Open(VirtualMouse::MouseInterfaces()[1].path);
+  const std::array<std::uint8_t, protocol::kCommandReportSize> report{0, protocol::kQueryFirmwareVersion};
+  for (std::size_t i = 0; i < VirtualMouse::kLogLimit + 10; ++i)
+    ASSERT_TRUE(mouse.SetFeature(handle, report));
+  EXPECT_LE(mouse.Log().size(), VirtualMouse::kLogLimit);
+  EXPECT_GT(mouse.Log().size(), VirtualMouse::kLogLimit / 2);
+
+  mouse.ClearLog();
+  mouse.FailTransfer(2);
+  EXPECT_TRUE(mouse.SetFeature(handle, report));
+  EXPECT_FALSE(mouse.SetFeature(handle, report));
+  EXPECT_TRUE(mouse.SetFeature(handle, report));
+}
+
 } // namespace
 } // namespace vorlix::test
