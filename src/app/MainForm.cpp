@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/MainWindowControls.h"
-#include "app/UserError.h"
+#include "form/UserError.h"
 
 #include <filesystem>
 #include <initializer_list>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppPaths.h"
-#include "app/ControlTable.h"
+#include "config/AppPaths.h"
+#include "form/ControlTable.h"
 #include "app/FormState.h"
-#include "app/Host.h"
+#include "form/Host.h"
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"

@@ -1,6 +1,6 @@
 #include "config/IniFile.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "device/VirtualMouse.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "config/IniFile.h"
 #include "device/DeviceProtocol.h"
 

@@ -1,6 +1,6 @@
 #include "macro/DesCipher.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "macro/DesBlock.h"
 #include "macro/HexCodec.h"
 

@@ -1,6 +1,6 @@
 #include "macro/HexCodec.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 
 #include <array>
 #include <optional>

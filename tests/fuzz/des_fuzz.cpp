@@ -1,6 +1,6 @@
 // Macro files come from disk and may hold anything: deciphering must never crash, whatever the
 // text and key. A UserError ("Error: not a Hex String") is a normal outcome.
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "macro/DesCipher.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Hex text read from macro files may hold anything: the codec must refuse it with a UserError or
 // read it, never crash, and writing what it read must give the same digits back.
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "macro/HexCodec.h"
 
 #include <algorithm>

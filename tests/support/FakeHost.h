@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Host.h"
+#include "form/Host.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "app/ui/SkinShape.h"

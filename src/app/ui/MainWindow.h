@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ControlState.h"
-#include "app/Host.h"
+#include "form/ControlState.h"
+#include "form/Host.h"
 #include "app/MainForm.h"
 #include "app/ui/PixmapCache.h"
 

@@ -1,6 +1,6 @@
 #include "app/MainForm.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
 

@@ -1,7 +1,7 @@
 #include "config/IniFile.h"
 
 #include "TempDir.h"
-#include "app/UserError.h"
+#include "form/UserError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DeviceLinkFixture.h"
 
-#include "app/UserError.h"
+#include "form/UserError.h"
 
 #include <algorithm>
 

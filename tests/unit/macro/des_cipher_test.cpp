@@ -1,4 +1,4 @@
-#include "app/UserError.h"
+#include "form/UserError.h"
 #include "macro/DesBlock.h"
 #include "macro/DesCipher.h"
 #include "macro/HexCodec.h"

@@ -1,4 +1,4 @@
-#include "app/ControlTable.h"
+#include "form/ControlTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

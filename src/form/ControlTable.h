@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ControlState.h"
+#include "form/ControlState.h"
 
 #include <cstddef>
 #include <functional>
