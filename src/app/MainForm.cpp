@@ -1,6 +1,6 @@
 #include "app/MainForm.h"
 
-#include "app/MainWindowControls.h"
+#include "device/DeviceProtocol.h"
 #include "form/UserError.h"
 
 #include <filesystem>
@@ -46,7 +46,7 @@ const std::initializer_list<SkinRow> kStartupSkins{
 
 // Switched together while the mouse comes and goes, in this order. Key11 and Key12 are not among
 // them: they stay disabled for good.
-const std::initializer_list<const char*> kDeviceControls{
+constexpr std::string_view kDeviceControls[] = {
     "lbl_title1", "lbl_title2", "lbl_title3", "lbl_title4", "lbl_title5", "pnl_page1",  "pnl_page2",
     "pnl_page3",  "pnl_page4",  "pnl_page5",  "img_title1", "img_title2", "img_title3", "img_title4",
     "img_title5", "Key1",       "Key2",       "Key3",       "Key4",       "Key5",       "Key6",
@@ -55,30 +55,52 @@ const std::initializer_list<const char*> kDeviceControls{
     "img_mode1",  "img_mode2",  "img_mode3",  "img_mode4",  "img_mode5",  "SaveConf",   "DefaultSetting",
     "Btn_Exit",   "Apply"};
 
-const std::initializer_list<const char*> kCommandLabels{"SaveConf", "DefaultSetting", "Btn_Exit", "Apply"};
+constexpr std::string_view kCommandLabels[] = {"SaveConf", "DefaultSetting", "Btn_Exit", "Apply"};
 
-const std::initializer_list<const char*> kKeyMenus{"gbMenu", "gbbasekeys", "gbgaming", "gboffice", "gbmedia",
-                                                   "gbie",   "gbwin8",     "gbos",     "gbother"};
+// A click on the window's background or on any page's background closes the Keys page's menus.
+constexpr std::string_view kBackgrounds[] = {"img_base", "img_page2", "img_page3", "img_page4", "img_page5"};
 
 constexpr const char* kTabNormal = "title_base_1";
 constexpr const char* kTabHover = "title_base_2";
 constexpr const char* kTabSelected = "title_base_3";
 constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 
-bool RegularFileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 } // namespace
 
 MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
-    : deviceLink(bus, host), FileExists(RegularFileExists), host_(host), start_(std::move(start)) {
-  AddMainWindowControls(controls);
+    : deviceLink(bus, host), frame({controls, bindings, skins, host}),
+      keysPage({controls, bindings, skins, host}, functionMenu), macroPage({controls, bindings, skins, host}),
+      dpiPage({controls, bindings, skins, host}), ledPage({controls, bindings, skins, host}),
+      systemPage({controls, bindings, skins, host}), modeBar({controls, bindings, skins, host}),
+      functionMenu({controls, bindings, skins, host}), host_(host), start_(std::move(start)) {
+  BindWindowHandlers();
   deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };
   deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
   deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
+}
+
+void MainForm::BindWindowHandlers() {
+  using enum ControlEvent;
+  for (int tab = 1; tab <= kTabCount; ++tab) {
+    const PageTab& row = kPageTabs[static_cast<std::size_t>(tab - 1)];
+    for (const char* control : {row.panel, row.caption, row.underline})
+      bindings.Bind(control, kClick, [this, tab] { pnl_pageClick(tab); });
+    for (const char* control : {row.panel, row.caption}) {
+      bindings.Bind(control, kMouseEnter, [this, tab] { pnl_pageMouseEnter(tab); });
+      bindings.Bind(control, kMouseLeave, [this, tab] { pnl_pageMouseLeave(tab); });
+    }
+  }
+  for (std::string_view control : kBackgrounds)
+    bindings.Bind(control, kClick, [this] { keysPage.page_MseKeysClick(); });
+  bindings.Bind("btnClose", kClick, [this] { btnCloseClick(); });
+  bindings.Bind("btnMinimize", kClick, [this] { btnMinimizeClick(); });
+  bindings.Bind("Btn_Exit", kClick, [this] { Btn_ExitClick(); });
+  bindings.Bind("SaveConf", kClick, [this] { SaveConfClick(); });
+  bindings.Bind("Apply", kClick, [this] { ApplyClick(); });
+  bindings.Bind("DefaultSetting", kClick, [this] { DefaultSettingClick(); });
+  bindings.Bind("TntLabel13", kClick, [this] { TntLabel13Click(); });
+  bindings.Bind(kDetectTimer, kTimer, [this] { DetectHIDDeviceCounterTimer(); });
 }
 
 void MainForm::Step(std::string_view name) {
@@ -87,8 +109,10 @@ void MainForm::Step(std::string_view name) {
 
 void MainForm::FormCreate() {
   Step("ResetState");
-  macroCount = 0;
-  optionFlags = {};
+  macroPage.macroCount = 0;
+  macroPage.cycleMax = macroPage.cycle = false;
+  dpiPage.xySynch = false;
+  systemPage.mse1 = systemPage.mse2 = false;
 
   Step("PageVisibility");
   controls.SetVisible("page_MseKeys", true);
@@ -104,6 +128,7 @@ void MainForm::FormCreate() {
 
   Step("AppPaths");
   appPaths.SetBaseDir(start_.currentDir);
+  skins.SetFolder(appPaths.skinsDir, appPaths.imageExt);
 
   Step("Size");
   form.width = kWidth;
@@ -117,7 +142,7 @@ void MainForm::FormCreate() {
   form.keyPreview = true;
 
   Step("DeviceIdTable");
-  deviceLink.DeviceIdTable[0] = {kMouseVendorId, kMouseProductId};
+  deviceLink.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
 
   Step("LoadThemeFiles");
   LoadThemeFiles();
@@ -152,10 +177,10 @@ void MainForm::FormCreate() {
 
   Step("ListMacroFiles");
   std::vector<std::string> names;
-  ListMacroFiles(names);
+  macroPage.ListMacroFiles(appPaths.macroDir, names);
 
   Step("FillMacroList");
-  FillMacroList(names);
+  macroPage.FillMacroList(names);
 }
 
 void MainForm::CreateMacroDir() {
@@ -211,53 +236,39 @@ void MainForm::TntLabel13Click() { DefaultSettingClick(); }
 
 void MainForm::pnl_pageClick(int tab) {
   const PageTab& clicked = kPageTabs.at(static_cast<std::size_t>(tab - 1));
-  HideKeyMenus();
-  for (const auto& row : kPageTabs) LoadPicture(row.underline, kTabNormal);
+  keysPage.HideKeyMenus();
+  for (const auto& row : kPageTabs) skins.Load(controls, row.underline, kTabNormal);
   for (const auto& row : kPageTabs) controls.SetVisible(row.page, false);
   host_.ProcessMessages();
-  LoadPicture(clicked.underline, kTabSelected);
+  skins.Load(controls, clicked.underline, kTabSelected);
   controls.SetVisible(clicked.page, true);
 }
 
 void MainForm::pnl_pageMouseEnter(int tab) {
-  LoadPicture(kPageTabs.at(static_cast<std::size_t>(tab - 1)).underline, kTabHover);
+  skins.Load(controls, kPageTabs.at(static_cast<std::size_t>(tab - 1)).underline, kTabHover);
 }
 
 void MainForm::pnl_pageMouseLeave(int tab) {
   const PageTab& row = kPageTabs.at(static_cast<std::size_t>(tab - 1));
-  LoadPicture(row.underline, controls[row.page].visible ? kTabSelected : kTabNormal);
-}
-
-void MainForm::page_MseKeysClick() {
-  ResetKeyHighlights();
-  HideKeyMenus();
-  ClearKeyTargets();
-  controls.SetVisible("img_keys", false);
-  host_.ProcessMessages();
+  skins.Load(controls, row.underline, controls[row.page].visible ? kTabSelected : kTabNormal);
 }
 
 void MainForm::LoadSkinImages() {
   for (const auto& row : kStartupSkins) {
-    if (!FileExists(appPaths.SkinFile(row.skin))) return;
+    if (!skins.Exists(row.skin)) return;
     for (const char* picture : row.pictures) controls.SetPicture(picture, row.skin);
   }
-}
-
-bool MainForm::LoadPicture(std::string_view control, std::string_view skin) {
-  if (!FileExists(appPaths.SkinFile(skin))) return false;
-  controls.SetPicture(control, skin);
-  return true;
 }
 
 void MainForm::DetectHIDDeviceCounterTimer() { deviceLink.DetectHIDDeviceCounterTimer(); }
 
 void MainForm::DisableDeviceControls() {
   controls.SetCaption("lbl_Ver", "");
-  for (const char* name : kDeviceControls) controls.SetEnabled(name, false);
+  for (std::string_view name : kDeviceControls) controls.SetEnabled(name, false);
 }
 
 void MainForm::EnableDeviceControls() {
-  for (const char* name : kDeviceControls) controls.SetEnabled(name, true);
+  for (std::string_view name : kDeviceControls) controls.SetEnabled(name, true);
 }
 
 void MainForm::SetVersionLabel(const std::string& caption) {
@@ -267,19 +278,8 @@ void MainForm::SetVersionLabel(const std::string& caption) {
 }
 
 void MainForm::SetCommandLabelsEnabled(bool enabled) {
-  for (const char* name : kCommandLabels) controls.SetEnabled(name, enabled);
+  for (std::string_view name : kCommandLabels) controls.SetEnabled(name, enabled);
 }
-
-void MainForm::ResetKeyHighlights() {
-  for (int k = 1; k <= kButtonCount; ++k) controls.SetTransparent("Key" + std::to_string(k), true);
-}
-
-void MainForm::HideKeyMenus() {
-  for (const char* menu : kKeyMenus) controls.SetVisible(menu, false);
-}
-
-// The button targets live with the button assignment.
-void MainForm::ClearKeyTargets() {}
 
 // Our track bars draw themselves; the two theme paths are kept for a themed look.
 void MainForm::LoadThemeFiles() {
@@ -295,11 +295,5 @@ void MainForm::SaveGlobalSettings() {}
 
 // Mode1_data.ini..Mode5_data.ini into the stored images and the selected mode's settings file.
 void MainForm::LoadAllModes() {}
-
-// Names of the macro files in macroDir.
-void MainForm::ListMacroFiles(std::vector<std::string>& /*names*/) {}
-
-// mmo_macro_list and the numbered macro_list, macroCount and lbl_new.
-void MainForm::FillMacroList(const std::vector<std::string>& /*names*/) {}
 
 } // namespace vorlix

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "config/AppPaths.h"
-#include "form/ControlTable.h"
 #include "app/FormState.h"
-#include "form/Host.h"
+#include "app/MainWindowControls.h"
+#include "buttons/FunctionMenu.h"
+#include "buttons/KeysPage.h"
+#include "config/AppPaths.h"
+#include "config/DpiPage.h"
+#include "config/LedPage.h"
+#include "config/ModeBar.h"
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
+#include "form/Bindings.h"
+#include "form/ControlTable.h"
+#include "form/Host.h"
+#include "form/Skins.h"
+#include "macro/MacroPage.h"
+#include "pointer/SystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -17,18 +27,10 @@
 
 namespace vorlix {
 
-// The check states behind the System, DPI and Macro page toggles.
-struct OptionFlags {
-  bool mse1 = false;     // lbl_mse1: enhance pointer precision
-  bool mse2 = false;     // lbl_mse2: scroll one screen at a time
-  bool xySynch = false;  // lbl_XY_1
-  bool cycleMax = false; // lbl_cycle_max: loop the macro
-  bool cycle = false;    // lbl_cycle: repeat a number of times
-};
-
-// Presentation model of the main window and the program's composition root. It owns everything
-// the window shows and edits (controls, mode images, the device link) and runs the window's
-// handlers; the Qt view only renders `controls` and `form` and forwards events here.
+// The main window's composition root. It owns the window's controls and bindings, the pages, the
+// mode images and the device link, and runs only what spans pages: start-up, the tabs, the command
+// labels, the connection watch's effect on the device controls, closing. The Qt view renders
+// `controls` and `form` and dispatches every event through `bindings`.
 class MainForm {
 public:
   static constexpr const char* kCaption = "VorlixDriver v1.0";
@@ -36,8 +38,6 @@ public:
   static constexpr int kWidth = 901;
   static constexpr int kHeight = 681;
   static constexpr std::uint32_t kKeyColour = 0x000080; // maroon: background and transparent colour
-  static constexpr std::uint32_t kMouseVendorId = 0x4321;
-  static constexpr std::uint32_t kMouseProductId = 0x6789;
   static constexpr int kTabCount = 5;
 
   // What the process knows at start: its working directory, its own path and the primary screen.
@@ -67,21 +67,30 @@ public:
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
-  // State of the window.
+  // State of the window. The tables come first: the pages register into them.
+  ControlTable controls;
+  Bindings bindings;
+  Skins skins;
   AppPaths appPaths;
-  int macroCount = 0;
-  OptionFlags optionFlags;
   bool SkipSave = true;         // no settings file is written until the window was activated once
   bool LoadOnModeClick = false; // a mode click reloads the mode's files
   std::string suiFileTheme1;    // theme of the pages' track bars
   std::string suiFileTheme2;    // theme of the function menus' track bars
   FormState form;
-  ControlTable controls;
   ModeImages modeImages;
   DeviceLink deviceLink;
 
-  // Seams: whether a file exists (skin pictures), and a note at each creation step.
-  std::function<bool(const std::string& path)> FileExists;
+  // The frame first, then the pages; the function menu last, so an open menu lies above them.
+  MainWindowControls frame;
+  KeysPage keysPage;
+  MacroPage macroPage;
+  DpiPage dpiPage;
+  LedPage ledPage;
+  SystemPage systemPage;
+  ModeBar modeBar;
+  FunctionMenu functionMenu;
+
+  // A note at each creation step.
   std::function<void(std::string_view step)> onCreationStep;
   // Window commands the view carries out.
   std::function<void()> onCloseRequested;
@@ -106,13 +115,8 @@ public:
   void pnl_pageClick(int tab);
   void pnl_pageMouseEnter(int tab);
   void pnl_pageMouseLeave(int tab);
-  // Background click: un-highlights the buttons and closes the function menus of the Keys page.
-  void page_MseKeysClick();
-
   // Skin pictures.
   void LoadSkinImages();
-  // Loads skin `skin` into picture control `control` when its file exists; false leaves it as it was.
-  bool LoadPicture(std::string_view control, std::string_view skin);
 
   // Connection watch and its effects on the window.
   void DetectHIDDeviceCounterTimer();
@@ -121,22 +125,16 @@ public:
   void SetVersionLabel(const std::string& caption);
   void SetCommandLabelsEnabled(bool enabled);
 
-  // Steps of the Keys page's function menus.
-  void ResetKeyHighlights();
-  void HideKeyMenus();
-  void ClearKeyTargets();
-
   // Settings files, modes and macros: filled by their own work.
   void LoadThemeFiles();
   void LoadGlobalSettings();
   void SaveGlobalSettings();
   void LoadAllModes();
-  void ListMacroFiles(std::vector<std::string>& names);
-  void FillMacroList(const std::vector<std::string>& names);
 
 private:
   void Step(std::string_view name);
   void CreateMacroDir();
+  void BindWindowHandlers();
 
   Host& host_;
   StartInfo start_;

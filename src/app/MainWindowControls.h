@@ -1,11 +1,15 @@
 #pragma once
 
-#include "form/ControlTable.h"
+#include "form/Page.h"
 
 namespace vorlix {
 
-// Fills `controls` with the main window's controls as the form creates them: places, captions and
-// the start states (device controls disabled, menus hidden, the watch timer stopped).
-void AddMainWindowControls(ControlTable& controls);
+// The main window's frame as the form creates it: the base picture, the page tabs, the command
+// labels, the product label, minimise and close, the version labels and the connection-watch timer.
+// The pages register their own controls; the frame's handlers span pages and live in MainForm.
+class MainWindowControls : public Page {
+public:
+  explicit MainWindowControls(FormContext context);
+};
 
 } // namespace vorlix

@@ -7,6 +7,8 @@
 
 namespace vorlix {
 
+class Dialog;
+
 // The services of the running desktop that the program's routines need: time, pauses that keep
 // the window live, the busy window, message boxes and the file chooser. The Qt view implements
 // it; tests use FakeHost, whose clock is virtual so nothing ever sleeps.
@@ -26,6 +28,9 @@ public:
 
   // A modal message box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // Shows `dialog` modally until one of its handlers closes it; its result tells how it ended
+  // (kNone when the window system closed it).
+  virtual void ShowModal(Dialog& dialog) = 0;
   // A modal open-file chooser; nullopt when the user cancels. `filter` is "Name (*.ext)".
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) = 0;
 };

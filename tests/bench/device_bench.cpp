@@ -32,6 +32,7 @@ public:
   void ShowBusyWindow() override {}
   void HideBusyWindow() override {}
   void ShowMessage(const std::string&) override {}
+  void ShowModal(Dialog&) override {}
   std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
 };
 

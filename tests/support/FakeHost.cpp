@@ -28,4 +28,19 @@ std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, co
   return answer;
 }
 
+void FakeHost::ShowModal(Dialog& dialog) {
+  dialogsShown.push_back(dialog.Caption());
+  dialog.Shown();
+  if (onDialog) onDialog(dialog);
+  std::vector<std::string> script;
+  if (!dialogScripts.empty()) {
+    script = std::move(dialogScripts.front());
+    dialogScripts.erase(dialogScripts.begin());
+  }
+  for (const auto& control : script) {
+    if (dialog.Closed()) break;
+    dialog.Handlers().Dispatch(control, ControlEvent::kClick);
+  }
+}
+
 } // namespace vorlix::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/Dialog.h"
 #include "form/Host.h"
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
   void HideBusyWindow() override;
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+  // Plays the next script of `dialogScripts`: each entry clicks the named control; a script that
+  // does not close the dialog leaves it as the window system would (result kNone).
+  void ShowModal(Dialog& dialog) override;
 
   // Advances the virtual clock without a pause being recorded.
   void Advance(std::uint32_t milliseconds) { now += milliseconds; }
@@ -32,6 +36,10 @@ public:
   std::vector<std::string> messages;                   // every ShowMessage text, in order
   std::vector<std::optional<std::string>> fileAnswers; // consumed front to back; empty = cancel
   std::vector<std::string> fileRequests;               // titles asked for
+  std::vector<std::vector<std::string>> dialogScripts; // consumed front to back
+  std::vector<std::string> dialogsShown;               // captions, in order
+  // Runs when a dialog is shown, before its script: a test may inspect or drive it.
+  std::function<void(Dialog&)> onDialog;
   // Runs on every ProcessMessages and Pause, as a message loop would.
   std::function<void()> onMessages;
 };

@@ -1,5 +1,7 @@
 #include "SkinCatalog.h"
 
+#include "form/WindowLayout.h"
+
 #include <array>
 #include <cstdio>
 
@@ -11,11 +13,11 @@ using enum SkinStyle;
 using enum SkinVariants;
 
 // Every picture the program loads from its skins folder, at the size of the control that shows it.
-// Sizes the window's controls leave open are chosen here and listed in WindowLayout.h where the
+// Sizes the window's controls leave open are chosen here and listed in form/WindowLayout.h where the
 // base picture has to agree with them.
 constexpr std::array kPictures{
     // Main window and page backgrounds.
-    SkinPicture{"basemap", 901, 681, Window, Single, 0, 0},
+    SkinPicture{"basemap", layout::kBase.width, layout::kBase.height, Window, Single, 0, 0},
     SkinPicture{"btn_base", 425, 379, KeysPage, Single, 0, 0},
     SkinPicture{"macro_base", 425, 379, MacroPage, Single, 0, 0},
     SkinPicture{"dpi_base", 425, 379, DpiPage, Single, 0, 0},

@@ -1,6 +1,6 @@
 #include "SkinPainter.h"
 
-#include "WindowLayout.h"
+#include "form/WindowLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -40,7 +40,7 @@ QColor WithAlpha(QColor c, int alpha) {
   return c;
 }
 
-QRectF ToRect(const Box& b) { return QRectF(b.left, b.top, b.width, b.height); }
+QRectF ToRect(const Place& b) { return QRectF(b.left, b.top, b.width, b.height); }
 
 QImage Blank(const SkinFile& f) {
   QImage img(f.width, f.height, QImage::Format_ARGB32_Premultiplied);
@@ -276,7 +276,7 @@ void PagePanel(QPainter& p, const SkinFile& f) {
 
 void KeysPage(QPainter& p, const SkinFile& f) {
   PagePanel(p, f);
-  for (const Box& key : layout::kKeyLabels) {
+  for (const Place& key : layout::kKeyLabels) {
     const QRectF slot = ToRect(key).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(kEdge, 1));
     p.setBrush(WithAlpha(kVoid, 170));

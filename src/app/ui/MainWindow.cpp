@@ -1,11 +1,8 @@
 #include "app/ui/MainWindow.h"
 
-#include "form/UserError.h"
-#include "app/ui/SkinLabel.h"
+#include "app/ui/HandlerBoundary.h"
 #include "app/ui/SkinPicture.h"
 #include "app/ui/SkinShape.h"
-#include "app/ui/SkinTrackBar.h"
-#include "app/ui/SkinWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,22 +13,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <initializer_list>
 
 namespace vorlix {
 
 namespace {
 
 constexpr const char* kBase = "img_base";
-constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 // Drawn instead of the see-through key colour when there is no base picture to shape the window,
 // so a window without skins can still be seen and closed.
 const QColor kNoSkinBackground(0x16, 0x19, 0x1d);
-
-// Clicks on these close the function menus of the Keys page.
-const std::initializer_list<const char*> kBackgrounds{
-    "img_base",   "page_MseKeys", "img_page1", "img_page2", "img_page3", "img_page4", "img_page5", "gbMenu",
-    "gbbasekeys", "gbgaming",     "gboffice",  "gbmedia",   "gbie",      "gbwin8",    "gbos",      "gbother"};
 
 QColor FromFormColour(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff),
@@ -43,117 +33,24 @@ QColor FromFormColour(std::uint32_t bgr) {
 MainWindow::MainWindow(MainForm& form, Host& host) : MainWindow(form, host, ownPixmaps_) {}
 
 MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps)
-    : QWidget(nullptr), form_(form), host_(host), pixmaps_(pixmaps) {
+    : QWidget(nullptr), form_(form), host_(host), pixmaps_(pixmaps),
+      view_(*this, form.controls, form.bindings, form.skins, pixmaps,
+            [this](const auto& handler) { Run(handler); }) {
   setWindowTitle(QString::fromUtf8(MainForm::kCaption));
   setMouseTracking(false);
-  BuildControls();
-  BindHandlers();
-  connect(&detectTimer_, &QTimer::timeout, this,
-          [this] { Run([this] { form_.DetectHIDDeviceCounterTimer(); }); });
-  form_.controls.onChanged = [this] {
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(this, &MainWindow::Refresh, Qt::QueuedConnection);
+  view_.Build();
+  view_.onRefreshed = [this](const std::string& name) {
+    if (name == kBase && created_) UpdateShape();
   };
   form_.onCloseRequested = [this] { close(); };
   form_.onMinimiseRequested = [this] { showMinimized(); };
-}
-
-QWidget* MainWindow::Widget(const std::string& name) const {
-  const auto it = widgets_.find(name);
-  return it == widgets_.end() ? nullptr : it->second;
-}
-
-void MainWindow::BuildControls() {
-  for (const ControlState& state : form_.controls.All()) {
-    if (!state.placed) continue;
-    QWidget* parent = state.parent.empty() ? this : Widget(state.parent);
-    if (parent == nullptr) continue;
-    QWidget* widget = nullptr;
-    switch (state.kind) {
-    case ControlKind::kPage:
-    case ControlKind::kPanel:
-    case ControlKind::kLabel: {
-      auto* label = new SkinLabel(parent);
-      label->SetCentred(state.centred);
-      if (state.fontPixels > 0 || state.bold) {
-        QFont font = label->font();
-        if (state.fontPixels > 0) font.setPixelSize(state.fontPixels);
-        font.setBold(state.bold);
-        label->setFont(font);
-      }
-      widget = label;
-      break;
-    }
-    case ControlKind::kPicture: {
-      auto* picture = new SkinPicture(parent);
-      picture->SetLoader([this](const QString& file) { return pixmaps_.Load(file); });
-      widget = picture;
-      break;
-    }
-    case ControlKind::kTrackBar:
-      widget = new SkinTrackBar(parent);
-      break;
-    case ControlKind::kTimer:
-      continue;
-    }
-    widget->setObjectName(QString::fromStdString(state.name));
-    widgets_.emplace(state.name, widget);
-    Apply(state);
-  }
-}
-
-void MainWindow::OnClick(const std::string& control, std::function<void()> handler) {
-  if (auto* widget = qobject_cast<SkinWidget*>(Widget(control)))
-    connect(widget, &SkinWidget::clicked, this, [this, handler] { Run(handler); });
-}
-
-void MainWindow::OnEnter(const std::string& control, std::function<void()> handler) {
-  if (auto* widget = qobject_cast<SkinWidget*>(Widget(control)))
-    connect(widget, &SkinWidget::entered, this, [this, handler] { Run(handler); });
-}
-
-void MainWindow::OnLeave(const std::string& control, std::function<void()> handler) {
-  if (auto* widget = qobject_cast<SkinWidget*>(Widget(control)))
-    connect(widget, &SkinWidget::left, this, [this, handler] { Run(handler); });
-}
-
-void MainWindow::BindHandlers() {
-  MainForm& f = form_;
-  for (int tab = 1; tab <= MainForm::kTabCount; ++tab) {
-    const auto& row = MainForm::kPageTabs[static_cast<std::size_t>(tab - 1)];
-    for (const char* control : {row.panel, row.caption, row.underline})
-      OnClick(control, [&f, tab] { f.pnl_pageClick(tab); });
-    for (const char* control : {row.panel, row.caption}) {
-      OnEnter(control, [&f, tab] { f.pnl_pageMouseEnter(tab); });
-      OnLeave(control, [&f, tab] { f.pnl_pageMouseLeave(tab); });
-    }
-  }
-  for (const char* control : kBackgrounds) OnClick(control, [&f] { f.page_MseKeysClick(); });
-  OnClick("btnClose", [&f] { f.btnCloseClick(); });
-  OnClick("btnMinimize", [&f] { f.btnMinimizeClick(); });
-  OnClick("Btn_Exit", [&f] { f.Btn_ExitClick(); });
-  OnClick("SaveConf", [&f] { f.SaveConfClick(); });
-  OnClick("Apply", [&f] { f.ApplyClick(); });
-  OnClick("DefaultSetting", [&f] { f.DefaultSettingClick(); });
-  OnClick("TntLabel13", [&f] { f.TntLabel13Click(); });
-
   // Any button pressed on the base picture drags the window; the filter sees the press first.
   if (QWidget* base = Widget(kBase)) base->installEventFilter(this);
 }
 
-bool MainWindow::Run(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const UserError& error) {
-    host_.ShowMessage(error.what());
-  } catch (const std::exception& error) {
-    // Not expected; the text still beats losing the window.
-    host_.ShowMessage(error.what());
-  }
-  return false;
-}
+QWidget* MainWindow::Widget(const std::string& name) const { return view_.Widget(name); }
+
+bool MainWindow::Run(const std::function<void()>& handler) { return RunHandler(host_, handler); }
 
 void MainWindow::Create() {
   Run([this] { form_.FormCreate(); });
@@ -166,48 +63,6 @@ void MainWindow::Create() {
   Refresh();
   UpdateShape();
   created_ = true;
-}
-
-void MainWindow::Refresh() {
-  refreshQueued_ = false;
-  bool baseChanged = false;
-  for (const std::string& name : form_.controls.TakeChanged()) {
-    if (!form_.controls.Has(name)) continue;
-    Apply(form_.controls[name]);
-    baseChanged = baseChanged || name == kBase;
-  }
-  if (baseChanged && created_) UpdateShape();
-}
-
-void MainWindow::Apply(const ControlState& state) {
-  if (state.kind == ControlKind::kTimer) {
-    if (state.name != kDetectTimer) return;
-    if (!state.enabled) {
-      detectTimer_.stop();
-    } else if (!detectTimer_.isActive() || detectTimer_.interval() != state.interval) {
-      detectTimer_.start(state.interval); // the first tick comes one interval later
-    }
-    return;
-  }
-  QWidget* widget = Widget(state.name);
-  if (widget == nullptr) return;
-  const QRect place(state.left, state.top, state.width, state.height);
-  if (widget->geometry() != place) widget->setGeometry(place);
-  widget->setEnabled(state.enabled);
-  if (auto* label = qobject_cast<SkinLabel*>(widget)) {
-    label->SetCaption(QString::fromStdString(state.caption));
-    label->SetTransparent(state.transparent);
-  } else if (auto* bar = qobject_cast<SkinTrackBar*>(widget)) {
-    bar->setValue(state.position);
-  }
-  if (!state.picture.empty()) ApplyPicture(widget, state.picture);
-  widget->setVisible(state.visible);
-}
-
-void MainWindow::ApplyPicture(QWidget* widget, const std::string& picture) {
-  auto* view = qobject_cast<SkinPicture*>(widget);
-  if (view == nullptr) return;
-  view->RequestFile(QString::fromStdString(form_.appPaths.SkinFile(picture)));
 }
 
 void MainWindow::UpdateShape() {
@@ -261,7 +116,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  detectTimer_.stop();
+  view_.StopTimers();
   QCoreApplication::quit(); // closing the main window ends the program
 }
 

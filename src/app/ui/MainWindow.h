@@ -1,16 +1,14 @@
 #pragma once
 
-#include "form/ControlState.h"
-#include "form/Host.h"
 #include "app/MainForm.h"
+#include "app/ui/ControlView.h"
 #include "app/ui/PixmapCache.h"
+#include "form/Host.h"
 
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -18,9 +16,8 @@ class QKeyEvent;
 
 namespace vorlix {
 
-// The main window: draws the form's controls from MainForm's control table and forwards every
-// event to the form's handlers. It keeps no state of its own beyond the widgets: after a handler
-// it re-reads the controls that changed.
+// The main window's frame: its shape from the base picture, dragging, closing, key preview. The
+// controls themselves are drawn by a ControlView over MainForm's control table and bindings.
 class MainWindow : public QWidget {
   Q_OBJECT
 public:
@@ -40,7 +37,7 @@ public:
 
 public slots:
   // Re-reads every control that changed since the last refresh.
-  void Refresh();
+  void Refresh() { view_.Refresh(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,13 +46,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void BuildControls();
-  void BindHandlers();
-  void OnClick(const std::string& control, std::function<void()> handler);
-  void OnEnter(const std::string& control, std::function<void()> handler);
-  void OnLeave(const std::string& control, std::function<void()> handler);
-  void Apply(const ControlState& state);
-  void ApplyPicture(QWidget* widget, const std::string& picture);
   void UpdateShape();
   void img_baseMouseDown(QPoint globalPosition);
   // Runs a handler at the window's boundary: a user error becomes its message box.
@@ -65,9 +55,7 @@ private:
   Host& host_;
   PixmapCache ownPixmaps_;
   PixmapCache& pixmaps_;
-  std::map<std::string, QWidget*, std::less<>> widgets_;
-  QTimer detectTimer_;
-  bool refreshQueued_ = false;
+  ControlView view_;
   bool created_ = false;
   bool closing_ = false;
   bool reportShown_ = false;

@@ -73,13 +73,14 @@ int RunProgram(int argc, char** argv, const std::function<std::unique_ptr<HidBus
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
 
   BusyWindow busy;
-  QtHost host(busy);
+  QtHost host(busy, pixmaps);
   MainForm form(*bus, host,
                 MainForm::StartInfo{QDir::currentPath().toStdString(),
                                     QCoreApplication::applicationFilePath().toStdString(), screen.width(),
                                     screen.height()});
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);
+  host.SetSkins(&form.skins);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::RestoreAndRaise);
 
   window.Create();

@@ -2,16 +2,19 @@
 
 #include "app/MainForm.h"
 #include "app/ui/BusyWindow.h"
+#include "app/ui/DialogWindow.h"
+#include "app/ui/HandlerBoundary.h"
+#include "form/MessageDialog.h"
+#include "form/Skins.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace vorlix {
 
-QtHost::QtHost(BusyWindow& busy) : busy_(busy) { clock_.start(); }
+QtHost::QtHost(BusyWindow& busy, PixmapCache& pixmaps) : busy_(busy), pixmaps_(pixmaps) { clock_.start(); }
 
 std::uint32_t QtHost::TickCount() { return static_cast<std::uint32_t>(clock_.elapsed()); }
 
@@ -33,9 +36,15 @@ void QtHost::ShowBusyWindow() { busy_.ShowBusy(); }
 void QtHost::HideBusyWindow() { busy_.HideBusy(); }
 
 void QtHost::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(MainForm::kApplicationTitle),
-                  QString::fromStdString(text), QMessageBox::Ok, dialogParent_);
-  box.exec();
+  Skins noSkins; // before the form exists: the dialog's own colours
+  MessageDialog dialog(skins_ != nullptr ? *skins_ : noSkins, *this, MainForm::kApplicationTitle, text);
+  ShowModal(dialog);
+}
+
+void QtHost::ShowModal(Dialog& dialog) {
+  DialogWindow window(dialog, pixmaps_, dialogParent_,
+                      [this](const std::function<void()>& handler) { RunHandler(*this, handler); });
+  window.Exec();
 }
 
 std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter) {

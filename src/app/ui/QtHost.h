@@ -9,14 +9,18 @@
 namespace vorlix {
 
 class BusyWindow;
+class PixmapCache;
+class Skins;
 
 // Host on Qt: pauses run a nested event loop so the window stays live (clicks, repaints and the
-// watch timer go on), message boxes and the file chooser are modal to the main window.
+// watch timer go on); dialogs and message boxes are skinned windows modal to the main window.
 class QtHost : public Host {
 public:
-  explicit QtHost(BusyWindow& busy);
+  QtHost(BusyWindow& busy, PixmapCache& pixmaps);
 
   void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
+  // Where message boxes find their background picture.
+  void SetSkins(Skins* skins) { skins_ = skins; }
 
   std::uint32_t TickCount() override;
   void Pause(int milliseconds) override;
@@ -24,10 +28,13 @@ public:
   void ShowBusyWindow() override;
   void HideBusyWindow() override;
   void ShowMessage(const std::string& text) override;
+  void ShowModal(Dialog& dialog) override;
   std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
 
 private:
   BusyWindow& busy_;
+  PixmapCache& pixmaps_;
+  Skins* skins_ = nullptr;
   QPointer<QWidget> dialogParent_;
   QElapsedTimer clock_;
 };

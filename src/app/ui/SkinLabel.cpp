@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextOption>
 
 namespace vorlix {
 
@@ -24,6 +25,19 @@ void SkinLabel::SetTransparent(bool transparent) {
   update();
 }
 
+void SkinLabel::SetWordWrap(bool wordWrap) {
+  if (wordWrap == wordWrap_) return;
+  wordWrap_ = wordWrap;
+  update();
+}
+
+void SkinLabel::SetColours(const QColor& text, const QColor& fill) {
+  if (text == text_ && fill == fill_) return;
+  text_ = text;
+  fill_ = fill;
+  update();
+}
+
 void SkinLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange) update();
   SkinWidget::changeEvent(event);
@@ -31,11 +45,24 @@ void SkinLabel::changeEvent(QEvent* event) {
 
 void SkinLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!transparent_) painter.fillRect(rect(), QColor(kHighlight));
+  if (!transparent_) {
+    painter.fillRect(rect(), fill_.isValid() ? fill_ : QColor(kHighlight));
+    if (Hovered() && isEnabled()) {
+      painter.setPen(QColor(kHoverEdge));
+      painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
   if (caption_.isEmpty()) return;
-  painter.setPen(QColor(isEnabled() ? kText : kDisabledText));
+  painter.setPen(!isEnabled() ? QColor(kDisabledText) : text_.isValid() ? text_ : QColor(kText));
   const Qt::Alignment alignment = centred_ ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
-  painter.drawText(rect(), static_cast<int>(alignment | Qt::TextSingleLine), caption_);
+  if (!wordWrap_) {
+    painter.drawText(rect(), static_cast<int>(alignment | Qt::TextSingleLine), caption_);
+    return;
+  }
+  // Breaks at blanks, and inside a word only when it is longer than a line (a long path).
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.drawText(QRectF(rect()), caption_, option);
 }
 
 } // namespace vorlix

@@ -7,14 +7,16 @@
 
 namespace vorlix {
 
-// A clickable text label in white. Transparent it shows what lies below; a highlighted label
-// (not transparent) fills itself in teal. Also serves as a captioned panel ("-", "X").
+// A clickable text label, white unless given a colour. Transparent it shows what lies below; a
+// label that is not transparent fills itself (teal unless given a fill colour), and such a button
+// shows a light edge under the pointer. Also serves as a captioned panel ("-", "X").
 class SkinLabel : public SkinWidget {
   Q_OBJECT
 public:
   static constexpr QRgb kHighlight = 0x008080; // teal
   static constexpr QRgb kText = 0xffffff;
   static constexpr QRgb kDisabledText = 0x7d8790;
+  static constexpr QRgb kHoverEdge = 0x1eccc2;
 
   explicit SkinLabel(QWidget* parent = nullptr);
 
@@ -22,6 +24,9 @@ public:
   const QString& Caption() const { return caption_; }
   void SetCentred(bool centred);
   void SetTransparent(bool transparent);
+  void SetWordWrap(bool wordWrap);
+  // Invalid colours restore the defaults.
+  void SetColours(const QColor& text, const QColor& fill);
   bool Transparent() const { return transparent_; }
 
 protected:
@@ -32,6 +37,9 @@ private:
   QString caption_;
   bool centred_ = false;
   bool transparent_ = true;
+  bool wordWrap_ = false;
+  QColor text_;
+  QColor fill_;
 };
 
 } // namespace vorlix

@@ -19,10 +19,17 @@ void SkinWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (wasDown && rect().contains(event->position().toPoint())) emit clicked();
 }
 
+void SkinWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The press of a double click counts as a press too, so a quick second click still clicks.
+  mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
 void SkinWidget::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
   if (!isEnabled()) return;
   hovered_ = true;
+  update();
   emit entered();
 }
 
@@ -30,6 +37,7 @@ void SkinWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   if (!hovered_) return;
   hovered_ = false;
+  update();
   emit left();
 }
 

@@ -16,12 +16,16 @@ signals:
   void pressed(Qt::MouseButton button); // any button
   void entered();                       // pointer came over the enabled control
   void left();                          // pointer left after it entered
+  void doubleClicked();                 // left button double-clicked
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+
+  bool Hovered() const { return hovered_; }
 
 private:
   bool leftDown_ = false;

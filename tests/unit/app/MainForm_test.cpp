@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 
-#include "form/UserError.h"
 #include "device/VirtualMouse.h"
+#include "form/UserError.h"
 #include "support/FakeHost.h"
 
 #include <gmock/gmock.h>
@@ -50,16 +50,17 @@ protected:
                                       MainForm::StartInfo{(dir / "work").string() + "/",
                                                           (dir / "bin" / "vorlix-driver").string(),
                                                           screenWidth, screenHeight});
-    form->FileExists = [this](const std::string& path) {
+    form->skins.SetFileExists([this](const std::string& path) {
       const fs::path file(path);
       return file.parent_path() == dir / "work" / "skins" && file.extension() == ".png" &&
              skins.count(file.stem().string()) > 0;
-    };
+    });
     return *form;
   }
   // A form whose paths are set, before any picture was loaded.
   MainForm& WithPaths() {
     Form().appPaths.SetBaseDir((dir / "work").string());
+    form->skins.SetFolder(form->appPaths.skinsDir, form->appPaths.imageExt);
     return *form;
   }
   MainForm& Created() {
@@ -142,9 +143,9 @@ TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
   EXPECT_EQ(f.deviceLink.DeviceIdTable[0].productId, 0x6789u);
   for (std::size_t i = 1; i < f.deviceLink.DeviceIdTable.size(); ++i)
     EXPECT_EQ(f.deviceLink.DeviceIdTable[i].vendorId, 0u);
-  EXPECT_EQ(f.macroCount, 0);
-  EXPECT_FALSE(f.optionFlags.mse1 || f.optionFlags.mse2 || f.optionFlags.xySynch || f.optionFlags.cycleMax ||
-               f.optionFlags.cycle);
+  EXPECT_EQ(f.macroPage.macroCount, 0);
+  EXPECT_FALSE(f.systemPage.mse1 || f.systemPage.mse2 || f.dpiPage.xySynch || f.macroPage.cycleMax ||
+               f.macroPage.cycle);
 }
 
 TEST_F(MainFormTest, WindowIsCentredOnThePrimaryScreenWithTruncatingDivision) {
@@ -233,15 +234,27 @@ TEST_F(MainFormTest, WindowButtonsAskTheViewToCloseOrMinimise) {
   EXPECT_THAT(asked, ElementsAre("close", "close", "minimise"));
 }
 
+// The tabs as the window shows them, written out independently of the program's own table.
+struct TabCase {
+  const char* clicked; // any of the panel, its caption or its underline takes the click
+  const char* page;
+  const char* underline;
+};
+const TabCase kTabCases[] = {
+    {"pnl_page1", "page_MseKeys", "img_title1"}, {"lbl_title2", "page_Macro", "img_title2"},
+    {"img_title3", "page_About", "img_title3"},  {"pnl_page4", "page_BreathLED", "img_title4"},
+    {"lbl_title5", "page_MseAdv", "img_title5"},
+};
+
 TEST_F(MainFormTest, EachTabShowsExactlyItsPageWithItsUnderlineSelected) {
   MainForm& f = Created();
   // Clicking tabs in a scrambled order also shows a tab never leaves an earlier page behind.
-  for (int tab : {3, 5, 1, 4, 2, 3}) {
-    f.pnl_pageClick(tab);
-    const auto& row = MainForm::kPageTabs[static_cast<std::size_t>(tab - 1)];
-    EXPECT_THAT(VisiblePages(), ElementsAre(row.page)) << "tab " << tab;
-    for (const auto& other : MainForm::kPageTabs)
-      EXPECT_EQ(Control(other.underline).picture, &other == &row ? "title_base_3" : "title_base_1");
+  for (int i : {2, 4, 0, 3, 1, 2}) {
+    const TabCase& tab = kTabCases[i];
+    ASSERT_TRUE(f.bindings.Dispatch(tab.clicked, ControlEvent::kClick)) << tab.clicked;
+    EXPECT_THAT(VisiblePages(), ElementsAre(tab.page)) << tab.clicked;
+    for (const TabCase& other : kTabCases)
+      EXPECT_EQ(Control(other.underline).picture, &other == &tab ? "title_base_3" : "title_base_1");
   }
 }
 
@@ -273,7 +286,7 @@ TEST_F(MainFormTest, HoverShowsTheHoverUnderlineAndLeavingRestoresSelectedOrNorm
                        Case{4, 5, "title_base_1"}}) {
     MainForm& f = Created();
     f.pnl_pageClick(c.selected);
-    const std::string underline = MainForm::kPageTabs[static_cast<std::size_t>(c.hovered - 1)].underline;
+    const std::string underline = "img_title" + std::to_string(c.hovered);
     f.pnl_pageMouseEnter(c.hovered);
     EXPECT_EQ(Control(underline).picture, "title_base_2");
     f.pnl_pageMouseLeave(c.hovered);
@@ -286,7 +299,7 @@ TEST_F(MainFormTest, MissingHoverPictureLeavesTheUnderlineAsItWas) {
   MainForm& f = Created();
   f.pnl_pageMouseEnter(1);
   EXPECT_EQ(Control("img_title1").picture, "title_base_3");
-  EXPECT_FALSE(f.LoadPicture("img_title2", "title_base_2"));
+  EXPECT_FALSE(f.skins.Load(f.controls, "img_title2", "title_base_2"));
   EXPECT_EQ(Control("img_title2").picture, "title_base_1");
 }
 
@@ -331,20 +344,24 @@ TEST_F(MainFormTest, AllSkinsPresentLoadEveryPictureOfItsFamily) {
 
 TEST_F(MainFormTest, BackgroundClickUnhighlightsButtonsAndClosesMenus) {
   MainForm& f = Created();
-  f.controls.SetTransparent("Key1", false);
-  f.controls.SetTransparent("Key12", false);
-  f.controls.SetVisible("gbMenu", true);
-  f.controls.SetVisible("gbother", true);
-  f.controls.SetVisible("img_keys", true);
-  const int before = host.processMessagesCalls;
-  f.page_MseKeysClick();
-  EXPECT_TRUE(Control("Key1").transparent);
-  EXPECT_TRUE(Control("Key12").transparent);
-  EXPECT_FALSE(Control("gbMenu").visible);
-  EXPECT_FALSE(Control("gbother").visible);
-  EXPECT_FALSE(Control("img_keys").visible);
-  EXPECT_EQ(host.processMessagesCalls, before + 1);
-  EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
+  for (const char* background :
+       {"img_base", "page_MseKeys", "img_page1", "img_page2", "img_page3", "img_page4", "img_page5", "gbMenu",
+        "gbbasekeys", "gbgaming", "gboffice", "gbmedia", "gbie", "gbwin8", "gbos", "gbother"}) {
+    f.controls.SetTransparent("Key1", false);
+    f.controls.SetTransparent("Key12", false);
+    f.controls.SetVisible("gbMenu", true);
+    f.controls.SetVisible("gbother", true);
+    f.controls.SetVisible("img_keys", true);
+    const int before = host.processMessagesCalls;
+    ASSERT_TRUE(f.bindings.Dispatch(background, ControlEvent::kClick)) << background;
+    EXPECT_TRUE(Control("Key1").transparent) << background;
+    EXPECT_TRUE(Control("Key12").transparent) << background;
+    EXPECT_FALSE(Control("gbMenu").visible) << background;
+    EXPECT_FALSE(Control("gbother").visible) << background;
+    EXPECT_FALSE(Control("img_keys").visible) << background;
+    EXPECT_EQ(host.processMessagesCalls, before + 1) << background;
+    EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
+  }
 }
 
 TEST_F(MainFormTest, WatchFindingTheMouseEnablesDeviceControlsButNotTheLastTwoButtons) {

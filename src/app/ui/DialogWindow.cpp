@@ -1,0 +1,99 @@
+#include "app/ui/DialogWindow.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace vorlix {
+
+namespace {
+// Under the background picture, and instead of it when the skin is missing.
+const QColor kBackground(0x16, 0x19, 0x1d);
+const QColor kEdge(0x2a, 0x31, 0x3a);
+} // namespace
+
+DialogWindow::DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), dialog_(dialog),
+      view_(*this, dialog.Controls(), dialog.Handlers(), dialog.GetSkins(), pixmaps, std::move(run)) {
+  setWindowTitle(QString::fromStdString(dialog.Caption()));
+  setWindowModality(Qt::ApplicationModal);
+  setFixedSize(dialog.Width(), dialog.Height());
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  view_.Build();
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  const QScreen* screen =
+      parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QSize area = screen->geometry().size();
+    move(screen->geometry().left() + area.width() / 2 - width() / 2,
+         screen->geometry().top() + area.height() / 2 - height() / 2);
+  }
+}
+
+void DialogWindow::Exec() {
+  QEventLoop loop;
+  dialog_.onClose = [&loop] { loop.quit(); };
+  show();
+  raise();
+  activateWindow();
+  dialog_.Shown();
+  if (!dialog_.Closed()) {
+    looping_ = true;
+    loop.exec();
+    looping_ = false;
+  }
+  dialog_.onClose = nullptr;
+  view_.StopTimers();
+  hide();
+}
+
+void DialogWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackground);
+  painter.setPen(kEdge);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  // Closed by the window system: ends the modal run without a result.
+  if (!dialog_.Closed()) dialog_.Close(Dialog::Result::kNone);
+  event->accept();
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !dialog_.Closed()) {
+    dialog_.Close(Dialog::Result::kCancel);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool DialogWindow::IsButton(QObject* widget) const {
+  const std::string name = widget->objectName().toStdString();
+  return !name.empty() && (dialog_.Handlers().IsBound(name, ControlEvent::kClick) ||
+                           dialog_.Handlers().IsBound(name, ControlEvent::kMouseDown) ||
+                           dialog_.Handlers().IsBound(name, ControlEvent::kChange));
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress && !IsButton(watched)) {
+    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    QWindow* window = windowHandle();
+    if (window == nullptr || !window->startSystemMove()) dragOffset_ = global - pos();
+  } else if (dragOffset_ && type == QEvent::MouseMove) {
+    move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *dragOffset_);
+    return true;
+  } else if (dragOffset_ && type == QEvent::MouseButtonRelease) {
+    dragOffset_.reset();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vorlix

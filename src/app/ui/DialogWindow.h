@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/ui/ControlView.h"
+#include "app/ui/PixmapCache.h"
+#include "form/Dialog.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace vorlix {
+
+// The window of a Dialog: borderless, top-most, centred on the screen, dragged by any press that
+// is not on one of its buttons, drawn by a ControlView over the dialog's own tables.
+class DialogWindow : public QWidget {
+  Q_OBJECT
+public:
+  DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run);
+
+  // Shows the window and waits until the dialog is closed by a handler or by the window system.
+  void Exec();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  bool IsButton(QObject* widget) const;
+
+  Dialog& dialog_;
+  ControlView view_;
+  std::optional<QPoint> dragOffset_; // manual drag when the window system cannot move us
+  bool looping_ = false;
+};
+
+} // namespace vorlix

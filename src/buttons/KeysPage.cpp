@@ -1,0 +1,62 @@
+#include "buttons/KeysPage.h"
+
+#include "form/WindowLayout.h"
+
+#include <array>
+#include <string_view>
+
+namespace vorlix {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr std::array<std::string_view, 12> kKeyLabels{"Key1", "Key2", "Key3", "Key4",  "Key5",  "Key6",
+                                                      "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
+
+// The button labels are placed with their menus; until then they hold the device-control state.
+constexpr ControlRow kControls[] = {
+    {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
+    {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},
+    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "img_keys", .kind = kPicture, .parent = "page_MseKeys", .visible = false},
+};
+
+} // namespace
+
+KeysPage::KeysPage(FormContext context, FunctionMenu& menu) : Page(context), menu_(menu) {
+  AddControls(kControls);
+  // The page and its background; the menus' empty areas close them too.
+  for (std::string_view control : {std::string_view("page_MseKeys"), std::string_view("img_page1")})
+    Bind(control, ControlEvent::kClick, [this] { page_MseKeysClick(); });
+  for (std::string_view panel : FunctionMenu::kPanels)
+    Bind(panel, ControlEvent::kClick, [this] { page_MseKeysClick(); });
+}
+
+void KeysPage::page_MseKeysClick() {
+  ResetKeyHighlights();
+  HideKeyMenus();
+  ClearKeyTargets();
+  controls.SetVisible("img_keys", false);
+  host.ProcessMessages();
+}
+
+void KeysPage::ResetKeyHighlights() {
+  for (std::string_view key : kKeyLabels) controls.SetTransparent(key, true);
+}
+
+// The button targets live with the button assignment.
+void KeysPage::ClearKeyTargets() {}
+
+} // namespace vorlix

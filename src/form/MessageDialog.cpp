@@ -1,0 +1,40 @@
+#include "form/MessageDialog.h"
+
+namespace vorlix {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr ControlRow kControls[] = {
+    {.name = "img_messagebase",
+     .kind = kPicture,
+     .place = {0, 0, MessageDialog::kWidth, MessageDialog::kHeight}},
+    {.name = "lbl_message",
+     .kind = kLabel,
+     .place = {20, 18, 255, 84},
+     .fontPixels = 13,
+     .centred = true,
+     .wordWrap = true},
+    {.name = "btn_ok",
+     .kind = kLabel,
+     .place = {107, 112, 80, 28},
+     .caption = "OK",
+     .fontPixels = 15,
+     .bold = true,
+     .centred = true,
+     .transparent = false,
+     .fillColour = 0x3A312A},
+};
+
+} // namespace
+
+MessageDialog::MessageDialog(Skins& skins, Host& host, std::string caption, const std::string& text)
+    : Dialog(skins, host, std::move(caption), kWidth, kHeight) {
+  AddControls(kControls);
+  controls.SetCaption("lbl_message", text);
+  LoadPicture("img_messagebase", "other");
+  Bind("btn_ok", ControlEvent::kClick, [this] { btn_okClick(); });
+}
+
+} // namespace vorlix

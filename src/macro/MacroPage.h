@@ -1,0 +1,25 @@
+#pragma once
+
+#include "form/Page.h"
+
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+// The Macro page: the macro list, the content editor and the repeat settings.
+class MacroPage : public Page {
+public:
+  explicit MacroPage(FormContext context);
+
+  int macroCount = 0;    // entries of macro_list
+  bool cycleMax = false; // lbl_cycle_max: loop the macro
+  bool cycle = false;    // lbl_cycle: repeat a number of times
+
+  // Names of the macro files in `macroDir`, appended to `names`.
+  void ListMacroFiles(const std::string& macroDir, std::vector<std::string>& names);
+  // mmo_macro_list and the numbered macro_list, macroCount and lbl_new.
+  void FillMacroList(const std::vector<std::string>& names);
+};
+
+} // namespace vorlix

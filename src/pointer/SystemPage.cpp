@@ -1,0 +1,20 @@
+#include "pointer/SystemPage.h"
+
+#include "form/WindowLayout.h"
+
+namespace vorlix {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr ControlRow kControls[] = {
+    {.name = "page_MseAdv", .kind = kPage, .place = layout::kPage, .visible = false},
+    {.name = "img_page2", .kind = kPicture, .parent = "page_MseAdv", .place = layout::kPageBackground},
+};
+
+} // namespace
+
+SystemPage::SystemPage(FormContext context) : Page(context) { AddControls(kControls); }
+
+} // namespace vorlix
