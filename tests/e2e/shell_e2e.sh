@@ -133,18 +133,32 @@ rc=$?
 [[ $rc == 1 ]] && pass "unreachable display ended the start with 1" || fail "unreachable display: status $rc"
 
 # 5. Apply on the virtual mouse: once the connection watch found it (its first tick comes 2.5 s
-# after start), a click on "Apply" writes the ten macro slots, which the mouse keeps in its file.
-rm -f "$work/cwd/virtual-mouse.ini"
+# after start), a click on "Apply" rewrites all ten macro slots (the modes follow only when a mode
+# is selected, and a first start selects none). The mouse starts with a marker byte in every
+# macro slot, so a slot Apply missed still holds it.
+marker=119
+{
+  for slot in $(seq 0 9); do
+    printf '[Macro%d]\r\n' "$slot"
+    for i in $(seq 0 127); do printf 'Data%d=%d\r\n' "$i" "$marker"; done
+  done
+} >"$work/cwd/virtual-mouse.ini"
 start_program
 if wid=$(wait_window); then
   sleep 3.5
   xdotool mousemove --window "$wid" 528 562 click 1
   applied=
   for _ in $(seq 150); do
-    grep -q '^\[Macro9\]' "$work/cwd/virtual-mouse.ini" 2>/dev/null && { applied=1; break; }
+    left=$(grep -c "=$marker"$'\r'"\$" "$work/cwd/virtual-mouse.ini" 2>/dev/null || true)
+    [[ $left == 0 ]] && { applied=1; break; }
     sleep 0.1
   done
-  [[ -n $applied ]] && pass "Apply reached the virtual mouse" || fail "Apply wrote nothing to the virtual mouse"
+  if [[ -n $applied ]]; then
+    pass "Apply rewrote every macro slot of the virtual mouse"
+  else
+    stale=$(grep -B1 -m3 "=$marker"$'\r'"\$" "$work/cwd/virtual-mouse.ini" | head -3 | tr -d '\r' | tr '\n' ' ')
+    fail "Apply left $left marker bytes on the virtual mouse ($stale...)"
+  fi
   kill -0 "$app_pid" 2>/dev/null && pass "program runs on after Apply" || fail "program ended during Apply"
   kill -TERM "$app_pid"
   wait "$app_pid" 2>/dev/null
