@@ -1,15 +1,10 @@
 #include "config/IniFile.h"
 
+#include "form/FileAccess.h"
 #include "form/UserError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -21,8 +16,6 @@ constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kLineBreaks = "\r\n";
 constexpr std::string_view kQuotes = "\"'";
 constexpr std::string_view kCommentStarts = ";#";
-// Attempts at finding an unused temporary name before giving up.
-constexpr int kTempNameAttempts = 8;
 
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -42,10 +35,7 @@ std::string_view Unquote(std::string_view text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
+bool IsBlank(std::string_view line) { return TrimBlanks(line).empty(); }
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -123,56 +113,20 @@ std::string FullPath(const std::filesystem::path& path) {
   throw UserError("Unable to write to " + fullPath);
 }
 
-// Removes the temporary file unless the rename has consumed it.
-class TempFileGuard {
-public:
-  explicit TempFileGuard(std::filesystem::path path) : path_(std::move(path)) {}
-  TempFileGuard(const TempFileGuard&) = delete;
-  TempFileGuard& operator=(const TempFileGuard&) = delete;
-  ~TempFileGuard() {
-    if (!path_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(path_, ec);
-    }
-  }
-  void Release() { path_.clear(); }
-
-private:
-  std::filesystem::path path_;
-};
-
-// Creates a new file next to `target` that no one else uses; nullptr if none could be made.
-std::FILE* CreateTempFile(const std::filesystem::path& target, std::filesystem::path& tempPath) {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    std::ostringstream name;
-    name << target.filename().string() << '.' << std::hex << (random() & 0xFFFFFFFFu) << ".tmp";
-    tempPath = target.parent_path() / name.str();
-    // "x": exclusive creation, so an existing file is never reused.
-    if (std::FILE* file = std::fopen(tempPath.string().c_str(), "wbx")) return file;
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
-}
 } // namespace
 
+bool IniFile::NameLess::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
+  });
+}
+
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path_, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return;
+  const FileRead read = ReadRegularFile(path_.string(), kSettingsFileCap);
+  if (read.status == ReadStatus::kMissing) return;
   existed_ = true;
-  if (ec || status.type() != std::filesystem::file_type::regular) {
-    unreadable_ = true;
-    return;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    unreadable_ = true;
-    return;
-  }
-  Parse(text);
+  unreadable_ = read.status != ReadStatus::kOk;
+  if (!unreadable_) Parse(read.bytes);
 }
 
 IniFile IniFile::FromText(std::string_view text, std::filesystem::path path) {
@@ -182,8 +136,12 @@ IniFile IniFile::FromText(std::string_view text, std::filesystem::path path) {
   return file;
 }
 
+void IniFile::SetText(std::string_view text) { Parse(text); }
+
 void IniFile::Parse(std::string_view text) {
-  lines_.clear();
+  leading_.clear();
+  sections_.clear();
+  sectionIndex_.clear();
   startsWithBom_ = text.substr(0, kUtf8Bom.size()) == kUtf8Bom;
   if (startsWithBom_) text.remove_prefix(kUtf8Bom.size());
   while (!text.empty()) {
@@ -213,48 +171,45 @@ void IniFile::Parse(std::string_view text) {
         line.value = std::string(Unquote(TrimBlanks(content.substr(equals + 1))));
       }
     }
-    lines_.push_back(std::move(line));
+
+    if (line.kind == LineKind::kSection) {
+      sectionIndex_.try_emplace(line.name, sections_.size());
+      sections_.push_back(Section{std::move(line), {}, {}});
+    } else if (sections_.empty()) {
+      leading_.push_back(std::move(line));
+    } else {
+      Section& section = sections_.back();
+      if (line.kind == LineKind::kKey) section.keys.try_emplace(line.name, section.lines.size());
+      section.lines.push_back(std::move(line));
+    }
   }
 }
 
-std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == LineKind::kSection && SameName(lines_[i].name, section)) return i;
-  return std::nullopt;
+const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
+  const auto header = sectionIndex_.find(section);
+  if (header == sectionIndex_.end()) return nullptr;
+  const Section& found = sections_[header->second];
+  const auto line = found.keys.find(key);
+  return line == found.keys.end() ? nullptr : &found.lines[line->second];
 }
 
-std::size_t IniFile::SectionEnd(std::size_t header) const {
-  std::size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != LineKind::kSection) ++i;
-  return i;
-}
-
-std::optional<std::size_t> IniFile::FindKey(std::string_view section, std::string_view key) const {
-  const auto header = FindSection(section);
-  if (!header) return std::nullopt;
-  const auto end = SectionEnd(*header);
-  for (std::size_t i = *header + 1; i < end; ++i)
-    if (lines_[i].kind == LineKind::kKey && SameName(lines_[i].name, key)) return i;
-  return std::nullopt;
-}
-
-bool IniFile::SectionExists(std::string_view section) const { return FindSection(section).has_value(); }
+bool IniFile::SectionExists(std::string_view section) const { return sectionIndex_.contains(section); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return FindKey(section, key).has_value();
+  return FindKey(section, key) != nullptr;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-  const auto line = FindKey(section, key);
-  return std::string(line ? CutToLimit(lines_[*line].value) : defaultValue);
+  const Line* line = FindKey(section, key);
+  return std::string(line ? CutToLimit(line->value) : defaultValue);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-  const auto line = FindKey(section, key);
+  const Line* line = FindKey(section, key);
   if (!line) return defaultValue;
-  return ParseInteger(CutToLimit(lines_[*line].value)).value_or(defaultValue);
+  return ParseInteger(CutToLimit(line->value)).value_or(defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -275,30 +230,33 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // What a later reading of the file will give.
   keyLine.value = std::string(Unquote(TrimBlanks(encoded)));
 
-  const auto header = FindSection(section);
-  if (!header) {
-    Line headerLine;
-    headerLine.kind = LineKind::kSection;
-    headerLine.name = std::string(section);
-    headerLine.text = "[" + headerLine.name + "]";
-    lines_.push_back(std::move(headerLine));
-    lines_.push_back(std::move(keyLine));
+  const auto header = sectionIndex_.find(section);
+  if (header == sectionIndex_.end()) {
+    Section added;
+    added.header.kind = LineKind::kSection;
+    added.header.name = std::string(section);
+    added.header.text = "[" + added.header.name + "]";
+    added.keys.try_emplace(keyLine.name, 0);
+    added.lines.push_back(std::move(keyLine));
+    sectionIndex_.try_emplace(added.header.name, sections_.size());
+    sections_.push_back(std::move(added));
     return;
   }
-  if (const auto existing = FindKey(section, key)) {
+  Section& target = sections_[header->second];
+  if (const auto existing = target.keys.find(key); existing != target.keys.end()) {
     // The key keeps the spelling the file gave it.
-    Line& line = lines_[*existing];
+    Line& line = target.lines[existing->second];
     keyLine.name = std::move(line.name);
     keyLine.text = keyLine.name + "=" + encoded;
     line = std::move(keyLine);
     return;
   }
   // After the section's last non-blank line, so blank lines before the next section stay there.
-  const std::size_t end = SectionEnd(*header);
-  std::size_t insertAt = *header + 1;
-  for (std::size_t i = *header + 1; i < end; ++i)
-    if (!TrimBlanks(lines_[i].text).empty()) insertAt = i + 1;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(keyLine));
+  // Only blank lines move, so every indexed key keeps its place.
+  std::size_t insertAt = target.lines.size();
+  while (insertAt > 0 && IsBlank(target.lines[insertAt - 1].text)) --insertAt;
+  target.keys.try_emplace(keyLine.name, insertAt);
+  target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(keyLine));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -312,9 +270,14 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 std::string IniFile::ToText() const {
   std::string text;
   if (startsWithBom_) text += kUtf8Bom;
-  for (const auto& line : lines_) {
+  const auto append = [&text](const Line& line) {
     text += line.text;
     text += kLineEnd;
+  };
+  for (const auto& line : leading_) append(line);
+  for (const auto& section : sections_) {
+    append(section.header);
+    for (const auto& line : section.lines) append(line);
   }
   return text;
 }
@@ -324,27 +287,7 @@ void IniFile::Save() const {
   // Content that could not be read must not be replaced by what little we know of the file.
   if (path_.empty() || unreadable_) ThrowUnableToWrite(fullPath);
 
-  const std::filesystem::path target(fullPath);
-  const std::string text = ToText();
-  std::filesystem::path tempPath;
-  std::FILE* file = CreateTempFile(target, tempPath);
-  if (file == nullptr) ThrowUnableToWrite(fullPath);
-  TempFileGuard guard(tempPath);
-
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool flushed = std::fflush(file) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !flushed || !closed) ThrowUnableToWrite(fullPath);
-
-  std::error_code ec;
-  // The new file keeps the old one's permissions; failing that is no reason to lose the save.
-  const auto oldStatus = std::filesystem::status(target, ec);
-  if (!ec && oldStatus.type() == std::filesystem::file_type::regular)
-    std::filesystem::permissions(tempPath, oldStatus.permissions(), ec);
-
-  std::filesystem::rename(tempPath, target, ec);
-  if (ec) ThrowUnableToWrite(fullPath);
-  guard.Release();
+  if (WriteFileAtomically(fullPath, ToText()).status != WriteStatus::kOk) ThrowUnableToWrite(fullPath);
 }
 
 std::optional<std::int32_t> IniFile::ParseInteger(std::string_view text) {

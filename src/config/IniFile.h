@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,11 @@ namespace vorlix {
 // Save() rewrites the file once, so all writes of one save are one file rewrite. Text is kept as
 // bytes: UTF-8 is our 8-bit code page, so nothing is converted.
 //
-// Reading: "[name]" lines open sections, "key=value" lines inside a section are keys; section and
-// key names compare without regard to ASCII case, the first match wins. Names and values are
-// trimmed of blanks and tabs, and a value in matching quotes loses them. Lines without "=",
-// comments (";" or "#") and keys before the first section are ignored, but kept on writing.
+// Sections and keys are indexed once per read, so a lookup costs the same in a large file as in
+// a small one. Reading: "[name]" lines open sections, "key=value" lines inside a section are keys; section
+// and key names compare without regard to ASCII case, the first match wins. Names and values are trimmed of
+// blanks and tabs, and a value in matching quotes loses them. Lines without "=", comments (";" or "#") and
+// keys before the first section are ignored, but kept on writing.
 //
 // Writing keeps every other line and its order, replaces a key's line in place, appends a new key
 // after the last line of its section and a new section at the end; lines end in CR LF.
@@ -29,7 +31,8 @@ public:
   static constexpr std::size_t kMaxValueLength = 2047;
 
   // Reads the file at `path`. A missing file reads as empty. A file that exists but cannot be
-  // read also reads as empty, and Save() then refuses to replace it.
+  // read also reads as empty, and Save() then refuses to replace it; so does anything that is not
+  // a regular file (a link, a FIFO) and a file larger than kSettingsFileCap.
   explicit IniFile(std::filesystem::path path);
 
   // An object holding `text` as if it had been read from `path` (used by tests and the fuzzer).
@@ -38,6 +41,8 @@ public:
   const std::filesystem::path& Path() const { return path_; }
   // True when the file was on disk when the object was made.
   bool Existed() const { return existed_; }
+  // True when the file was on disk but could not be read; Save() refuses to replace it.
+  bool Unreadable() const { return unreadable_; }
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
@@ -56,10 +61,14 @@ public:
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
+  // Replaces the whole content by `text`, as if it had been read; a file that could not be read
+  // still cannot be saved.
+  void SetText(std::string_view text);
   // The whole file as Save() would write it.
   std::string ToText() const;
-  // Replaces the file through a temporary file in the same folder and a rename, so a failed save
-  // leaves the old file whole. Throws UserError "Unable to write to <full path>" on failure.
+  // Replaces the file atomically (see WriteFileAtomically), so a failed save leaves the old file
+  // whole. Throws UserError "Unable to write to <full path>" on failure, and for a file that
+  // could not be read or is not a regular file.
   void Save() const;
 
   // Decimal, or hexadecimal after "$" or after "0x"/"0X" when the text is longer than 2
@@ -76,16 +85,30 @@ private:
     std::string value; // key value, trimmed and unquoted
   };
 
+  // Orders names without regard to ASCII case, so an index finds any spelling without a folded
+  // copy. An ordered index, unlike a hashed one, cannot be slowed down by a crafted file.
+  struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  // Name to position of the first entry of that name: first match wins.
+  using NameIndex = std::map<std::string, std::size_t, NameLess>;
+  // A section's header and the lines up to the next header.
+  struct Section {
+    Line header;
+    std::vector<Line> lines;
+    NameIndex keys; // key name to its line in `lines`
+  };
+
   IniFile() = default;
   void Parse(std::string_view text);
-  // Index of the header of the first section named `section`, or nullopt.
-  std::optional<std::size_t> FindSection(std::string_view section) const;
-  // Index of the first line after the section whose header is at `header`.
-  std::size_t SectionEnd(std::size_t header) const;
-  std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
+  // The first key line of that name in the first section of that name, or nullptr.
+  const Line* FindKey(std::string_view section, std::string_view key) const;
 
   std::filesystem::path path_;
-  std::vector<Line> lines_;
+  std::vector<Line> leading_; // lines before the first section: kept, never read
+  std::vector<Section> sections_;
+  NameIndex sectionIndex_; // section name to its place in sections_
   bool startsWithBom_ = false;
   bool existed_ = false;
   bool unreadable_ = false;

@@ -1,8 +1,7 @@
 #include "device/VirtualMouse.h"
 
-#include "form/UserError.h"
-#include "config/IniFile.h"
 #include "device/DeviceProtocol.h"
+#include "form/UserError.h"
 
 #include <algorithm>
 #include <string>
@@ -51,7 +50,7 @@ VirtualMouse::Interface VirtualMouse::UnrelatedInterface(int number) {
 VirtualMouse::VirtualMouse() : interfaces(MouseInterfaces()) {}
 
 VirtualMouse::VirtualMouse(std::filesystem::path persistenceFile)
-    : interfaces(MouseInterfaces()), file_(std::move(persistenceFile)) {
+    : interfaces(MouseInterfaces()), file_(IniFile(std::move(persistenceFile))) {
   Load();
 }
 
@@ -264,16 +263,15 @@ bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
 }
 
 void VirtualMouse::Load() {
-  if (!file_) return;
-  const IniFile file(*file_);
-  if (!file.Existed()) return;
+  if (!file_ || !file_->Existed()) return;
+  const IniFile& file = *file_;
   for (int mode = 1; mode <= kModeCount; ++mode) ReadSection(file, ModeSection(mode), modes_[mode - 1]);
   for (int slot = 0; slot < kMacroSlotCount; ++slot) ReadSection(file, MacroSection(slot), macros_[slot]);
   const auto version = file.ReadInteger(kDeviceSection, kFirmwareVersionKey, firmwareVersion_);
   if (version >= 0 && version <= 0xFF) firmwareVersion_ = static_cast<std::uint8_t>(version);
 }
 
-bool VirtualMouse::Persist() const {
+bool VirtualMouse::Persist() {
   if (!file_) return true;
   std::string text;
   text.reserve(12 * 1024);
@@ -282,10 +280,13 @@ bool VirtualMouse::Persist() const {
   text += std::string("[") + kDeviceSection + "]\r\n" + kFirmwareVersionKey + "=" +
           std::to_string(firmwareVersion_) + "\r\n";
   try {
-    IniFile::FromText(text, *file_).Save();
-  } catch (const UserError&) {
+    file_->SetText(text);
+    file_->Save();
+  } catch (const UserError& error) {
+    fileError_ = error.what();
     return false;
   }
+  fileError_.clear();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/IniFile.h"
 #include "config/ModeImage.h"
 #include "device/HidBus.h"
 #include "device/MacroImage.h"
@@ -51,7 +52,9 @@ public:
   static Interface UnrelatedInterface(int number);
 
   VirtualMouse();
-  // Reads `persistenceFile` when it exists and rewrites it after every accepted write.
+  // Reads `persistenceFile` when it exists and rewrites it after every accepted write. A file
+  // that exists but cannot be read (rights, a link, oversized) is never rewritten: every write
+  // is then refused, with the reason in FileError().
   explicit VirtualMouse(std::filesystem::path persistenceFile);
 
   // What the bus shows, in enumeration order; tests may edit it at any time.
@@ -83,6 +86,9 @@ public:
   void Unplug();
   void Replug();
   bool Plugged() const { return plugged_; }
+
+  // Why the last write could not be kept on disk ("Unable to write to <full path>"), or empty.
+  const std::string& FileError() const { return fileError_; }
 
   int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
   int OpenCalls() const { return openCalls_; }
@@ -118,12 +124,14 @@ private:
   void Interpret(std::uint8_t code);
   bool Store(std::span<const std::uint8_t> payload);
   void Load();
-  bool Persist() const;
+  bool Persist();
 
   std::array<ModeImage, kModeCount> modes_{};
   std::array<MacroImage, kMacroSlotCount> macros_{};
   std::uint8_t firmwareVersion_ = kDefaultFirmwareVersion;
-  std::optional<std::filesystem::path> file_;
+  // The persistence file as read; it keeps a file that could not be read from being replaced.
+  std::optional<IniFile> file_;
+  std::string fileError_;
 
   std::map<int, OpenHandle> handles_;
   int nextHandle_ = 1;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
@@ -28,5 +29,25 @@ inline constexpr std::size_t kMacroFileCap = 4u << 20;    // macro files
 inline constexpr std::size_t kPictureFileCap = 8u << 20;  // skin pictures
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+enum class WriteStatus {
+  kOk,
+  kNotRegular, // the target is a link, FIFO, device, socket or folder: not ours to replace
+  kFailed,     // any other error (rights, I/O, a missing folder, an owner we cannot give)
+};
+
+struct FileWrite {
+  WriteStatus status = WriteStatus::kFailed;
+  int error = 0; // errno of the failing call, 0 when none
+};
+
+// Replaces the file at `path` with `bytes` so that a crash or a full disk leaves either the old
+// file or the new one, never a mix: the bytes go to a temporary file in the same folder, which
+// is flushed to disk and renamed over the target. The temporary file gets the old file's owner
+// and mode before a byte is written (a new file gets the default mode), so new content is never
+// more exposed than the old, and a file saved under another account keeps its owner. A target
+// that is not a regular file is left alone. Temporary files that an earlier, killed save left
+// in the folder are removed.
+FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace vorlix

@@ -1,15 +1,20 @@
 #include "config/IniFile.h"
 
 #include "TempDir.h"
+#include "form/FileAccess.h"
 #include "form/UserError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlix {
 namespace {
@@ -88,18 +93,36 @@ TEST_F(IniFileSaveTest, SaveIntoReadOnlyFolderFailsAndKeepsOldFile) {
   EXPECT_THAT(Listing(dir.Path()), ::testing::ElementsAre("Mode2.ini"));
 }
 
-// Fails for root too: the temporary name next to a file whose name is near the length limit
-// is too long to create.
-TEST_F(IniFileSaveTest, SaveThatCannotCreateItsTemporaryFileKeepsOldFile) {
+// The temporary file has a short name of its own, so a name near the length limit still saves.
+TEST_F(IniFileSaveTest, FileWithANameNearTheLengthLimitSaves) {
   const std::string longName = std::string(246, 'm') + ".ini";
   WriteBytes(Path(longName), kOldText);
   IniFile file(Path(longName));
   ASSERT_EQ(file.ReadInteger("Mode2", "Speed", 0), 3);
   file.WriteInteger("Mode2", "Speed", 9);
 
-  EXPECT_EQ(SaveError(file), "Unable to write to " + Path(longName).string());
-  EXPECT_EQ(ReadBytes(Path(longName)), kOldText);
+  EXPECT_EQ(SaveError(file), "");
+  EXPECT_EQ(IniFile(Path(longName)).ReadInteger("Mode2", "Speed", 0), 9);
   EXPECT_THAT(Listing(dir.Path()), ::testing::ElementsAre(longName));
+}
+
+// A user's file saved by root (sudo) stays the user's, so the user can still save it.
+TEST_F(IniFileSaveTest, SaveKeepsTheOwnerAndModeOfTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+  constexpr uid_t kNobody = 65534;
+  WriteBytes(Path("Mode2.ini"), kOldText);
+  ASSERT_EQ(::chown(Path("Mode2.ini").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(Path("Mode2.ini").c_str(), 0600), 0);
+  IniFile file(Path("Mode2.ini"));
+  file.WriteInteger("Mode2", "Speed", 9);
+
+  EXPECT_EQ(SaveError(file), "");
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("Mode2.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(IniFile(Path("Mode2.ini")).ReadInteger("Mode2", "Speed", 0), 9);
 }
 
 // Fails for root too: a folder stands where the file should go, so the final rename fails.
@@ -115,14 +138,35 @@ TEST_F(IniFileSaveTest, SaveOverAFolderFailsAndRemovesItsTemporaryFile) {
   EXPECT_THAT(Listing(dir.Path()), ::testing::ElementsAre("GM.ini"));
 }
 
+// Whatever could not be read must not be replaced by what little we know of it.
 TEST_F(IniFileSaveTest, FileThatCannotBeReadReadsAsEmptyAndIsNeverReplaced) {
-  fs::create_directory(Path("Mode3.ini"));
-  IniFile file(Path("Mode3.ini"));
-  EXPECT_TRUE(file.Existed());
-  EXPECT_EQ(file.ReadInteger("Mode3", "Speed", 4), 4);
-  file.WriteInteger("Mode3", "Speed", 5);
-  EXPECT_EQ(SaveError(file), "Unable to write to " + Path("Mode3.ini").string());
-  EXPECT_TRUE(fs::is_directory(Path("Mode3.ini")));
+  const std::string oversized = kOldText + std::string(kSettingsFileCap, ';');
+  WriteBytes(Path("linked.ini"), kOldText);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> unchanged;
+  } cases[] = {
+      {"folder.ini", [](const fs::path& p) { fs::create_directory(p); },
+       [](const fs::path& p) { return fs::is_directory(p); }},
+      {"link.ini", [&](const fs::path& p) { fs::create_symlink(Path("linked.ini"), p); },
+       [&](const fs::path& p) { return fs::is_symlink(p) && ReadBytes(Path("linked.ini")) == kOldText; }},
+      {"oversized.ini", [&](const fs::path& p) { WriteBytes(p, oversized); },
+       [&](const fs::path& p) { return ReadBytes(p) == oversized; }},
+      {"fifo.ini", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(Path(c.name));
+    IniFile file(Path(c.name));
+    EXPECT_TRUE(file.Existed());
+    EXPECT_TRUE(file.Unreadable());
+    EXPECT_EQ(file.ReadInteger("Mode2", "Speed", 4), 4);
+    file.WriteInteger("Mode2", "Speed", 5);
+    EXPECT_EQ(SaveError(file), "Unable to write to " + Path(c.name).string());
+    EXPECT_TRUE(c.unchanged(Path(c.name)));
+  }
 }
 
 TEST_F(IniFileSaveTest, SaveIntoMissingFolderNamesTheFullPath) {

@@ -194,6 +194,34 @@ TEST(IniFileLayout, NewSectionGoesAtTheEnd) {
   EXPECT_EQ(file.ToText(), "; settings\r\n[A]\r\nK=1\r\nL=3\r\n[B]\r\nK=2\r\n");
 }
 
+// The lookup index is built once per read and kept up to date by writes: after every write the
+// object reads exactly what a fresh read of its own text reads.
+TEST(IniFileLayout, WritesKeepReadsEqualToARereadOfTheText) {
+  auto file = Parse("K=before any section\r\n[A]\r\nx=1\r\nX=2\r\n\r\n\r\n[B]\r\n[a]\r\nx=3\r\ny=4\r\n");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } writes[] = {
+      {"a", "Y", "5"},  {"A", "x", "6"},  {"B", "x", "7"}, {"A", "z", "8"},  {"C", "k", "9"},
+      {"c", "K", "10"}, {"A", "z", "11"}, {"", "K", "12"}, {"b", "y", "13"}, {"A", "y", "14"},
+  };
+  const char* sections[] = {"A", "a", "B", "C", "", "D"};
+  const char* keys[] = {"x", "X", "y", "z", "k", "K", "w"};
+  for (const auto& w : writes) {
+    file.WriteString(w.section, w.key, w.value);
+    const auto reread = Parse(file.ToText());
+    for (const char* section : sections) {
+      EXPECT_EQ(file.SectionExists(section), reread.SectionExists(section)) << section;
+      for (const char* key : keys)
+        EXPECT_EQ(file.ReadString(section, key, "-"), reread.ReadString(section, key, "-"))
+            << "after " << w.section << "/" << w.key << ": " << section << "/" << key;
+    }
+  }
+  EXPECT_EQ(file.ReadString("A", "y", ""), "14");
+  EXPECT_EQ(file.ReadString("", "k", ""), "12"); // not the key before the first section
+}
+
 TEST(IniFileLayout, AnyLineEndIsRewrittenAsCrLf) {
   auto file = Parse("[S]\nA=1\rB=2\r\nC=3");
   file.WriteString("S", "A", "4");

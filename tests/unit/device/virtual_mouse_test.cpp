@@ -1,7 +1,10 @@
 #include "DeviceLinkFixture.h"
 
+#include "form/FileAccess.h"
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -26,6 +29,20 @@ protected:
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // A mode write through the link must fail, leave the mouse as it was and say which file.
+  static void ExpectWriteRefused(VirtualMouse& mouse, const fs::path& path) {
+    FakeHost host;
+    DeviceLink link(mouse, host);
+    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+    link.DetectHIDDeviceCounterTimer();
+
+    link.WriteMode(1, ImageOf(1, 3));
+
+    EXPECT_TRUE(link.transferFailed);
+    EXPECT_EQ(mouse.Mode(1), ModeImage{});
+    EXPECT_EQ(mouse.FileError(), "Unable to write to " + path.string());
   }
 
   fs::path dir;
@@ -88,16 +105,47 @@ TEST_F(VirtualMouseFile, ValuesAByteCannotHoldAreIgnored) {
 }
 
 TEST_F(VirtualMouseFile, WriteThatCannotBeKeptIsRefused) {
-  VirtualMouse mouse(dir / "missing-folder" / VirtualMouse::kPersistenceFileName);
-  FakeHost host;
-  DeviceLink link(mouse, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
+  const fs::path missing = dir / "missing-folder" / VirtualMouse::kPersistenceFileName;
+  VirtualMouse mouse(missing);
+  ExpectWriteRefused(mouse, missing);
+}
 
-  link.WriteMode(1, ImageOf(1, 3));
-
-  EXPECT_TRUE(link.transferFailed);
-  EXPECT_EQ(mouse.Mode(1), ModeImage{});
+// A file the emulator could not read is someone else's or something else: it is never replaced
+// (it once became zeros, or a link became a plain file); the write is refused and says why.
+TEST_F(VirtualMouseFile, FileThatCannotBeReadIsNeverRewritten) {
+  const fs::path linked = dir / "elsewhere.ini";
+  std::ofstream(linked) << "[Device]\nFirmwareVersion=7\n";
+  const std::string oversized = "[Device]\nFirmwareVersion=7\n" + std::string(kSettingsFileCap, ';');
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+    bool rootReadsIt = false;
+  } cases[] = {
+      {"link", [&] { fs::create_symlink(linked, file); },
+       [&] { return fs::is_symlink(file) && fs::file_size(linked) == 27; }},
+      {"oversized", [&] { std::ofstream(file, std::ios::binary) << oversized; },
+       [&] { return Text() == oversized; }},
+      {"other owner's private file",
+       [&] {
+         std::ofstream(file) << "[Device]\nFirmwareVersion=7\n";
+         fs::permissions(file, fs::perms::none);
+       },
+       [&] { return fs::file_size(file) == 27; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rootReadsIt && ::geteuid() == 0) {
+      std::cout << "skipped " << c.name << ": root reads any file\n";
+      continue;
+    }
+    fs::remove(file);
+    c.make();
+    VirtualMouse mouse(file);
+    EXPECT_EQ(mouse.FirmwareVersion(), VirtualMouse::kDefaultFirmwareVersion);
+    ExpectWriteRefused(mouse, file);
+    EXPECT_TRUE(c.unchanged());
+  }
 }
 
 TEST_F(DeviceLinkTest, EmulatorFailsExactlyTheNthTransfer) {
