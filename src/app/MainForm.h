@@ -1,12 +1,13 @@
 #pragma once
 
-#include "config/AppPaths.h"
-#include "form/ControlTable.h"
+#include "app/CloseGuard.h"
 #include "app/FormState.h"
-#include "form/Host.h"
+#include "config/AppPaths.h"
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
+#include "form/ControlTable.h"
+#include "form/Host.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,8 @@ public:
   ControlTable controls;
   ModeImages modeImages;
   DeviceLink deviceLink;
+  // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
+  CloseGuard closeGuard;
 
   // Seams: whether a file exists (skin pictures), and a note at each creation step.
   std::function<bool(const std::string& path)> FileExists;

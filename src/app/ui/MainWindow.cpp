@@ -1,11 +1,11 @@
 #include "app/ui/MainWindow.h"
 
-#include "form/UserError.h"
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "app/ui/SkinShape.h"
 #include "app/ui/SkinTrackBar.h"
 #include "app/ui/SkinWidget.h"
+#include "form/UserError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -248,7 +248,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (closing_) {
+  // Apply is running: the form closes us again once it has ended.
+  if (closing_ || form_.closeGuard.Defer()) {
     event->ignore();
     return;
   }
