@@ -78,6 +78,7 @@ MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
   deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
   deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
+  closeGuard.onDeferredClose = [this] { btnCloseClick(); };
 }
 
 void MainForm::BindWindowHandlers() {
@@ -221,6 +222,8 @@ void MainForm::btnMinimizeClick() {
 void MainForm::SaveConfClick() {}
 
 void MainForm::ApplyClick() {
+  // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
+  const CloseGuard::Hold hold = closeGuard.Begin();
   // A macro or settings file that cannot be read ends Apply with its message; the device link
   // has already hidden the busy window and enabled the labels again.
   try {

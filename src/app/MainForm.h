@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CloseGuard.h"
 #include "app/FormState.h"
 #include "app/MainWindowControls.h"
 #include "buttons/FunctionMenu.h"
@@ -79,6 +80,8 @@ public:
   FormState form;
   ModeImages modeImages;
   DeviceLink deviceLink;
+  // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
+  CloseGuard closeGuard;
 
   // The frame first, then the pages; the function menu last, so an open menu lies above them.
   MainWindowControls frame;

@@ -36,6 +36,8 @@ public:
   bool Closed() const { return closed_; }
   // Ends the modal run with `result`.
   void Close(Result result);
+  // The control whose click the Return key stands for; empty for none.
+  virtual std::string_view DefaultButton() const { return {}; }
   // Runs when the host has shown the dialog (the form's OnShow); for dialogs that start something.
   virtual void Shown() {}
   // Set by the host while the dialog is shown, to end its modal loop.

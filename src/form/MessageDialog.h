@@ -16,6 +16,7 @@ public:
   MessageDialog(Skins& skins, Host& host, std::string caption, const std::string& text);
 
   void btn_okClick() { Close(Result::kOk); }
+  std::string_view DefaultButton() const override { return "btn_ok"; }
 };
 
 } // namespace vorlix

@@ -4,8 +4,14 @@
 #   a second start ends at once and leaves one window;
 #   closing before the window was ever activated writes no settings file;
 #   "Apply" on the virtual mouse reaches it;
-#   a display that cannot be reached, or is lost, ends the program without a crash.
+#   a display that cannot be reached, or is lost, ends the program without a crash;
+#   a start that cannot go on (working folder deleted, lock folder taken by another user, a running
+#   instance that does not answer) says why and ends with a non-zero status, never hangs;
+#   files planted in the shared temp folder under the names a start computes change nothing;
+#   a start with no thread to be had still shows the window.
 # Usage: shell_e2e.sh <vorlix-driver-virtual> <skins folder>
+# Environment: VORLIX_NO_THREADS, the preload library that fails thread creation;
+# VORLIX_HIDRAW_PROGRAM, the program on hidraw (checked too where a check fits both).
 set -uo pipefail
 
 program=$(realpath "$1")
@@ -184,6 +190,117 @@ if wait_window >/dev/null; then
   app_pid=
 else
   fail "no window for the display-loss check"
+fi
+
+box_ids() { xdotool search --onlyvisible --name '^Vorlix Driver$' 2>/dev/null; }
+
+# Runs a start that must fail: its message box appears and is answered with Return, and the start
+# ends with a non-zero status and the text on stderr. Usage: failing_start <label> <text> <cmd...>
+failing_start() {
+  local label=$1 text=$2
+  shift 2
+  local t0 pid rc boxed= ms
+  t0=$(date +%s%N)
+  "$@" >"$work/failing.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    local box
+    box=$(box_ids | head -1)
+    if [[ -n $box ]]; then
+      boxed=1
+      ms=$((($(date +%s%N) - t0) / 1000000))
+      xdotool windowfocus --sync "$box" key Return 2>/dev/null
+      break
+    fi
+    sleep 0.1
+  done
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$label: start still running after 15 s"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    cat "$work/failing.log"
+    return
+  fi
+  wait "$pid"
+  rc=$?
+  [[ -n $boxed ]] && pass "$label: message box shown after $ms ms" || fail "$label: no message box"
+  ((rc != 0 && rc < 128)) && pass "$label: ended with $rc" || fail "$label: ended with $rc"
+  grep -qF -- "$text" "$work/failing.log" && pass "$label: says \"$text\"" ||
+    { fail "$label: stderr lacks \"$text\""; cat "$work/failing.log"; }
+}
+
+start_xvfb
+
+# 7. A working folder deleted under the start stops it with a reason, for both programs.
+programs=("$program")
+[[ -n ${VORLIX_HIDRAW_PROGRAM:-} ]] && programs+=("$(realpath "$VORLIX_HIDRAW_PROGRAM")")
+for p in "${programs[@]}"; do
+  mkdir -p "$work/gone"
+  failing_start "$(basename "$p") in a deleted folder" "its working folder cannot be found" \
+    bash -c 'cd "$1" && rmdir "$1" && exec "$2"' _ "$work/gone" "$p"
+done
+[[ ! -e /skins && ! -e /configure ]] && pass "nothing looked for or made at /" || fail "files at / after the start"
+
+# 8. A running instance that does not answer (stopped) is reported, not waited for.
+start_program
+if wait_window >/dev/null; then
+  kill -STOP "$app_pid"
+  failing_start "start beside a stopped instance" "Vorlix Driver is already running but does not answer." \
+    bash -c 'cd "$1" && exec "$2"' _ "$work/cwd" "$program"
+  kill -CONT "$app_pid"
+  kill -TERM "$app_pid"
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+else
+  fail "no window for the stopped-instance check"
+fi
+
+# 9. What another user can plant in the shared temp folder under the names a start computes there.
+uid=$(id -u)
+old_name="vorlix-$uid-$(printf 'VorlixDriver v1.0\n%s' "$uid" | sha1sum | cut -c1-12)"
+mkfifo "$TMPDIR/$old_name.lock"
+start_program
+if wait_window >/dev/null; then pass "a FIFO planted in the temp folder does not hold up the start"; else
+  fail "no window with a FIFO planted in the temp folder"; fi
+kill -TERM "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null
+app_pid=
+rm -f "$TMPDIR/$old_name.lock"
+# Without a runtime folder the program keeps its own in the temp folder; another user who made it
+# first makes the start fail with words.
+if ((uid == 0)); then
+  planted=$work/run/planted
+  mkdir -p "$planted/vorlix-$uid"
+  mkfifo "$planted/vorlix-$uid/$old_name.lock"
+  chown -R 65534 "$planted/vorlix-$uid"
+  failing_start "lock folder planted by another user" "belongs to another user" \
+    env -u XDG_RUNTIME_DIR TMPDIR="$planted" bash -c 'cd "$1" && exec "$2"' _ "$work/cwd" "$program"
+else
+  echo "skip: a folder of another user needs root"
+fi
+
+# 10. No thread to be had when the first pictures are to be decoded: they decode on the GUI
+# thread and the window comes up.
+if [[ -n ${VORLIX_NO_THREADS:-} ]]; then
+  (cd "$work/cwd" && QT_QPA_PLATFORM=offscreen VORLIX_REPORT_SHOWN=1 LD_PRELOAD=$VORLIX_NO_THREADS \
+    exec "$program") >"$work/nothreads.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do grep -q '^vorlix: shown' "$work/nothreads.log" && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if grep -q '^vorlix: shown' "$work/nothreads.log"; then
+    pass "window shown with no thread to be had"
+    kill -TERM "$app_pid"
+  else
+    fail "no window with no thread to be had"
+    cat "$work/nothreads.log"
+  fi
+  wait "$app_pid"
+  rc=$?
+  [[ $rc == 0 ]] && pass "no-thread start closed with 0" || fail "no-thread start ended with $rc"
+  app_pid=
+else
+  echo "skip: VORLIX_NO_THREADS not given"
 fi
 
 if ((failures)); then

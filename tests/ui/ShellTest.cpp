@@ -1,7 +1,6 @@
 #include "app/MainForm.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/SingleInstance.h"
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
@@ -11,9 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -244,16 +241,6 @@ private slots:
     busy.SetFrameFiles(skins_, "png");
     busy.ShowBusy();
     QVERIFY(!busy.isVisible());
-  }
-
-  void secondStartAsksTheFirstToComeForward() {
-    const QString caption = "vorlix-ui-test-" + QUuid::createUuid().toString(QUuid::Id128);
-    SingleInstance first(caption);
-    QVERIFY(!first.HandOverToRunning());
-    QSignalSpy asked(&first, &SingleInstance::activationRequested);
-    SingleInstance second(caption);
-    QVERIFY(second.HandOverToRunning());
-    QVERIFY(asked.wait(2000));
   }
 };
 

@@ -1,5 +1,8 @@
 #include "app/ui/DialogWindow.h"
 
+#include "app/ui/SkinPicture.h"
+
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -19,7 +22,7 @@ const QColor kEdge(0x2a, 0x31, 0x3a);
 
 DialogWindow::DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), dialog_(dialog),
-      view_(*this, dialog.Controls(), dialog.Handlers(), dialog.GetSkins(), pixmaps, std::move(run)) {
+      run_(run), view_(*this, dialog.Controls(), dialog.Handlers(), dialog.GetSkins(), pixmaps, run) {
   setWindowTitle(QString::fromStdString(dialog.Caption()));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(dialog.Width(), dialog.Height());
@@ -40,6 +43,7 @@ void DialogWindow::Exec() {
   QEventLoop loop;
   dialog_.onClose = [&loop] { loop.quit(); };
   show();
+  UpdateShape();
   raise();
   activateWindow();
   dialog_.Shown();
@@ -51,6 +55,18 @@ void DialogWindow::Exec() {
   dialog_.onClose = nullptr;
   view_.StopTimers();
   hide();
+}
+
+// The window takes the outline of its background picture (the first picture at its top left),
+// whose corners are see-through.
+void DialogWindow::UpdateShape() {
+  for (const ControlState& state : dialog_.Controls().All()) {
+    if (state.kind != ControlKind::kPicture || state.left != 0 || state.top != 0) continue;
+    const auto* picture = qobject_cast<SkinPicture*>(view_.Widget(state.name));
+    if (picture == nullptr || picture->Pixmap().isNull() || !picture->Pixmap().hasAlphaChannel()) return;
+    setMask(QRegion(picture->Pixmap().mask()).intersected(rect()));
+    return;
+  }
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {
@@ -69,6 +85,11 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && !dialog_.Closed()) {
     dialog_.Close(Dialog::Result::kCancel);
+    return;
+  }
+  const std::string_view button = dialog_.DefaultButton();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !button.empty()) {
+    run_([this, button] { dialog_.Handlers().Dispatch(button, ControlEvent::kClick); });
     return;
   }
   QWidget::keyPressEvent(event);

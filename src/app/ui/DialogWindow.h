@@ -27,9 +27,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void UpdateShape();
   bool IsButton(QObject* widget) const;
 
   Dialog& dialog_;
+  ControlView::Runner run_;
   ControlView view_;
   std::optional<QPoint> dragOffset_; // manual drag when the window system cannot move us
   bool looping_ = false;

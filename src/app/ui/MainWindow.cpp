@@ -103,7 +103,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (closing_) {
+  // Apply is running: the form closes us again once it has ended.
+  if (closing_ || form_.closeGuard.Defer()) {
     event->ignore();
     return;
   }

@@ -7,14 +7,16 @@
 #include "app/ui/QtHost.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
+#include "form/Skins.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace vorlix {
 
@@ -37,24 +39,45 @@ bool DisplayAvailable() {
 // creation sequence selects.
 constexpr const char* kFirstPaintSkins[] = {"basemap", "title_base_1", "title_base_3", "btn_base"};
 
+constexpr const char* kNoAnswerMessage = "Vorlix Driver is already running but does not answer.";
+
+// Before the main window exists: the text on stderr for a terminal or a log, and in a message
+// box for whoever started the program from the desktop (not on a platform nobody looks at, where
+// the box would wait for ever).
+int StartFailed(Host& host, const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) host.ShowMessage(text);
+  return 1;
+}
+
 } // namespace
 
-int RunProgram(int argc, char** argv, const std::function<std::unique_ptr<HidBus>()>& makeBus) {
+int RunProgram(int argc, char** argv,
+               const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus) {
   if (!DisplayAvailable()) {
     std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
                  MainForm::kApplicationTitle);
     return 1;
   }
+  // Skins and settings are found from here; a folder deleted under us would send every lookup
+  // to the wrong place.
+  std::error_code workDirError;
+  const std::filesystem::path workDir = std::filesystem::current_path(workDirError);
   // Started before the application: decoding overlaps its start, and the worker uses no part of
   // Qt that needs the application object.
   PixmapCache pixmaps;
-  {
+  if (!workDirError) {
     AppPaths paths;
-    std::error_code error;
-    paths.SetBaseDir(std::filesystem::current_path(error).string());
+    paths.SetBaseDir(workDir.string());
     QStringList files;
     for (const char* skin : kFirstPaintSkins) files << QString::fromStdString(paths.SkinFile(skin));
-    pixmaps.Prefetch(files);
+    try {
+      pixmaps.Prefetch(files);
+    } catch (const std::system_error&) {
+      // No thread to be had: the pictures are decoded on this thread when first drawn.
+    }
   }
   // Qt ends the process with abort() when it cannot reach the display; end it plainly instead.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -65,19 +88,40 @@ int RunProgram(int argc, char** argv, const std::function<std::unique_ptr<HidBus
   qInstallMessageHandler(nullptr);
   QApplication::setApplicationName(QString::fromUtf8(MainForm::kApplicationTitle));
 
-  SingleInstance instance(QString::fromUtf8(MainForm::kCaption));
-  if (instance.HandOverToRunning()) return 0;
+  BusyWindow busy;
+  QtHost host(busy, pixmaps);
+  // Messages before the form exists wear the skins of the working folder too.
+  Skins startSkins;
+  if (!workDirError) {
+    AppPaths paths;
+    paths.SetBaseDir(workDir.string());
+    startSkins.SetFolder(paths.skinsDir, paths.imageExt);
+    host.SetSkins(&startSkins);
+  }
+  if (workDirError) {
+    return StartFailed(host, "Vorlix Driver cannot start: its working folder cannot be found (" +
+                                 workDirError.message() + "). Start it from an existing folder.");
+  }
 
-  const std::unique_ptr<HidBus> bus = makeBus();
+  SingleInstance instance(QString::fromUtf8(MainForm::kCaption));
+  switch (instance.HandOverToRunning()) {
+  case SingleInstance::Outcome::kFirst:
+    break;
+  case SingleInstance::Outcome::kHandedOver:
+    return 0;
+  case SingleInstance::Outcome::kNoAnswer:
+    return StartFailed(host, kNoAnswerMessage);
+  case SingleInstance::Outcome::kFailed:
+    return StartFailed(host, "Vorlix Driver cannot start: " + instance.Error().toStdString());
+  }
+
+  const std::unique_ptr<HidBus> bus = makeBus(workDir);
   QSize screen(0, 0);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
 
-  BusyWindow busy;
-  QtHost host(busy, pixmaps);
   MainForm form(*bus, host,
-                MainForm::StartInfo{QDir::currentPath().toStdString(),
-                                    QCoreApplication::applicationFilePath().toStdString(), screen.width(),
-                                    screen.height()});
+                MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
+                                    screen.width(), screen.height()});
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);
   host.SetSkins(&form.skins);

@@ -2,6 +2,7 @@
 
 #include "device/HidBus.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -9,7 +10,9 @@ namespace vorlix {
 
 // The program's start: one instance per user, then the main and busy windows on the HID bus the
 // executable chose, and the event loop until the main window closes. The bus is made only once
-// this process is known to be the one that runs.
-int RunProgram(int argc, char** argv, const std::function<std::unique_ptr<HidBus>()>& makeBus);
+// this process is known to be the one that runs, and is given the working folder. A start that
+// cannot go on says why and ends with a non-zero status.
+int RunProgram(int argc, char** argv,
+               const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus);
 
 } // namespace vorlix

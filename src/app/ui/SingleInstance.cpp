@@ -1,30 +1,27 @@
 #include "app/ui/SingleInstance.h"
 
+#include "app/ui/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QThread>
 
-#if defined(Q_OS_UNIX)
+#include <algorithm>
 #include <unistd.h>
-#endif
 
 namespace vorlix {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 200;
-constexpr int kHandOverTimeoutMs = 3000;
 constexpr int kRetryMs = 50;
+constexpr char kRequest[] = "raise\n";
+constexpr char kAnswer[] = "ok\n";
 
 // The caption plus who runs it: one instance per user, never a clash between users.
 QString UserKey(const QString& caption) {
-#if defined(Q_OS_UNIX)
   const QString user = QString::number(::getuid());
-#else
-  const QString user = qEnvironmentVariable("USERNAME");
-#endif
   const QByteArray hash =
       QCryptographicHash::hash((caption + '\n' + user).toUtf8(), QCryptographicHash::Sha1);
   return QStringLiteral("vorlix-%1-%2").arg(user, QString::fromLatin1(hash.toHex().left(12)));
@@ -32,11 +29,26 @@ QString UserKey(const QString& caption) {
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& caption) : serverName_(UserKey(caption)) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
+SingleInstance::SingleInstance(const QString& caption) {
+  const RuntimeFolder folder = RuntimeFolder::ForThisUser();
+  if (folder.path.empty()) {
+    error_ = QString::fromStdString(folder.error);
+    return;
+  }
+  Init(caption, QString::fromStdString(folder.path));
+}
+
+SingleInstance::SingleInstance(const QString& caption, const QString& folder) { Init(caption, folder); }
+
+void SingleInstance::Init(const QString& caption, const QString& folder) {
+  const QString base = QDir(folder).filePath(UserKey(caption));
+  serverName_ = base + ".socket";
+  lock_ = std::make_unique<InstanceLock>(QFile::encodeName(base + ".lock").toStdString());
+  // The answer tells a later start that this instance's event loop is alive, not just its socket.
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      socket->write(kAnswer);
       socket->disconnectFromServer();
       emit activationRequested();
     }
@@ -45,35 +57,49 @@ SingleInstance::SingleInstance(const QString& caption) : serverName_(UserKey(cap
 
 SingleInstance::~SingleInstance() { server_.close(); }
 
-bool SingleInstance::HandOverToRunning() {
-  lock_ = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(serverName_ + ".lock"));
-  lock_->setStaleLockTime(0); // only a dead owner makes the lock stale
-  if (lock_->tryLock(0)) {
-    // A failed listen only means later starts cannot raise us; we still are the instance.
-    Listen();
-    return false;
-  }
-
-  // The first instance may still be starting; it listens before it builds its window.
+SingleInstance::Outcome SingleInstance::HandOverToRunning() {
+  if (!lock_) return Outcome::kFailed;
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < kHandOverTimeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (socket.waitForConnected(kConnectTimeoutMs)) {
-      socket.write("raise\n");
-      socket.waitForBytesWritten(kConnectTimeoutMs);
-      socket.disconnectFromServer();
-      return true;
+  for (;;) {
+    switch (lock_->TryLock()) {
+    case InstanceLock::State::kAcquired:
+      // A failed listen only means later starts cannot raise us; we still are the instance.
+      Listen();
+      return Outcome::kFirst;
+    case InstanceLock::State::kFailed:
+      error_ = QString::fromStdString(lock_->Error());
+      return Outcome::kFailed;
+    case InstanceLock::State::kHeldElsewhere:
+      break;
     }
-    QThread::msleep(kRetryMs);
+    // The holder may still be starting (it listens right after locking) or just ending (its
+    // lock goes with its process): ask, and look at the lock again until the time is up.
+    const int left = answerTimeoutMs_ - static_cast<int>(waited.elapsed());
+    if (left <= 0) return Outcome::kNoAnswer;
+    if (AskRunningToComeForward(left)) return Outcome::kHandedOver;
+    const int pause = std::min(kRetryMs, answerTimeoutMs_ - static_cast<int>(waited.elapsed()));
+    if (pause > 0) QThread::msleep(static_cast<unsigned long>(pause));
   }
-  // The lock is held but nobody answers: still never a second window.
-  return true;
+}
+
+bool SingleInstance::AskRunningToComeForward(int timeoutMs) {
+  QElapsedTimer waited;
+  waited.start();
+  QLocalSocket socket;
+  socket.connectToServer(serverName_);
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write(kRequest);
+  while (!socket.canReadLine()) {
+    const int left = timeoutMs - static_cast<int>(waited.elapsed());
+    if (left <= 0 || !socket.waitForReadyRead(left)) return false;
+  }
+  return socket.readLine() == kAnswer;
 }
 
 bool SingleInstance::Listen() {
-  QLocalServer::removeServer(serverName_); // a socket file left by a crashed run
+  // Only the lock's holder gets here, so a socket file is one a crashed run left behind.
+  QLocalServer::removeServer(serverName_);
   return server_.listen(serverName_);
 }
 

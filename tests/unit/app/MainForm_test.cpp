@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -418,6 +419,60 @@ TEST_F(MainFormTest, FileErrorDuringApplyIsShownAndLeavesNoHalfState) {
   for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
     EXPECT_TRUE(Control(name).enabled) << name;
   EXPECT_FALSE(host.busyVisible);
+}
+
+// A close that comes in while Apply writes to the mouse ("X" is never disabled, and a termination
+// signal closes the window too) waits until Apply has ended: every report and pause still happens,
+// a failure is still shown, and the window is then asked to close once.
+TEST_F(MainFormTest, CloseDuringApplyIsCarriedOutAfterApplyEnds) {
+  struct Case {
+    const char* name;
+    std::uint32_t closeAtMs; // virtual time into Apply
+    int failingTransfer;     // 0: none
+    std::size_t transfers;   // in the bus log when the close is carried out
+    std::size_t stepPauses;  // 200 ms pauses made
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"at the start", 0, 0, 50, 25, 0},
+      {"between two modes", 450, 0, 50, 25, 0},
+      {"during the macro slots", 3000, 0, 50, 25, 0},
+      {"before a failing step", 100, 2 * 2 + 2, 6, 3, 1}, // data report of the third mode
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    bus.ClearLog();
+    MainForm& f = Created();
+    f.DetectHIDDeviceCounterTimer();
+    f.modeImages.SelectMode(3);
+    bus.ClearLog();
+    if (c.failingTransfer > 0) bus.FailTransfer(c.failingTransfer);
+    const std::uint32_t start = host.now;
+    bool asked = false;
+    bool deferred = false;
+    std::vector<std::size_t> closedAtTransfers;
+    std::vector<std::size_t> closedAtMessages;
+    f.onCloseRequested = [&] {
+      closedAtTransfers.push_back(bus.Log().size());
+      closedAtMessages.push_back(host.messages.size());
+    };
+    host.onMessages = [&] {
+      if (asked || host.now - start < c.closeAtMs) return;
+      asked = true;
+      deferred = f.closeGuard.Defer(); // what the window's close handler asks
+    };
+    f.ApplyClick();
+    host.onMessages = nullptr;
+
+    EXPECT_TRUE(deferred);
+    EXPECT_THAT(closedAtTransfers, ElementsAre(c.transfers));
+    EXPECT_THAT(closedAtMessages, ElementsAre(c.messages));
+    EXPECT_EQ(std::count(host.pauses.begin(), host.pauses.end(), DeviceLink::kStepPauseMs),
+              static_cast<std::ptrdiff_t>(c.stepPauses));
+    EXPECT_FALSE(f.closeGuard.Pending());
+    EXPECT_FALSE(f.closeGuard.Defer()); // after Apply a close goes ahead at once
+  }
 }
 
 } // namespace
