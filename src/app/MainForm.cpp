@@ -79,6 +79,7 @@ MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
   deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
   deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
+  deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
 }
 
 void MainForm::Step(std::string_view name) {

@@ -39,6 +39,9 @@ public:
   static constexpr std::uint32_t kMouseVendorId = 0x4321;
   static constexpr std::uint32_t kMouseProductId = 0x6789;
   static constexpr int kTabCount = 5;
+  // Shown once after an Apply the mouse did not take.
+  static constexpr const char* kApplyFailedMessage =
+      "The mouse did not take the settings. Check the connection and press Apply again.";
 
   // What the process knows at start: its working directory, its own path and the primary screen.
   struct StartInfo {

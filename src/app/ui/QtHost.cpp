@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace vorlix {
 
 QtHost::QtHost(BusyWindow& busy) : busy_(busy) { clock_.start(); }
@@ -24,6 +27,10 @@ void QtHost::Pause(int milliseconds) {
   QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   // Returns at once when the application is quitting, so a pause never holds up the exit.
   loop.exec();
+}
+
+void QtHost::Sleep(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void QtHost::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -11,7 +11,8 @@ namespace vorlix {
 class BusyWindow;
 
 // Host on Qt: pauses run a nested event loop so the window stays live (clicks, repaints and the
-// watch timer go on), message boxes and the file chooser are modal to the main window.
+// watch timer go on), sleeps block the thread without touching events, message boxes and the file chooser are
+// modal to the main window.
 class QtHost : public Host {
 public:
   explicit QtHost(BusyWindow& busy);
@@ -20,6 +21,7 @@ public:
 
   std::uint32_t TickCount() override;
   void Pause(int milliseconds) override;
+  void Sleep(int milliseconds) override;
   void ProcessMessages() override;
   void ShowBusyWindow() override;
   void HideBusyWindow() override;
