@@ -79,6 +79,7 @@ MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
   deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
+  deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
 }
 
 void MainForm::BindWindowHandlers() {

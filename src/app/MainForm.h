@@ -40,6 +40,9 @@ public:
   static constexpr int kHeight = 681;
   static constexpr std::uint32_t kKeyColour = 0x000080; // maroon: background and transparent colour
   static constexpr int kTabCount = 5;
+  // Shown once after an Apply the mouse did not take.
+  static constexpr const char* kApplyFailedMessage =
+      "The mouse did not take the settings. Check the connection and press Apply again.";
 
   // What the process knows at start: its working directory, its own path and the primary screen.
   struct StartInfo {

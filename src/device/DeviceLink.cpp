@@ -36,12 +36,13 @@ bool DeviceLink::OpenDevice(std::uint32_t vendorId, std::uint32_t productId) {
 
 void DeviceLink::DisableDeviceControls() {
   firmwareVersionText.clear();
-  if (onVersionLabel) onVersionLabel(firmwareVersionText);
   if (onDisableDeviceControls) onDisableDeviceControls();
 }
 
 void DeviceLink::EnableDeviceControls() {
   if (onEnableDeviceControls) onEnableDeviceControls();
+  // A search during Apply must not open Apply, Save, Default and Exit to a second run.
+  if (applyRunning_ && onCommandLabelsEnabled) onCommandLabelsEnabled(false);
 }
 
 void DeviceLink::DropDeviceHandles() {
@@ -90,23 +91,21 @@ bool DeviceLink::SendFeature(int handle, std::span<const std::uint8_t> buffer) {
   const int length = featureReportLength;
   if (length <= 0 || static_cast<std::size_t>(length) > buffer.size()) return false;
   if (!bus_.SetFeature(handle, buffer.first(static_cast<std::size_t>(length)))) return false;
-  host_.Pause(kTransferPauseMs);
+  host_.Sleep(kTransferPauseMs);
   return true;
 }
 
 bool DeviceLink::QueryFeature(int handle, std::span<std::uint8_t> buffer) {
+  // SendFeature checked the length against the buffer, and nothing ran since.
   if (!SendFeature(handle, buffer)) return false;
-  // The pause lets a watch tick run; it may have changed the announced length meanwhile.
-  const int length = featureReportLength;
-  if (length <= 0 || static_cast<std::size_t>(length) > buffer.size()) return false;
-  return bus_.GetFeature(handle, buffer.first(static_cast<std::size_t>(length)));
+  return bus_.GetFeature(handle, buffer.first(static_cast<std::size_t>(featureReportLength)));
 }
 
 bool DeviceLink::WriteReport(int handle, std::span<const std::uint8_t> buffer, std::size_t& bytesWritten) {
   bytesWritten = 0;
   if (handle == HidBus::kNoHandle) return false;
   if (!bus_.Write(handle, buffer, bytesWritten)) return false;
-  host_.Pause(kTransferPauseMs);
+  host_.Sleep(kTransferPauseMs);
   return true;
 }
 
@@ -114,7 +113,7 @@ bool DeviceLink::ReadReport(int handle, std::span<std::uint8_t> buffer, std::siz
   bytesRead = 0;
   if (handle == HidBus::kNoHandle) return false;
   if (!bus_.Read(handle, buffer, bytesRead)) return false;
-  host_.Pause(kTransferPauseMs);
+  host_.Sleep(kTransferPauseMs);
   return true;
 }
 
@@ -190,6 +189,10 @@ void DeviceLink::btnGetFWVersionClick() {
 }
 
 bool DeviceLink::ApplyClick(const ModeImages& images) {
+  // Handlers run between the steps; one of them (the product label runs Default, which runs
+  // Apply) must not start a second sequence inside this one.
+  if (applyRunning_) return false;
+  applyRunning_ = true;
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
   transferFailed = false;
   try {
@@ -217,11 +220,12 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
     throw;
   }
   FinishApply();
-  if (transferFailed) host_.ShowMessage(kApplyFailedMessage);
+  if (transferFailed && onApplyFailed) onApplyFailed();
   return !transferFailed;
 }
 
 void DeviceLink::FinishApply() {
+  applyRunning_ = false;
   host_.HideBusyWindow();
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(true);
 }

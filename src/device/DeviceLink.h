@@ -1,10 +1,10 @@
 #pragma once
 
-#include "form/Host.h"
 #include "config/ModeImage.h"
 #include "device/DeviceHandles.h"
 #include "device/HidBus.h"
 #include "device/MacroImage.h"
+#include "form/Host.h"
 
 #include <array>
 #include <cstddef>
@@ -16,8 +16,9 @@
 namespace vorlix {
 
 // The program's link to the mouse: finding it, watching it come and go, moving reports, the
-// single device steps and the Apply sequence. Everything runs on the GUI thread; pauses go
-// through Host so other handlers (and the watch tick) may run between steps.
+// single device steps and the Apply sequence. Everything runs on the GUI thread. The pauses
+// between steps go through Host so other handlers (and the watch tick) may run there; the gaps
+// inside a transfer only sleep, so nothing runs between a command report and its data report.
 class DeviceLink {
 public:
   static constexpr int kDeviceIdCount = 6;
@@ -26,9 +27,6 @@ public:
   static constexpr int kTransferPauseMs = 10;
   static constexpr int kStepPauseMs = 200;
   static constexpr const char* kVersionPrefix = " Ver-";
-  // Shown once after an Apply the mouse did not take.
-  static constexpr const char* kApplyFailedMessage =
-      "The mouse did not take the settings. Check the connection and press Apply again.";
 
   DeviceLink(HidBus& bus, Host& host);
   ~DeviceLink(); // closes the handles still held
@@ -45,10 +43,13 @@ public:
   std::string firmwareVersionText; // " Ver-12"; empty while no answer came
 
   // Events the shell binds; unset ones do nothing.
-  std::function<void()> onDisableDeviceControls; // after firmwareVersionText was cleared
+  // After firmwareVersionText was cleared; the shell empties lbl_Ver's caption and leaves it where
+  // it is.
+  std::function<void()> onDisableDeviceControls;
   std::function<void()> onEnableDeviceControls;
   std::function<void(const std::string&)> onVersionLabel;   // new caption of lbl_Ver
   std::function<void(bool enabled)> onCommandLabelsEnabled; // SaveConf, DefaultSetting, Btn_Exit, Apply
+  std::function<void()> onApplyFailed; // once, after an Apply the mouse did not take has ended
 
   // Apply's macro and pointer phases; unset: ten zero slots, and nothing.
   std::function<std::array<MacroImage, kMacroSlotCount>()> CompileMacros;
@@ -58,14 +59,15 @@ public:
   int CountHidInterfaces();
   bool OpenDevice(std::uint32_t vendorId, std::uint32_t productId);
   void DetectHIDDeviceCounterTimer(); // the 2500 ms connection-watch tick
-  void DisableDeviceControls();       // clears the version label first
+  void DisableDeviceControls();       // clears firmwareVersionText first
+  // While Apply runs, its four command labels stay disabled until it ends.
   void EnableDeviceControls();
   // Closes each distinct held handle once and sets all three roles to -1.
   void DropDeviceHandles();
 
-  // Transfer primitives: false for handle -1 or a failed call; 10 ms pause after each success
-  // (not after the read of QueryFeature). Feature transfers move featureReportLength bytes and
-  // fail without a call when the buffer is shorter.
+  // Transfer primitives: false for handle -1 or a failed call; 10 ms sleep after each success
+  // (not after the read of QueryFeature), with no window message handled meanwhile. Feature transfers move
+  // featureReportLength bytes and fail without a call when the buffer is shorter.
   bool SendFeature(int handle, std::span<const std::uint8_t> buffer);
   bool QueryFeature(int handle, std::span<std::uint8_t> buffer);
   bool WriteReport(int handle, std::span<const std::uint8_t> buffer, std::size_t& bytesWritten);
@@ -78,9 +80,11 @@ public:
   void btnGetFWVersionClick();                            // firmware query, sets the version label
 
   // Writes the five stored modes (selected last), the ten macro slots and the pointer settings,
-  // stopping at the first failed step. False when the mouse did not take the settings; the user
-  // is told so once.
+  // stopping at the first failed step; onApplyFailed fires when the mouse did not take them. Runs
+  // once at a time: a call while Apply runs (from a handler between its steps) does nothing. True
+  // when this call ran Apply and the mouse took everything.
   bool ApplyClick(const ModeImages& images);
+  bool ApplyRunning() const { return applyRunning_; }
 
   // Service panel rows: btnWriteMode1Click..btnWriteMode5Click, btnReadMode1Click..
   // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1).
@@ -96,6 +100,7 @@ private:
 
   HidBus& bus_;
   Host& host_;
+  bool applyRunning_ = false;
 };
 
 } // namespace vorlix

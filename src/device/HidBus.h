@@ -21,6 +21,14 @@ public:
   // Opens an interface for shared reading and writing; a handle or -1.
   virtual int Open(const std::string& path) = 0;
   virtual void Close(int handle) = 0;
+  // Whether Open would succeed. A bus that can tell without opening (and so without waking a
+  // sleeping device) says so cheaply; otherwise this opens and closes at once.
+  virtual bool CanOpen(const std::string& path) {
+    const int handle = Open(path);
+    if (handle == kNoHandle) return false;
+    Close(handle);
+    return true;
+  }
 
   struct Attributes {
     std::uint16_t vendorId = 0;

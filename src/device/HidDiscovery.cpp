@@ -11,10 +11,7 @@ namespace vorlix {
 int CountHidInterfaces(HidBus& bus) {
   int count = 0;
   for (const auto& path : bus.ListInterfaces()) {
-    const int handle = bus.Open(path);
-    if (handle == HidBus::kNoHandle) continue;
-    ++count;
-    bus.Close(handle);
+    if (bus.CanOpen(path)) ++count;
   }
   return count;
 }

@@ -7,7 +7,7 @@
 
 namespace vorlix {
 
-// Number of present HID interfaces that can be opened; every handle opened here is closed again.
+// Number of present HID interfaces that can be opened; a handle opened to learn it is closed again.
 int CountHidInterfaces(HidBus& bus);
 
 // Examines every interface of the bus and gives the roles of `handles` to the interfaces of the

@@ -20,6 +20,9 @@ public:
   virtual std::uint32_t TickCount() = 0;
   // Waits the given milliseconds while window messages keep being handled.
   virtual void Pause(int milliseconds) = 0;
+  // Waits the given milliseconds and handles no window message meanwhile: for gaps inside one
+  // piece of work that no other handler may split.
+  virtual void Sleep(int milliseconds) = 0;
   // Lets pending window messages (clicks, timer ticks, repaints) run, then returns.
   virtual void ProcessMessages() = 0;
 

@@ -4,7 +4,10 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
 #include "device/VirtualMouse.h"
+#include "platform/linux/HidrawBus.h"
 #include "support/FakeHost.h"
+#include "support/HidDescriptors.h"
+#include "support/HidrawFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@ public:
   void Pause(int milliseconds) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
+  void Sleep(int milliseconds) override { Pause(milliseconds); }
   void ProcessMessages() override {}
   void ShowBusyWindow() override {}
   void HideBusyWindow() override {}
@@ -73,6 +77,27 @@ void BM_WatchTickSearching(benchmark::State& state) {
   state.counters["interfaces"] = kBusInterfaces;
 }
 BENCHMARK(BM_WatchTickSearching)->Unit(benchmark::kMicrosecond);
+
+// A tick that finds the count unchanged on a desk of 64 hidraw nodes (the mouse's three among
+// them), read through HidrawBus from a fixture of sysfs entries and /dev stand-ins.
+void BM_WatchTickHidraw64(benchmark::State& state) {
+  constexpr int kNodes = 64;
+  test::HidrawFixture fixture;
+  fixture.AddNode(0, protocol::kVendorId, protocol::kProductId, test::descriptors::kBootMouse);
+  fixture.AddNode(1, protocol::kVendorId, protocol::kProductId, test::descriptors::kVendorCollection);
+  fixture.AddNode(2, protocol::kVendorId, protocol::kProductId, test::descriptors::kVendorCollection);
+  for (int node = 3; node < kNodes; ++node)
+    fixture.AddNode(node, 0x1111, 0x2222, test::descriptors::kBootMouse);
+  HidrawBus bus(fixture.ClassDir(), fixture.DeviceDir());
+  test::FakeHost host;
+  DeviceLink link(bus, host);
+  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  link.DetectHIDDeviceCounterTimer();
+  for (auto _ : state) link.DetectHIDDeviceCounterTimer();
+  state.counters["nodes"] = kNodes;
+  state.counters["counted"] = link.CountHidInterfaces();
+}
+BENCHMARK(BM_WatchTickHidraw64)->Unit(benchmark::kMicrosecond);
 
 // A whole Apply with real pauses; the counter is the time beyond the pauses, in percent.
 void BM_ApplyWallTime(benchmark::State& state) {

@@ -8,6 +8,11 @@ void FakeHost::Pause(int milliseconds) {
   if (onMessages) onMessages();
 }
 
+void FakeHost::Sleep(int milliseconds) {
+  sleeps.push_back(milliseconds);
+  if (milliseconds > 0) now += static_cast<std::uint32_t>(milliseconds);
+}
+
 void FakeHost::ProcessMessages() {
   ++processMessagesCalls;
   if (onMessages) onMessages();

@@ -10,12 +10,13 @@
 
 namespace vorlix::test {
 
-// Host with a virtual clock: Pause advances time at once, ProcessMessages runs whatever the test
-// queued (a timer tick, a click), and every call is recorded for assertions.
+// Host with a virtual clock: Pause and Sleep advance time at once, Pause and ProcessMessages run
+// whatever the test queued (a timer tick, a click), and every call is recorded for assertions.
 class FakeHost : public Host {
 public:
   std::uint32_t TickCount() override { return now; }
   void Pause(int milliseconds) override;
+  void Sleep(int milliseconds) override;
   void ProcessMessages() override;
   void ShowBusyWindow() override;
   void HideBusyWindow() override;
@@ -30,6 +31,7 @@ public:
 
   std::uint32_t now = 0;
   std::vector<int> pauses; // every Pause, in order
+  std::vector<int> sleeps; // every Sleep, in order
   int processMessagesCalls = 0;
   bool busyVisible = false;
   int busyShows = 0;

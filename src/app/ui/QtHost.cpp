@@ -12,6 +12,9 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace vorlix {
 
 QtHost::QtHost(BusyWindow& busy, PixmapCache& pixmaps) : busy_(busy), pixmaps_(pixmaps) { clock_.start(); }
@@ -27,6 +30,10 @@ void QtHost::Pause(int milliseconds) {
   QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   // Returns at once when the application is quitting, so a pause never holds up the exit.
   loop.exec();
+}
+
+void QtHost::Sleep(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void QtHost::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

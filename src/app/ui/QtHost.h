@@ -13,7 +13,8 @@ class PixmapCache;
 class Skins;
 
 // Host on Qt: pauses run a nested event loop so the window stays live (clicks, repaints and the
-// watch timer go on); dialogs and message boxes are skinned windows modal to the main window.
+// watch timer go on); sleeps block the thread without handling events; dialogs and message boxes
+// are skinned windows modal to the main window.
 class QtHost : public Host {
 public:
   QtHost(BusyWindow& busy, PixmapCache& pixmaps);
@@ -24,6 +25,7 @@ public:
 
   std::uint32_t TickCount() override;
   void Pause(int milliseconds) override;
+  void Sleep(int milliseconds) override;
   void ProcessMessages() override;
   void ShowBusyWindow() override;
   void HideBusyWindow() override;

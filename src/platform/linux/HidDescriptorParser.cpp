@@ -18,6 +18,8 @@ constexpr std::uint8_t kTypeMask = 0x3;
 constexpr int kTagShift = 4;
 constexpr std::uint8_t kMainItem = 0;
 constexpr std::uint8_t kGlobalItem = 1;
+constexpr std::uint8_t kCollectionTag = 0xA;
+constexpr std::uint8_t kEndCollectionTag = 0xC;
 
 // A long item (prefix, data size, long tag, data) declares no report fields and is skipped whole.
 constexpr std::uint8_t kLongItemPrefix = 0xFE;
@@ -70,6 +72,35 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
 // Bits declared so far for each report id, one map per entry of kReportItems.
 using ReportBits = std::array<std::map<std::uint32_t, std::uint64_t>, kReportItems.size()>;
 
+// The top-level collections met so far and where the walk stands among them.
+class Collections {
+public:
+  void Begin() {
+    // Fields met before the first collection were gathered for it already.
+    if (depth_++ == 0 && !adoptStrayFields_) bits_.emplace_back();
+    adoptStrayFields_ = false;
+  }
+  void End() {
+    if (depth_ > 0) --depth_;
+  }
+  ReportBits& Current() {
+    if (bits_.empty()) {
+      bits_.emplace_back();
+      adoptStrayFields_ = true;
+    }
+    return bits_.back();
+  }
+  std::vector<ReportBits>& All() {
+    Current();
+    return bits_;
+  }
+
+private:
+  std::vector<ReportBits> bits_;
+  std::uint64_t depth_ = 0;
+  bool adoptStrayFields_ = false;
+};
+
 void ApplyGlobal(std::uint8_t tag, std::uint32_t data, GlobalState& state, std::vector<GlobalState>& stack) {
   for (const GlobalField& row : kGlobalFields) {
     if (row.tag == tag) state.*row.field = data;
@@ -82,9 +113,10 @@ void ApplyGlobal(std::uint8_t tag, std::uint32_t data, GlobalState& state, std::
   }
 }
 
-void AddFields(std::uint8_t tag, const GlobalState& state, ReportBits& bits) {
+void AddFields(std::uint8_t tag, const GlobalState& state, Collections& collections) {
   for (std::size_t i = 0; i < kReportItems.size(); ++i) {
     if (kReportItems[i].tag != tag) continue;
+    ReportBits& bits = collections.Current();
     // 32 x 32 bits fit in 64; the clamp keeps the sum below overflow.
     const std::uint64_t fieldBits =
         std::min(std::uint64_t{state.reportSize} * state.reportCount, kMaxReportBits);
@@ -108,7 +140,7 @@ int LongestReportByteLength(const std::map<std::uint32_t, std::uint64_t>& bitsBy
 HidDescriptorParser::Layout HidDescriptorParser::Parse(std::span<const std::uint8_t> descriptor) {
   GlobalState state;
   std::vector<GlobalState> stack;
-  ReportBits bits;
+  Collections collections;
 
   std::size_t pos = 0;
   while (pos < descriptor.size()) {
@@ -127,15 +159,26 @@ HidDescriptorParser::Layout HidDescriptorParser::Parse(std::span<const std::uint
     const std::uint8_t type = (prefix >> kTypeShift) & kTypeMask;
     const std::uint8_t tag = prefix >> kTagShift;
     if (type == kGlobalItem) ApplyGlobal(tag, data, state, stack);
-    if (type == kMainItem) AddFields(tag, state, bits);
+    if (type != kMainItem) continue;
+    if (tag == kCollectionTag) {
+      collections.Begin();
+    } else if (tag == kEndCollectionTag) {
+      collections.End();
+    } else {
+      AddFields(tag, state, collections);
+    }
   }
 
   Layout layout;
-  for (std::size_t i = 0; i < kReportItems.size(); ++i) {
-    layout.capabilities.*kReportItems[i].length = LongestReportByteLength(bits[i]);
+  for (const ReportBits& bits : collections.All()) {
+    HidBus::Capabilities& caps = layout.collections.emplace_back();
+    for (std::size_t i = 0; i < kReportItems.size(); ++i) {
+      caps.*kReportItems[i].length = LongestReportByteLength(bits[i]);
+    }
+    layout.numberedInputReports =
+        layout.numberedInputReports || std::any_of(bits[kInputItem].begin(), bits[kInputItem].end(),
+                                                   [](const auto& entry) { return entry.first != 0; });
   }
-  layout.numberedInputReports = std::any_of(bits[kInputItem].begin(), bits[kInputItem].end(),
-                                            [](const auto& entry) { return entry.first != 0; });
   return layout;
 }
 

@@ -1,18 +1,22 @@
 #include "platform/linux/HidrawBus.h"
 
+#include "form/FileAccess.h"
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlix {
@@ -23,6 +27,8 @@ constexpr std::string_view kNodePrefix = "hidraw";
 constexpr std::size_t kMaxFeatureLength = _IOC_SIZEMASK;
 constexpr std::size_t kReportIdByte = 0;
 constexpr std::uint8_t kUnnumberedReportId = 0;
+// sysfs attributes hold a page at most; a report descriptor is at most a few kilobytes.
+constexpr std::size_t kSysfsFileCap = 64 * 1024;
 
 // The N of a "hidrawN" entry, or nullopt for anything else.
 std::optional<unsigned> NodeNumber(std::string_view name) {
@@ -34,15 +40,28 @@ std::optional<unsigned> NodeNumber(std::string_view name) {
   return number;
 }
 
-std::optional<HidDescriptorParser::Layout> ReadLayout(int fd) {
-  int size = 0;
-  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size < 0 || size > HID_MAX_DESCRIPTOR_SIZE) {
-    return std::nullopt;
+// HID_ID=BUS:VENDOR:PRODUCT in hex, as the HID core writes it into the device's uevent.
+std::optional<HidBus::Attributes> ParseHidId(std::string_view uevent) {
+  constexpr std::string_view kKey = "HID_ID=";
+  constexpr int kHex = 16;
+  for (std::size_t start = 0; start < uevent.size();) {
+    const std::size_t end = std::min(uevent.find('\n', start), uevent.size());
+    const std::string_view line = uevent.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with(kKey)) continue;
+    std::array<std::uint32_t, 3> fields{}; // bus, vendor, product
+    const char* pos = line.data() + kKey.size();
+    const char* const last = line.data() + line.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0 && (pos == last || *pos++ != ':')) return std::nullopt;
+      const auto [next, error] = std::from_chars(pos, last, fields[i], kHex);
+      if (error != std::errc{}) return std::nullopt;
+      pos = next;
+    }
+    if (fields[1] > 0xFFFF || fields[2] > 0xFFFF) return std::nullopt;
+    return HidBus::Attributes{static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2])};
   }
-  auto descriptor = std::make_unique<hidraw_report_descriptor>();
-  descriptor->size = static_cast<std::uint32_t>(size);
-  if (::ioctl(fd, HIDIOCGRDESC, descriptor.get()) < 0) return std::nullopt;
-  return HidDescriptorParser::Parse(std::span<const std::uint8_t>(descriptor->value, descriptor->size));
+  return std::nullopt;
 }
 
 // Waits until fd has a report to read; false on time-out, error or a vanished device.
@@ -62,41 +81,139 @@ bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
 } // namespace
 
 HidrawBus::HidrawBus(std::filesystem::path classDir, std::filesystem::path deviceDir)
-    : classDir_(std::move(classDir)), deviceDir_(std::move(deviceDir)) {}
+    : classDir_(std::move(classDir)), devicePrefix_((deviceDir / "").string()) {}
 
 HidrawBus::~HidrawBus() {
   for (const auto& [fd, entry] : open_) ::close(fd);
 }
 
 std::vector<std::string> HidrawBus::ListInterfaces() {
-  // The kernel numbers nodes in the order devices arrived; sorting by number keeps the list stable
-  // whatever order the directory is read in.
-  std::vector<std::pair<unsigned, std::string>> nodes;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(classDir_, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (const auto number = NodeNumber(name)) nodes.emplace_back(*number, name);
+  // The watch lists ten times a tick: one read of the folder tells which nodes are there and, by
+  // their entries' inodes, whether a node went to another device since its files were read.
+  std::vector<std::pair<unsigned, std::uint64_t>> entries;
+  if (DIR* dir = ::opendir(classDir_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (const auto number = NodeNumber(entry->d_name)) entries.emplace_back(*number, entry->d_ino);
+    }
+    ::closedir(dir);
   }
-  std::sort(nodes.begin(), nodes.end());
+  // The kernel numbers nodes in the order devices arrived; sorting by number keeps the list stable
+  // whatever order the folder is read in.
+  std::sort(entries.begin(), entries.end());
+  std::erase_if(nodes_, [&](const auto& cached) {
+    return !std::binary_search(entries.begin(), entries.end(), std::pair(cached.first, std::uint64_t{0}),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+  });
+
   std::vector<std::string> paths;
-  for (const auto& [number, name] : nodes) paths.push_back((deviceDir_ / name).string());
+  for (const auto& [number, inode] : entries) {
+    const Node& node = Load(number, inode);
+    const std::string nodePath = NodePath(number);
+    const std::size_t collections = CollectionCount(node);
+    if (collections == 1) {
+      paths.push_back(nodePath);
+      continue;
+    }
+    for (std::size_t k = 1; k <= collections; ++k)
+      paths.push_back(nodePath + kCollectionSeparator + std::to_string(k));
+  }
   return paths;
 }
 
+const HidrawBus::Node* HidrawBus::Refresh(unsigned number) {
+  struct stat entry {};
+  if (::lstat((classDir_ / (std::string(kNodePrefix) + std::to_string(number))).c_str(), &entry) != 0) {
+    nodes_.erase(number);
+    return nullptr;
+  }
+  return &Load(number, entry.st_ino);
+}
+
+const HidrawBus::Node& HidrawBus::Load(unsigned number, std::uint64_t inode) {
+  if (const auto it = nodes_.find(number); it != nodes_.end() && it->second.entryInode == inode)
+    return it->second;
+  Node node;
+  node.entryInode = inode;
+  const std::filesystem::path device =
+      classDir_ / (std::string(kNodePrefix) + std::to_string(number)) / "device";
+  if (const FileRead uevent = ReadRegularFile((device / "uevent").string(), kSysfsFileCap);
+      uevent.status == ReadStatus::kOk) {
+    node.attributes = ParseHidId(uevent.bytes);
+  }
+  if (const FileRead descriptor = ReadRegularFile((device / "report_descriptor").string(), kSysfsFileCap);
+      descriptor.status == ReadStatus::kOk) {
+    node.layout = HidDescriptorParser::Parse(
+        std::span(reinterpret_cast<const std::uint8_t*>(descriptor.bytes.data()), descriptor.bytes.size()));
+  }
+  return nodes_.insert_or_assign(number, std::move(node)).first->second;
+}
+
+std::string HidrawBus::NodePath(unsigned number) const {
+  return devicePrefix_ + std::string(kNodePrefix) + std::to_string(number);
+}
+
+std::size_t HidrawBus::CollectionCount(const Node& node) {
+  return node.layout ? std::max<std::size_t>(node.layout->collections.size(), 1) : 1;
+}
+
+std::optional<HidrawBus::Location> HidrawBus::Locate(const std::string& path, bool refresh) {
+  const std::string_view view(path);
+  if (!view.starts_with(devicePrefix_)) return std::nullopt;
+  const std::string_view name = view.substr(devicePrefix_.size());
+  const std::size_t separator = name.find(kCollectionSeparator);
+  const auto number = NodeNumber(name.substr(0, separator));
+  if (!number) return std::nullopt;
+  const Node* node = nullptr;
+  if (const auto it = nodes_.find(*number); !refresh && it != nodes_.end()) node = &it->second;
+  if (node == nullptr) node = Refresh(*number);
+  if (node == nullptr) return std::nullopt;
+
+  // Exactly the names ListInterfaces gives: no suffix for a single collection, #1.. for several.
+  const std::size_t collections = CollectionCount(*node);
+  if (separator == std::string_view::npos) {
+    if (collections != 1) return std::nullopt;
+    return Location{*number, node, 0};
+  }
+  const std::string_view suffix = name.substr(separator + 1);
+  std::size_t k = 0;
+  const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), k);
+  if (collections == 1 || error != std::errc{} || end != suffix.data() + suffix.size() || k < 1 ||
+      k > collections || suffix != std::to_string(k)) {
+    return std::nullopt;
+  }
+  return Location{*number, node, k - 1};
+}
+
+bool HidrawBus::CanOpen(const std::string& path) {
+  // The listing just read sysfs; the count that follows it needs no second look.
+  const auto location = Locate(path, false);
+  return location && ::faccessat(AT_FDCWD, NodePath(location->number).c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
 int HidrawBus::Open(const std::string& path) {
+  const auto location = Locate(path, true);
+  if (!location) return kNoHandle;
   // Non-blocking so that only the bounded wait of Read decides how long a read may take.
-  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(NodePath(location->number).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kNoHandle;
   hidraw_devinfo info{};
-  if (::ioctl(fd, HIDIOCGRAWINFO, &info) < 0) {
+  const Node& node = *location->node;
+  const bool isHidraw = ::ioctl(fd, HIDIOCGRAWINFO, &info) >= 0;
+  // A node that went to another device since sysfs was read does not have the listed collections.
+  const bool sameDevice =
+      !node.attributes || (node.attributes->vendorId == static_cast<std::uint16_t>(info.vendor) &&
+                           node.attributes->productId == static_cast<std::uint16_t>(info.product));
+  if (!isHidraw || !sameDevice) {
     ::close(fd);
     return kNoHandle;
   }
   OpenInterface entry;
   entry.attributes.vendorId = static_cast<std::uint16_t>(info.vendor);
   entry.attributes.productId = static_cast<std::uint16_t>(info.product);
-  entry.layout = ReadLayout(fd);
+  if (node.layout) {
+    entry.capabilities = node.layout->collections.at(location->collection);
+    entry.numberedInputReports = node.layout->numberedInputReports;
+  }
   open_.insert_or_assign(fd, entry);
   return fd;
 }
@@ -119,8 +236,8 @@ bool HidrawBus::GetAttributes(int handle, Attributes& out) {
 
 bool HidrawBus::GetCapabilities(int handle, Capabilities& out) {
   const OpenInterface* entry = Find(handle);
-  if (entry == nullptr || !entry->layout) return false;
-  out = entry->layout->capabilities;
+  if (entry == nullptr || !entry->capabilities) return false;
+  out = *entry->capabilities;
   return true;
 }
 
@@ -151,7 +268,7 @@ bool HidrawBus::Read(int handle, std::span<std::uint8_t> buffer, std::size_t& tr
   const OpenInterface* entry = Find(handle);
   if (entry == nullptr || buffer.empty()) return false;
   // Unnumbered input reports come without the id byte: read them in behind byte 0.
-  const bool addIdByte = entry->layout && !entry->layout->numberedInputReports;
+  const bool addIdByte = entry->capabilities && !entry->numberedInputReports;
   const std::span<std::uint8_t> target = addIdByte ? buffer.subspan(kReportIdByte + 1) : buffer;
   if (target.empty()) return false;
 

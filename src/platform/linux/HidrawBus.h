@@ -3,15 +3,19 @@
 #include "device/HidBus.h"
 #include "platform/linux/HidDescriptorParser.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace vorlix {
 
-// HidBus over the kernel's hidraw nodes: one node per HID interface, listed from sysfs, driven by
-// read/write and the hidraw ioctls. Handles are the nodes' file descriptors; only those this bus
-// opened are accepted, so a stray handle never reaches some other file.
+// HidBus over the kernel's hidraw nodes, listed from sysfs and driven by read/write and the hidraw
+// ioctls. As a HID class driver does, it presents one interface per top-level collection of a node,
+// each with its own collection's report lengths; all interfaces of a node open the node itself.
+// Handles are the nodes' file descriptors; only those this bus opened are accepted, so a stray
+// handle never reaches some other file.
 //
 // Every report the caller sees or passes starts with the report-id byte (0 without numbered
 // reports), as on a HID class driver. hidraw already takes byte 0 as the report id on write and on
@@ -23,21 +27,29 @@ public:
   // within a few USB frames, and even the slowest interrupt endpoint polls every 255 ms; a second
   // is far beyond that yet short enough that a silent device only stalls the window briefly.
   static constexpr int kReadTimeoutMilliseconds = 1000;
+  // Separates a node's path from the number (1, 2, ...) of one of its several collections.
+  static constexpr char kCollectionSeparator = '#';
 
+  // classDir holds the hidrawN entries of sysfs, deviceDir their device nodes.
   explicit HidrawBus(std::filesystem::path classDir = "/sys/class/hidraw",
                      std::filesystem::path deviceDir = "/dev");
   ~HidrawBus() override;
   HidrawBus(const HidrawBus&) = delete;
   HidrawBus& operator=(const HidrawBus&) = delete;
 
-  // deviceDir/hidrawN for every hidrawN in classDir, by ascending N.
+  // For every hidrawN in classDir, by ascending N: deviceDir/hidrawN when its descriptor has one
+  // top-level collection (or cannot be read), else deviceDir/hidrawN#1, #2, ... one per collection.
   std::vector<std::string> ListInterfaces() override;
-  // -1 unless the path opens for reading and writing and is a hidraw node.
+  // Whether this user may open the interface's node for reading and writing, from its access
+  // rights: opens nothing, so a sleeping device stays asleep.
+  bool CanOpen(const std::string& path) override;
+  // -1 unless the path is a listed interface whose node opens for reading and writing and is a
+  // hidraw node of the device sysfs lists for it.
   int Open(const std::string& path) override;
   void Close(int handle) override;
 
   bool GetAttributes(int handle, Attributes& out) override;
-  // Fails when the report descriptor could not be read at Open.
+  // Fails when the node's report descriptor could not be read.
   bool GetCapabilities(int handle, Capabilities& out) override;
 
   bool SetFeature(int handle, std::span<const std::uint8_t> buffer) override;
@@ -47,16 +59,38 @@ public:
   bool Read(int handle, std::span<std::uint8_t> buffer, std::size_t& transferred) override;
 
 private:
-  // What Open learned of a node; it does not change while the node is open.
-  struct OpenInterface {
-    Attributes attributes;
+  // What sysfs says of a node; read once for each device that comes to hold the node's number.
+  struct Node {
+    std::uint64_t entryInode = 0;         // of the class entry: sysfs makes a new one for every device
+    std::optional<Attributes> attributes; // from the device's HID_ID
     std::optional<HidDescriptorParser::Layout> layout;
   };
+  // What Open learned of an interface; it does not change while the handle is open.
+  struct OpenInterface {
+    Attributes attributes;
+    std::optional<Capabilities> capabilities;
+    bool numberedInputReports = false;
+  };
 
+  // The node of that number as sysfs shows it now; nullptr when sysfs lists no such node.
+  const Node* Refresh(unsigned number);
+  // The node whose class entry has that inode, its files read only when the inode is new.
+  const Node& Load(unsigned number, std::uint64_t inode);
+  std::string NodePath(unsigned number) const;
+  static std::size_t CollectionCount(const Node& node);
+  // The node an interface path belongs to and the index of its collection.
+  struct Location {
+    unsigned number = 0;
+    const Node* node = nullptr;
+    std::size_t collection = 0;
+  };
+  // `refresh` looks at sysfs again even for a node already known.
+  std::optional<Location> Locate(const std::string& path, bool refresh);
   const OpenInterface* Find(int handle) const;
 
   std::filesystem::path classDir_;
-  std::filesystem::path deviceDir_;
+  std::string devicePrefix_; // the device folder with a trailing separator
+  std::map<unsigned, Node> nodes_;
   std::map<int, OpenInterface> open_;
 };
 

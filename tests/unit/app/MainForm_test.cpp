@@ -475,5 +475,25 @@ TEST_F(MainFormTest, CloseDuringApplyIsCarriedOutAfterApplyEnds) {
   }
 }
 
+TEST_F(MainFormTest, ApplyTheMouseDidNotTakeIsToldOnce) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  bus.FailTransfer(1);
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ElementsAre(MainForm::kApplyFailedMessage));
+  EXPECT_TRUE(Control("Apply").enabled);
+  EXPECT_FALSE(host.busyVisible);
+}
+
+TEST_F(MainFormTest, LosingTheMouseClearsTheVersionWithoutMovingItsLabel) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.controls.SetLeft("lbl_Ver", 40);
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control("lbl_Ver").caption, "");
+  EXPECT_EQ(Control("lbl_Ver").left, 40);
+}
+
 } // namespace
 } // namespace vorlix

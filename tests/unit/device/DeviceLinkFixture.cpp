@@ -46,6 +46,7 @@ DeviceLinkTest::DeviceLinkTest() {
   link.onEnableDeviceControls = [this] { events.push_back("enable"); };
   link.onVersionLabel = [this](const std::string& caption) { events.push_back("ver:" + caption); };
   link.onCommandLabelsEnabled = [this](bool on) { events.push_back(on ? "labels:on" : "labels:off"); };
+  link.onApplyFailed = [this] { events.push_back("apply-failed"); };
 }
 
 void DeviceLinkTest::Connect() {
@@ -57,6 +58,7 @@ void DeviceLinkTest::Connect() {
 void DeviceLinkTest::ForgetHistory() {
   mouse.ClearLog();
   host.pauses.clear();
+  host.sleeps.clear();
   events.clear();
 }
 

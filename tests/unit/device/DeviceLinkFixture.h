@@ -45,7 +45,8 @@ protected:
   VirtualMouse mouse;
   FakeHost host;
   DeviceLink link{mouse, host};
-  std::vector<std::string> events; // "disable", "enable", "ver:<caption>", "labels:on"/"labels:off"
+  // "disable", "enable", "ver:<caption>", "labels:on"/"labels:off", "apply-failed"
+  std::vector<std::string> events;
 };
 
 } // namespace vorlix::test

@@ -3,6 +3,7 @@
 #include "form/UserError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorlix::test {
 namespace {
@@ -66,7 +67,6 @@ TEST_P(ApplyWriteOrder, WritesModesSelectedLastThenTenZeroSlotsThenPointer) {
   EXPECT_TRUE(busyDuringPointer);
   EXPECT_FALSE(host.busyVisible);
   EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
-  EXPECT_TRUE(host.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectedMode, ApplyWriteOrder,
@@ -119,7 +119,7 @@ TransferLog DataOfThirdFails(int command, int write, const ModeImages& images) {
 
 class ApplyFailure : public ApplyTest, public ::testing::WithParamInterface<ThirdModeFault> {};
 
-TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndTellsTheUserOnce) {
+TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndRaisesTheFailureOnceAfterwards) {
   images.SelectMode(3); // order 1, 2, 4, 5, 3
   bool compiled = false;
   link.CompileMacros = [&] {
@@ -134,8 +134,7 @@ TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndTellsTheUserOnce) {
   EXPECT_FALSE(compiled);
   EXPECT_EQ(pointerRuns, 0);
   EXPECT_FALSE(host.busyVisible);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
-  EXPECT_EQ(host.messages, (std::vector<std::string>{DeviceLink::kApplyFailedMessage}));
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
   EXPECT_TRUE(link.transferFailed);
 }
 
@@ -152,7 +151,7 @@ TEST_F(ApplyTest, MacroSlotFailureStopsAfterThatSlotWithoutPointerPhase) {
 
   EXPECT_EQ(mouse.Log().size(), 4u * 4); // slot 3 still sends its second half, then Apply stops
   EXPECT_EQ(pointerRuns, 0);
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
 }
 
 TEST_F(ApplyTest, StartClearsAnEarlierFailure) {
@@ -170,24 +169,26 @@ TEST_F(ApplyTest, WithoutMouseNothingIsSentNothingFailsAndPointerStillApplies) {
   EXPECT_TRUE(mouse.Log().empty());
   EXPECT_FALSE(link.transferFailed);
   EXPECT_EQ(StepPauses(), 25);
-  EXPECT_EQ(host.pauses.size(), 25u); // no transfer pauses
+  EXPECT_EQ(host.pauses.size(), 25u);
+  EXPECT_TRUE(host.sleeps.empty()); // no transfer, no gap after one
   EXPECT_EQ(pointerRuns, 1);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
   EXPECT_FALSE(host.busyVisible);
 }
 
-TEST_F(ApplyTest, UnplugDuringApplyStopsAndTellsTheUser) {
+TEST_F(ApplyTest, UnplugDuringApplyStopsAndRaisesTheFailure) {
   images.SelectMode(5);
-  // Each mode step pauses 10, 10 and 200 ms: unplug once the second step is done.
+  // Apply lets messages run once before the first step, then at the end of every step: unplug
+  // once the second step is done.
   host.onMessages = [&] {
-    if (host.pauses.size() == 6) mouse.Unplug();
+    if (host.pauses.size() == 2) mouse.Unplug();
   };
 
   EXPECT_FALSE(link.ApplyClick(images));
 
   EXPECT_EQ(mouse.Log().size(), 6u); // two modes, then the third's failed command and report
   EXPECT_EQ(pointerRuns, 0);
-  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
 }
 
 TEST_F(ApplyTest, MacroErrorLeavesNoHalfStateAndIsPassedOn) {
@@ -197,14 +198,61 @@ TEST_F(ApplyTest, MacroErrorLeavesNoHalfStateAndIsPassedOn) {
 
   EXPECT_FALSE(host.busyVisible);
   EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
-  EXPECT_TRUE(host.messages.empty());
+  link.CompileMacros = nullptr;
+  EXPECT_TRUE(link.ApplyClick(images)); // the next Apply is not taken for a nested one
+}
+
+TEST_F(ApplyTest, ApplyStartedFromInsideApplyDoesNotRun) {
+  // The product label is never disabled and runs Default, which runs Apply, from any message
+  // Apply lets run; every time, only whole command and data pairs have been sent.
+  images.SelectMode(2);
+  int nestedClicks = 0;
+  bool messagesInsideATransferPair = false;
+  host.onMessages = [&] {
+    messagesInsideATransferPair = messagesInsideATransferPair || mouse.Log().size() % 2 != 0;
+    if (nestedClicks < 3) {
+      ++nestedClicks;
+      EXPECT_FALSE(link.ApplyClick(images));
+    }
+  };
+
+  EXPECT_TRUE(link.ApplyClick(images));
+
+  TransferLog expected = ExpectedModes({1, 3, 4, 5, 2});
+  AppendSlots(expected, Slots{});
+  EXPECT_EQ(mouse.Log(), expected);
+  EXPECT_EQ(nestedClicks, 3);
+  EXPECT_FALSE(messagesInsideATransferPair);
+  EXPECT_EQ(pointerRuns, 1);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
+  EXPECT_FALSE(link.ApplyRunning());
+}
+
+TEST_F(ApplyTest, WatchSearchDuringApplyLeavesTheCommandLabelsDisabledUntilItEnds) {
+  images.SelectMode(1);
+  bool plugged = false;
+  host.onMessages = [&] {
+    if (host.pauses.size() != 2 || std::exchange(plugged, true)) return;
+    mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1)); // a stable change: search again
+    link.DetectHIDDeviceCounterTimer();
+  };
+
+  EXPECT_TRUE(link.ApplyClick(images));
+
+  EXPECT_EQ(events, (Events{"labels:off", "disable", "ver: Ver-12", "enable", "labels:off", "labels:on"}));
+  EXPECT_EQ(pointerRuns, 1);
+  host.onMessages = nullptr;
+  events.clear();
+  mouse.interfaces.pop_back();
+  link.DetectHIDDeviceCounterTimer(); // after Apply the labels come back with the others
+  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
 }
 
 TEST_F(ApplyTest, StoredImagesAreReadWhenTheirStepRuns) {
   // An edit made while Apply processes messages reaches the mouse if its mode is still to come.
   images.SelectMode(5);
   host.onMessages = [&] {
-    if (host.pauses.size() == 3) { // after the first mode step
+    if (host.pauses.size() == 1) { // after the first mode step
       images.working = ImageOf(0, 0x77);
       images.CommitModeImage();
     }

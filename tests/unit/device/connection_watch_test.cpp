@@ -10,7 +10,7 @@ using Events = std::vector<std::string>;
 TEST_F(DeviceLinkTest, FirstTickFindsMouseQueriesVersionThenEnables) {
   link.DetectHIDDeviceCounterTimer();
 
-  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
   const int command = link.handles.commandHandle;
   EXPECT_EQ(mouse.Log(), (TransferLog{CommandTo(command, protocol::kQueryFirmwareVersion),
                                       FeatureAnswerFrom(command, protocol::kQueryFirmwareVersion, 12)}));
@@ -79,7 +79,7 @@ TEST_F(DeviceLinkTest, UnpluggedMouseDisablesClearsVersionAndDropsHandles) {
 
   link.DetectHIDDeviceCounterTimer();
 
-  EXPECT_EQ(events, (Events{"ver:", "disable"}));
+  EXPECT_EQ(events, (Events{"disable"}));
   EXPECT_TRUE(link.firmwareVersionText.empty());
   EXPECT_EQ(link.handles.commandHandle, -1);
   EXPECT_EQ(link.handles.writeHandle, -1);
@@ -97,7 +97,7 @@ TEST_F(DeviceLinkTest, ReplugFindsTheMouseAgain) {
 
   link.DetectHIDDeviceCounterTimer();
 
-  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
   EXPECT_EQ(mouse.OpenHandleCount(), 2);
 }
 
@@ -108,7 +108,7 @@ TEST_F(DeviceLinkTest, UnrelatedDeviceArrivingReopensTheMouse) {
 
   link.DetectHIDDeviceCounterTimer();
 
-  EXPECT_EQ(events, (Events{"ver:", "disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
   EXPECT_NE(link.handles.commandHandle, oldCommand);
   EXPECT_EQ(mouse.OpenHandleCount(), 2); // the old handles were dropped
   EXPECT_EQ(link.lastHidCount, 4);
@@ -136,7 +136,7 @@ TEST_F(DeviceLinkTest, TableEntriesWithAZeroIdAreNeverSearched) {
   link.DetectHIDDeviceCounterTimer();
 
   EXPECT_EQ(mouse.OpenCalls(), 10 * 3); // the counts only
-  EXPECT_EQ(events, (Events{"ver:", "disable"}));
+  EXPECT_EQ(events, (Events{"disable"}));
   EXPECT_EQ(link.lastHidCount, 3); // taken even though nothing was found
 }
 
@@ -161,7 +161,7 @@ TEST_P(FirmwareVersionLabel, ShowsTheAnsweredVersionInDecimal) {
   link.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(link.firmwareVersion, GetParam().version);
   EXPECT_EQ(link.firmwareVersionText, GetParam().caption);
-  EXPECT_EQ(events, (Events{"ver:", "disable", std::string("ver:") + GetParam().caption, "enable"}));
+  EXPECT_EQ(events, (Events{"disable", std::string("ver:") + GetParam().caption, "enable"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FirmwareVersionLabel,
@@ -174,7 +174,7 @@ TEST_F(DeviceLinkTest, FailedVersionQueryKeepsLabelEmptyButStillEnables) {
 
   EXPECT_TRUE(link.transferFailed);
   EXPECT_TRUE(link.firmwareVersionText.empty());
-  EXPECT_EQ(events, (Events{"ver:", "disable", "enable"}));
+  EXPECT_EQ(events, (Events{"disable", "enable"}));
 }
 
 } // namespace

@@ -17,7 +17,8 @@ TEST_F(DeviceLinkTest, ModeWriteDataReportStartsWithTheStoredModeNumber) {
   EXPECT_EQ(mouse.Log(), expected);
   EXPECT_EQ(mouse.Log()[1].bytes[protocol::kDataOffset], 3);
   EXPECT_EQ(mouse.Mode(3), images.Stored(3));
-  EXPECT_EQ(host.pauses, (std::vector<int>{10, 10, 200}));
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10, 10}));
+  EXPECT_EQ(host.pauses, (std::vector<int>{200}));
   EXPECT_TRUE(host.busyVisible);
   EXPECT_FALSE(link.transferFailed);
 }
@@ -48,7 +49,8 @@ TEST_F(DeviceLinkTest, MacroSlotButtonsWriteBothHalvesOfTheirSlot) {
   ExpectMacroWrite(expected, 9, image);
   EXPECT_EQ(mouse.Log(), expected);
   EXPECT_EQ(mouse.MacroSlot(9), image);
-  EXPECT_EQ(host.pauses, (std::vector<int>{10, 10, 200, 10, 10, 200, 10, 10, 200, 10, 10, 200}));
+  EXPECT_EQ(host.sleeps, std::vector<int>(8, 10));
+  EXPECT_EQ(host.pauses, std::vector<int>(4, 200));
 }
 
 TEST_F(DeviceLinkTest, ReadModeCopiesTheMouseImageIntoTheStoredImage) {
@@ -62,7 +64,8 @@ TEST_F(DeviceLinkTest, ReadModeCopiesTheMouseImageIntoTheStoredImage) {
   ASSERT_EQ(mouse.Log().size(), 2u);
   EXPECT_EQ(mouse.Log()[0], CommandTo(link.handles.commandHandle, 0x84));
   EXPECT_EQ(mouse.Log()[1].kind, Kind::Read);
-  EXPECT_EQ(host.pauses, (std::vector<int>{10, 10})); // no step pause, no busy window
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10, 10}));
+  EXPECT_TRUE(host.pauses.empty()); // no step pause, no busy window
   EXPECT_EQ(host.busyShows, 0);
 }
 

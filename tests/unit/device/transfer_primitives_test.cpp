@@ -46,16 +46,17 @@ TEST_F(DeviceLinkTest, EveryPrimitiveWithAbsentHandleFailsWithoutTouchingTheBus)
     EXPECT_FALSE(primitive.call(link, -1));
   }
   EXPECT_TRUE(mouse.Log().empty());
+  EXPECT_TRUE(host.sleeps.empty());
   EXPECT_TRUE(host.pauses.empty());
 }
 
-TEST_F(DeviceLinkTest, SendFeaturePausesTenMillisecondsOnlyAfterSuccess) {
+TEST_F(DeviceLinkTest, SendFeatureSleepsTenMillisecondsOnlyAfterSuccess) {
   Connect();
   Command report{};
   EXPECT_TRUE(link.SendFeature(link.handles.commandHandle, report));
   mouse.FailTransfer(1);
   EXPECT_FALSE(link.SendFeature(link.handles.commandHandle, report));
-  EXPECT_EQ(host.pauses, (std::vector<int>{10}));
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10}));
 }
 
 TEST_F(DeviceLinkTest, QueryFeatureWhoseSendFailsDoesNotRead) {
@@ -64,24 +65,24 @@ TEST_F(DeviceLinkTest, QueryFeatureWhoseSendFailsDoesNotRead) {
   Command report{0, protocol::kQueryFirmwareVersion};
   EXPECT_FALSE(link.QueryFeature(link.handles.commandHandle, report));
   EXPECT_EQ(mouse.Log(), (TransferLog{CommandTo(link.handles.commandHandle, 0xC0, false)}));
-  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_TRUE(host.sleeps.empty());
 }
 
-TEST_F(DeviceLinkTest, QueryFeatureWhoseReadFailsFailsAfterOnePause) {
+TEST_F(DeviceLinkTest, QueryFeatureWhoseReadFailsFailsAfterOneSleep) {
   Connect();
   mouse.FailTransfer(2);
   Command report{0, protocol::kQueryFirmwareVersion};
   EXPECT_FALSE(link.QueryFeature(link.handles.commandHandle, report));
   EXPECT_EQ(mouse.Log().size(), 2u);
-  EXPECT_EQ(host.pauses, (std::vector<int>{10}));
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10}));
 }
 
-TEST_F(DeviceLinkTest, QueryFeatureReturnsTheAnswerWithoutPausingAfterTheRead) {
+TEST_F(DeviceLinkTest, QueryFeatureReturnsTheAnswerWithoutSleepingAfterTheRead) {
   Connect();
   Command report{0, protocol::kQueryFirmwareVersion};
   EXPECT_TRUE(link.QueryFeature(link.handles.commandHandle, report));
   EXPECT_EQ(report[protocol::kFirmwareVersionByte], 12);
-  EXPECT_EQ(host.pauses, (std::vector<int>{10}));
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10}));
 }
 
 TEST_F(DeviceLinkTest, FeatureBufferShorterThanAnnouncedLengthIsNotSent) {
@@ -92,7 +93,7 @@ TEST_F(DeviceLinkTest, FeatureBufferShorterThanAnnouncedLengthIsNotSent) {
   EXPECT_TRUE(mouse.Log().empty());
 }
 
-TEST_F(DeviceLinkTest, WriteAndReadReportPauseAfterSuccess) {
+TEST_F(DeviceLinkTest, WriteAndReadReportSleepAfterSuccess) {
   Connect();
   DataReport report{};
   std::size_t moved = 0;
@@ -102,7 +103,27 @@ TEST_F(DeviceLinkTest, WriteAndReadReportPauseAfterSuccess) {
   ASSERT_TRUE(link.SendFeature(link.handles.commandHandle, readMode1));
   EXPECT_TRUE(link.ReadReport(link.handles.readHandle, report, moved));
   EXPECT_EQ(moved, report.size());
-  EXPECT_EQ(host.pauses, (std::vector<int>{10, 10, 10}));
+  EXPECT_EQ(host.sleeps, (std::vector<int>{10, 10, 10}));
+}
+
+TEST_F(DeviceLinkTest, TransferGapsLetNoMessageRun) {
+  // A handler run inside a transfer could start other transfers between a command and its
+  // data report.
+  Connect();
+  int messageRuns = 0;
+  host.onMessages = [&] { ++messageRuns; };
+  for (const auto& primitive : kPrimitives) {
+    const int handle = std::string(primitive.name).find("Feature") != std::string::npos
+                           ? link.handles.commandHandle
+                           : link.handles.writeHandle;
+    Command readMode1{0, protocol::ReadModeCode(1)};
+    ASSERT_TRUE(link.SendFeature(link.handles.commandHandle, readMode1)); // something for ReadReport
+    EXPECT_TRUE(primitive.call(link, handle)) << primitive.name;
+  }
+  EXPECT_EQ(messageRuns, 0);
+  EXPECT_EQ(host.processMessagesCalls, 0);
+  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_EQ(host.sleeps.size(), 8u);
 }
 
 } // namespace

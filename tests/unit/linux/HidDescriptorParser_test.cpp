@@ -1,65 +1,22 @@
 #include "platform/linux/HidDescriptorParser.h"
 
+#include "support/HidDescriptors.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace vorlix {
+namespace vorlix::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The boot mouse of the HID class documents: three 1-bit buttons, 5 padding bits, X and Y bytes.
-const Bytes kBootMouse{
-    0x05, 0x01, // Usage Page (Generic Desktop)
-    0x09, 0x02, // Usage (Mouse)
-    0xA1, 0x01, // Collection (Application)
-    0x09, 0x01, //   Usage (Pointer)
-    0xA1, 0x00, //   Collection (Physical)
-    0x05, 0x09, //     Usage Page (Button)
-    0x19, 0x01, //     Usage Minimum (1)
-    0x29, 0x03, //     Usage Maximum (3)
-    0x15, 0x00, //     Logical Minimum (0)
-    0x25, 0x01, //     Logical Maximum (1)
-    0x95, 0x03, //     Report Count (3)
-    0x75, 0x01, //     Report Size (1)
-    0x81, 0x02, //     Input (Data, Var, Abs)
-    0x95, 0x01, //     Report Count (1)
-    0x75, 0x05, //     Report Size (5)
-    0x81, 0x01, //     Input (Const)
-    0x05, 0x01, //     Usage Page (Generic Desktop)
-    0x09, 0x30, //     Usage (X)
-    0x09, 0x31, //     Usage (Y)
-    0x15, 0x81, //     Logical Minimum (-127)
-    0x25, 0x7F, //     Logical Maximum (127)
-    0x75, 0x08, //     Report Size (8)
-    0x95, 0x02, //     Report Count (2)
-    0x81, 0x06, //     Input (Data, Var, Rel)
-    0xC0,       //   End Collection
-    0xC0,       // End Collection
-};
-
-// A vendor interface like the mouse's command interface: 8-byte feature, 64-byte input and output.
-const Bytes kVendorCollection{
-    0x06, 0x00, 0xFF, // Usage Page (Vendor 0xFF00)
-    0x09, 0x01,       // Usage (1)
-    0xA1, 0x01,       // Collection (Application)
-    0x15, 0x00,       //   Logical Minimum (0)
-    0x26, 0xFF, 0x00, //   Logical Maximum (255)
-    0x75, 0x08,       //   Report Size (8)
-    0x95, 0x40,       //   Report Count (64)
-    0x09, 0x02,       //   Usage (2)
-    0x81, 0x02,       //   Input (Data, Var, Abs)
-    0x09, 0x03,       //   Usage (3)
-    0x91, 0x02,       //   Output (Data, Var, Abs)
-    0x95, 0x08,       //   Report Count (8)
-    0x09, 0x04,       //   Usage (4)
-    0xB1, 0x02,       //   Feature (Data, Var, Abs)
-    0xC0,             // End Collection
-};
+using descriptors::kBootMouse;
+using descriptors::kVendorCollection;
 
 // Reports 1 (4-byte input) and 2 (2-byte input, 3-byte feature), 3 (7-byte feature); the same id
 // in two types makes two reports.
@@ -113,12 +70,44 @@ const Bytes kZeroBitItems{0x75, 0x00, 0x95, 0x08, 0x81, 0x02, 0x75, 0x08, 0x95, 
 // Ids only on feature reports: input reports still arrive without an id byte.
 const Bytes kIdOnlyOnFeature{0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0x85, 0x05, 0xB1, 0x02};
 
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A keyboard-like node: a boot mouse collection and the vendor collection, the longer reports in
+// the second; each collection keeps its own lengths.
+const Bytes kMouseThenVendor = Concat({kBootMouse, kVendorCollection});
+// The vendor collection first: the short mouse reports after it do not shrink or grow it.
+const Bytes kVendorThenMouse = Concat({kVendorCollection, kBootMouse});
+
+// Numbered reports in two collections: report 1 (2-byte input) in the first, report 2 (8-byte
+// feature) in the second.
+const Bytes kNumberedTwoCollections{
+    0xA1, 0x01, 0x85, 0x01, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0, //
+    0xA1, 0x01, 0x85, 0x02, 0x95, 0x08, 0xB1, 0x02, 0xC0,
+};
+
+// Fields before the first collection count towards it; those after an End Collection towards the
+// collection before them; a nested collection is no top-level one.
+const Bytes kStrayFields{
+    0x75, 0x08, 0x95, 0x03, 0x81, 0x02,       // 3-byte input before any collection
+    0xA1, 0x01, 0x91, 0x02, 0xC0,             // collection 1: 3-byte output
+    0x81, 0x02,                               // stray input after it: collection 1, now 6 bytes
+    0xA1, 0x01, 0xA1, 0x00, 0xB1, 0x02, 0xC0, // collection 2 with a nested one: 3-byte feature
+    0xC0, 0xC0,                               // one End Collection too many is ignored
+};
+
+// A Collection item without data (one byte) opens a collection as well.
+const Bytes kShortCollectionItems{0xA0, 0xC0, 0xA0, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0};
+
+using Lengths = std::array<int, 3>; // input, output, feature
+
 struct Case {
   std::string name;
   Bytes descriptor;
-  int input;
-  int output;
-  int feature;
+  std::vector<Lengths> collections;
   bool numberedInput;
 };
 
@@ -126,31 +115,40 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class HidDescriptorParserTest : public testing::TestWithParam<Case> {};
 
-TEST_P(HidDescriptorParserTest, GivesLongestReportPerTypeWithIdByte) {
+TEST_P(HidDescriptorParserTest, GivesLongestReportPerCollectionAndTypeWithIdByte) {
   const Case& c = GetParam();
   const HidDescriptorParser::Layout layout = HidDescriptorParser::Parse(c.descriptor);
-  EXPECT_EQ(layout.capabilities.inputReportByteLength, c.input);
-  EXPECT_EQ(layout.capabilities.outputReportByteLength, c.output);
-  EXPECT_EQ(layout.capabilities.featureReportByteLength, c.feature);
+  std::vector<Lengths> collections;
+  for (const auto& caps : layout.collections) {
+    collections.push_back(
+        {caps.inputReportByteLength, caps.outputReportByteLength, caps.featureReportByteLength});
+  }
+  EXPECT_EQ(collections, c.collections);
   EXPECT_EQ(layout.numberedInputReports, c.numberedInput);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptors, HidDescriptorParserTest,
-                         testing::Values(Case{"Empty", {}, 0, 0, 0, false},             //
-                                         Case{"BootMouse", kBootMouse, 4, 0, 0, false}, //
-                                         Case{"VendorCollection", kVendorCollection, 65, 65, 9, false},
-                                         Case{"NumberedReports", kNumberedReports, 5, 0, 8, true},
-                                         Case{"PushPop", kPushPop, 0, 11, 11, false},             //
-                                         Case{"PopWithoutPush", kPopWithoutPush, 6, 0, 0, false}, //
-                                         Case{"TruncatedItem", kTruncatedItem, 65, 65, 0, false},
-                                         Case{"LongItemSkipped", kLongItem, 2, 0, 0, false}, //
-                                         Case{"TruncatedLongItem", kTruncatedLongItem, 3, 0, 0, false},
-                                         Case{"TwoByteCount", kTwoByteCount, 0, 0, 321, false}, //
-                                         Case{"HugeCounts", kHugeCounts,
-                                              HidDescriptorParser::kMaxReportByteLength, 0, 0, false},
-                                         Case{"ZeroBitItems", kZeroBitItems, 0, 0, 0, false}, //
-                                         Case{"IdOnlyOnFeature", kIdOnlyOnFeature, 3, 0, 3, false}),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, HidDescriptorParserTest,
+    testing::Values(
+        Case{"Empty", {}, {{0, 0, 0}}, false},             //
+        Case{"BootMouse", kBootMouse, {{4, 0, 0}}, false}, //
+        Case{"VendorCollection", kVendorCollection, {{65, 65, 9}}, false},
+        Case{"NumberedReports", kNumberedReports, {{5, 0, 8}}, true},
+        Case{"PushPop", kPushPop, {{0, 11, 11}}, false},             //
+        Case{"PopWithoutPush", kPopWithoutPush, {{6, 0, 0}}, false}, //
+        Case{"TruncatedItem", kTruncatedItem, {{65, 65, 0}}, false},
+        Case{"LongItemSkipped", kLongItem, {{2, 0, 0}}, false}, //
+        Case{"TruncatedLongItem", kTruncatedLongItem, {{3, 0, 0}}, false},
+        Case{"TwoByteCount", kTwoByteCount, {{0, 0, 321}}, false}, //
+        Case{"HugeCounts", kHugeCounts, {{HidDescriptorParser::kMaxReportByteLength, 0, 0}}, false},
+        Case{"ZeroBitItems", kZeroBitItems, {{0, 0, 0}}, false}, //
+        Case{"IdOnlyOnFeature", kIdOnlyOnFeature, {{3, 0, 3}}, false},
+        Case{"MouseThenVendor", kMouseThenVendor, {{4, 0, 0}, {65, 65, 9}}, false},
+        Case{"VendorThenMouse", kVendorThenMouse, {{65, 65, 9}, {4, 0, 0}}, false},
+        Case{"NumberedTwoCollections", kNumberedTwoCollections, {{3, 0, 0}, {0, 0, 9}}, true},
+        Case{"StrayFields", kStrayFields, {{7, 4, 0}, {0, 0, 4}}, false},
+        Case{"ShortCollectionItems", kShortCollectionItems, {{0, 0, 0}, {2, 0, 0}}, false}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(HidDescriptorParser, SurvivesEveryPrefixOfARealDescriptor) {
   // Any cut through the descriptor is a truncated one; lengths only grow as more items arrive.
@@ -158,11 +156,12 @@ TEST(HidDescriptorParser, SurvivesEveryPrefixOfARealDescriptor) {
   for (std::size_t length = 0; length <= kVendorCollection.size(); ++length) {
     const auto layout =
         HidDescriptorParser::Parse(std::span<const std::uint8_t>(kVendorCollection.data(), length));
-    EXPECT_GE(layout.capabilities.inputReportByteLength, previousInput) << "length " << length;
-    previousInput = layout.capabilities.inputReportByteLength;
+    ASSERT_EQ(layout.collections.size(), 1u) << "length " << length;
+    EXPECT_GE(layout.collections[0].inputReportByteLength, previousInput) << "length " << length;
+    previousInput = layout.collections[0].inputReportByteLength;
   }
   EXPECT_EQ(previousInput, 65);
 }
 
 } // namespace
-} // namespace vorlix
+} // namespace vorlix::test

@@ -1,10 +1,13 @@
 #include "platform/linux/HidrawBus.h"
 
+#include "device/HidDiscovery.h"
+#include "support/HidDescriptors.h"
+#include "support/HidrawFixture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,65 +15,107 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace vorlix {
+namespace vorlix::test {
 namespace {
 
 namespace fs = std::filesystem;
+using descriptors::kBootMouse;
+using descriptors::kVendorCollection;
+using testing::ElementsAre;
 
-// A scratch folder standing in for /sys/class/hidraw, and a plain file that is no HID node.
+std::vector<std::uint8_t> MouseThenVendor() {
+  std::vector<std::uint8_t> both = kBootMouse;
+  both.insert(both.end(), kVendorCollection.begin(), kVendorCollection.end());
+  return both;
+}
+
+// A desk of three nodes: a plain mouse, a node with a mouse and a vendor collection, a vendor
+// node; and a plain file that is no HID node.
 class HidrawBusTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hidraw_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    plainFile_ = root_ / "plain";
-    std::ofstream(plainFile_) << "";
+    fixture.AddNode(0, 0x1111, 0x2222, kBootMouse);
+    fixture.AddNode(1, 0x4321, 0x6789, MouseThenVendor());
+    fixture.AddNode(3, 0x4321, 0x6789, kVendorCollection);
+    std::ofstream(plainFile()) << "";
   }
-  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path plainFile() const { return fixture.DeviceDir() / "plain"; }
+  std::string Dev(const std::string& name) const { return (fixture.DeviceDir() / name).string(); }
 
   static int OpenDescriptorCount() {
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
   }
 
-  fs::path root_;
-  fs::path plainFile_;
+  HidrawFixture fixture;
+  HidrawBus bus{fixture.ClassDir(), fixture.DeviceDir()};
 };
 
 TEST_F(HidrawBusTest, ListsNothingWithoutHidrawClass) {
-  HidrawBus bus(root_ / "missing");
-  EXPECT_THAT(bus.ListInterfaces(), testing::IsEmpty());
+  HidrawBus missing(fixture.ClassDir() / "missing", fixture.DeviceDir());
+  EXPECT_THAT(missing.ListInterfaces(), testing::IsEmpty());
 }
 
 TEST_F(HidrawBusTest, ListsNodesByNumberAndIgnoresOtherEntries) {
+  const fs::path classDir = fixture.DeviceDir() / "class";
   for (const char* name : {"hidraw10", "hidraw2", "hidraw0", "hidraw", "hidrawx", "hidraw1a", "input3"}) {
-    fs::create_directory(root_ / name);
+    fs::create_directories(classDir / name);
   }
-  HidrawBus bus(root_, "/dev");
-  EXPECT_THAT(bus.ListInterfaces(), testing::ElementsAre("/dev/hidraw0", "/dev/hidraw2", "/dev/hidraw10"));
+  HidrawBus bare(classDir, "/dev");
+  // Without a readable descriptor a node is one interface.
+  EXPECT_THAT(bare.ListInterfaces(), ElementsAre("/dev/hidraw0", "/dev/hidraw2", "/dev/hidraw10"));
 }
 
-TEST_F(HidrawBusTest, ListsNoInterfaceOnAMachineWithoutHidraw) {
-  if (fs::exists("/sys/class/hidraw") && !fs::is_empty("/sys/class/hidraw")) {
-    GTEST_SKIP() << "this machine has hidraw devices";
+TEST_F(HidrawBusTest, ListsOneInterfacePerTopLevelCollection) {
+  EXPECT_THAT(bus.ListInterfaces(),
+              ElementsAre(Dev("hidraw0"), Dev("hidraw1#1"), Dev("hidraw1#2"), Dev("hidraw3")));
+}
+
+TEST_F(HidrawBusTest, ReadsEachDeviceDescriptorOnceAndAgainForTheNextDeviceOnItsNode) {
+  ASSERT_EQ(bus.ListInterfaces().size(), 4u);
+  // Only an arriving device changes what sysfs shows; the bus keeps what it read.
+  fixture.RewriteDescriptor(0, MouseThenVendor());
+  EXPECT_EQ(bus.ListInterfaces().size(), 4u);
+
+  fixture.AddNode(1, 0x4321, 0x6789, kVendorCollection); // another device takes hidraw1
+  EXPECT_THAT(bus.ListInterfaces(), ElementsAre(Dev("hidraw0"), Dev("hidraw1"), Dev("hidraw3")));
+  fixture.RemoveNode(3); // unplugged, seen gone, then a new device on the same number
+  EXPECT_THAT(bus.ListInterfaces(), ElementsAre(Dev("hidraw0"), Dev("hidraw1")));
+  fixture.AddNode(3, 0x4321, 0x6789, MouseThenVendor());
+  EXPECT_THAT(bus.ListInterfaces(),
+              ElementsAre(Dev("hidraw0"), Dev("hidraw1"), Dev("hidraw3#1"), Dev("hidraw3#2")));
+}
+
+TEST_F(HidrawBusTest, CountsListedInterfacesWhoseNodeThisUserMayOpen) {
+  // The /dev stand-ins are plain files, which take no hidraw ioctl: a count that opened them
+  // would find none.
+  EXPECT_EQ(CountHidInterfaces(bus), 4);
+  fixture.RemoveDeviceNode(1);
+  EXPECT_EQ(CountHidInterfaces(bus), 2);
+}
+
+TEST_F(HidrawBusTest, CanOpenOnlyListedInterfaces) {
+  bus.ListInterfaces();
+  for (const std::string& path :
+       {Dev("hidraw1"), Dev("hidraw1#3"), Dev("hidraw1#0"), Dev("hidraw3#1"), Dev("hidraw2"),
+        plainFile().string(), std::string("/dev/null"), (fixture.ClassDir() / "hidraw0").string()}) {
+    EXPECT_FALSE(bus.CanOpen(path)) << path;
   }
-  HidrawBus bus;
-  EXPECT_THAT(bus.ListInterfaces(), testing::IsEmpty());
+  EXPECT_TRUE(bus.CanOpen(Dev("hidraw1#2")));
 }
 
 TEST_F(HidrawBusTest, OpenRefusesWhatIsNoHidrawNodeAndKeepsNothingOpen) {
   const int before = OpenDescriptorCount();
-  HidrawBus bus(root_);
-  for (const fs::path& path : {root_ / "hidraw0", fs::path("/dev/null"), plainFile_, root_}) {
-    EXPECT_EQ(bus.Open(path.string()), HidBus::kNoHandle) << path;
+  for (const std::string& path : {Dev("hidraw0"), Dev("hidraw1#2"), Dev("hidraw2"), plainFile().string(),
+                                  std::string("/dev/null"), fixture.DeviceDir().string()}) {
+    EXPECT_EQ(bus.Open(path), HidBus::kNoHandle) << path;
   }
   EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST_F(HidrawBusTest, EveryOperationFailsOnHandlesItDidNotOpen) {
-  const int foreign = ::open(plainFile_.c_str(), O_RDWR | O_CLOEXEC);
+  const int foreign = ::open(plainFile().c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(foreign, 0);
-  HidrawBus bus(root_);
   std::array<std::uint8_t, 65> report{};
   for (const int handle : {HidBus::kNoHandle, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, foreign}) {
     SCOPED_TRACE(handle);
@@ -87,14 +132,13 @@ TEST_F(HidrawBusTest, EveryOperationFailsOnHandlesItDidNotOpen) {
     EXPECT_FALSE(bus.Read(handle, report, transferred));
     EXPECT_EQ(transferred, 0u);
   }
-  EXPECT_EQ(fs::file_size(plainFile_), 0u);
+  EXPECT_EQ(fs::file_size(plainFile()), 0u);
   ::close(foreign);
 }
 
 TEST_F(HidrawBusTest, CloseLeavesDescriptorsItDidNotOpen) {
-  const int foreign = ::open(plainFile_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int foreign = ::open(plainFile().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(foreign, 0);
-  HidrawBus bus(root_);
   bus.Close(foreign);
   bus.Close(HidBus::kNoHandle);
   EXPECT_NE(::fcntl(foreign, F_GETFD), -1);
@@ -102,4 +146,4 @@ TEST_F(HidrawBusTest, CloseLeavesDescriptorsItDidNotOpen) {
 }
 
 } // namespace
-} // namespace vorlix
+} // namespace vorlix::test
