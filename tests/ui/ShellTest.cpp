@@ -1,3 +1,4 @@
+#include "HostileSkin.h"
 #include "app/MainForm.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/MainWindow.h"
@@ -145,17 +146,27 @@ private slots:
     QCOMPARE(f->PictureFile("img_title2"), QString("title_base_1"));
   }
 
-  void pictureThatDoesNotDecodeKeepsTheOldOne() {
-    QFile corrupt(skins_ + "/title_base_2.png");
-    QVERIFY(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    corrupt.write("\x89PNG\r\n\x1a\n not really a picture");
-    corrupt.close();
+  // A hover picture that cannot be used leaves the underline as it was.
+  void hoverPictureThatCannotBeUsedKeepsTheOldOne_data() { test::AddHostileSkinRows(); }
+  void hoverPictureThatCannotBeUsedKeepsTheOldOne() {
+    QFETCH(int, kind);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/title_base_2.png"));
     auto f = Started();
     const qint64 before = f->Picture("img_title1")->Pixmap().cacheKey();
     Enter(f->window.Widget("pnl_page1"));
     f->Settle();
     QCOMPARE(f->PictureFile("img_title1"), QString("title_base_3"));
     QCOMPARE(f->Picture("img_title1")->Pixmap().cacheKey(), before);
+  }
+
+  void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped_data() { test::AddHostileSkinRows(); }
+  void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped() {
+    QFETCH(int, kind);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/basemap.png"));
+    auto f = Started();
+    QVERIFY(f->Picture("img_base")->Pixmap().isNull());
+    QVERIFY(f->window.mask().isEmpty());
+    QVERIFY(f->window.grab().toImage().pixel(5, 5) != kMaroon);
   }
 
   void windowTakesTheOutlineOfTheBasePicture() {
@@ -237,6 +248,21 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(busy.CurrentFrame() >= 2, 2000);
     busy.HideBusy();
     QVERIFY(!busy.isVisible());
+  }
+
+  // wait_01 a FIFO once froze the first Apply; now it is one frame fewer.
+  void busyWindowLeavesOutAFrameThatCannotBeUsed_data() { test::AddHostileSkinRows(); }
+  void busyWindowLeavesOutAFrameThatCannotBeUsed() {
+    QFETCH(int, kind);
+    for (int k = 1; k <= BusyWindow::kFrameCount; ++k)
+      WriteSkin(skins_, QString("wait_%1").arg(k, 2, 10, QChar('0')), {126, 126}, Qt::darkCyan);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/wait_01.png"));
+    BusyWindow busy;
+    busy.SetFrameFiles(skins_, "png");
+    busy.ShowBusy();
+    QVERIFY(busy.isVisible());
+    QCOMPARE(busy.FrameCount(), BusyWindow::kFrameCount - 1);
+    busy.HideBusy();
   }
 
   void busyWindowWithoutFramesNeverShows() {
