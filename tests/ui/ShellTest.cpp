@@ -44,10 +44,11 @@ private:
         : form(bus, host,
                MainForm::StartInfo{workDir.toStdString(), (workDir + "/bin/vorlix-driver").toStdString(),
                                    1280, 1024}),
-          window(form, host) {}
+          window(form, host, pixmaps) {}
     test::FakeHost host;
     VirtualMouse bus;
     MainForm form;
+    PixmapCache pixmaps;
     MainWindow window;
 
     SkinPicture* Picture(const char* name) { return qobject_cast<SkinPicture*>(window.Widget(name)); }
@@ -61,8 +62,10 @@ private:
   QString skins_;
   std::unique_ptr<QTemporaryDir> work_;
 
-  std::unique_ptr<Fixture> Started(bool connected = true) {
+  // `prefetch`: skins decoded ahead on the start-up worker, as the program does.
+  std::unique_ptr<Fixture> Started(bool connected = true, const QStringList& prefetch = {}) {
     auto fixture = std::make_unique<Fixture>(work_->path());
+    if (!prefetch.isEmpty()) fixture->pixmaps.Prefetch(prefetch);
     fixture->window.Create();
     fixture->window.show();
     if (connected) fixture->form.DetectHIDDeviceCounterTimer();
@@ -159,11 +162,12 @@ private slots:
     QCOMPARE(f->Picture("img_title1")->Pixmap().cacheKey(), before);
   }
 
+  // The base is decoded on the start-up worker; a bomb there once took gigabytes, a FIFO hung.
   void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped_data() { test::AddHostileSkinRows(); }
   void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped() {
     QFETCH(int, kind);
     QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/basemap.png"));
-    auto f = Started();
+    auto f = Started(true, {skins_ + "/basemap.png"});
     QVERIFY(f->Picture("img_base")->Pixmap().isNull());
     QVERIFY(f->window.mask().isEmpty());
     QVERIFY(f->window.grab().toImage().pixel(5, 5) != kMaroon);
