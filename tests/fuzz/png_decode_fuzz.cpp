@@ -7,7 +7,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kBudget = 24u << 20; // the main window's picture cache
+  constexpr std::size_t kBudget = 16u << 20; // the main window's picture cache
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto decoded = vorlix::DecodePngBytes(bytes, kBudget);
   if (!decoded) return 0;

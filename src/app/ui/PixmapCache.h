@@ -15,9 +15,9 @@
 
 namespace vorlix {
 
-// What the skin pictures of the main window may take decoded: about three times the whole skin
-// set, so a skins folder never costs more than this, whatever it holds.
-inline constexpr std::size_t kPixmapCacheBudget = 24u << 20;
+// What the skin pictures of the main window may take decoded: about twice the whole skin set
+// (7.4 MB), so a skins folder never costs more than this, whatever it holds.
+inline constexpr std::size_t kPixmapCacheBudget = 16u << 20;
 
 // Decoded skin pictures by file. One file often feeds many controls (an underline for five
 // tabs, a dot for twenty LED buttons), so each is decoded once and kept. A file counts as
