@@ -1,3 +1,4 @@
+#include "HostileSkin.h"
 #include "app/MainForm.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/MainWindow.h"
@@ -40,10 +41,11 @@ private:
         : form(bus, host,
                MainForm::StartInfo{workDir.toStdString(), (workDir + "/bin/vorlix-driver").toStdString(),
                                    1280, 1024}),
-          window(form, host) {}
+          window(form, host, pixmaps) {}
     test::FakeHost host;
     VirtualMouse bus;
     MainForm form;
+    PixmapCache pixmaps;
     MainWindow window;
 
     SkinPicture* Picture(const char* name) { return qobject_cast<SkinPicture*>(window.Widget(name)); }
@@ -57,8 +59,10 @@ private:
   QString skins_;
   std::unique_ptr<QTemporaryDir> work_;
 
-  std::unique_ptr<Fixture> Started(bool connected = true) {
+  // `prefetch`: skins decoded ahead on the start-up worker, as the program does.
+  std::unique_ptr<Fixture> Started(bool connected = true, const QStringList& prefetch = {}) {
     auto fixture = std::make_unique<Fixture>(work_->path());
+    if (!prefetch.isEmpty()) fixture->pixmaps.Prefetch(prefetch);
     fixture->window.Create();
     fixture->window.show();
     if (connected) fixture->form.DetectHIDDeviceCounterTimer();
@@ -142,17 +146,28 @@ private slots:
     QCOMPARE(f->PictureFile("img_title2"), QString("title_base_1"));
   }
 
-  void pictureThatDoesNotDecodeKeepsTheOldOne() {
-    QFile corrupt(skins_ + "/title_base_2.png");
-    QVERIFY(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    corrupt.write("\x89PNG\r\n\x1a\n not really a picture");
-    corrupt.close();
+  // A hover picture that cannot be used leaves the underline as it was.
+  void hoverPictureThatCannotBeUsedKeepsTheOldOne_data() { test::AddHostileSkinRows(); }
+  void hoverPictureThatCannotBeUsedKeepsTheOldOne() {
+    QFETCH(int, kind);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/title_base_2.png"));
     auto f = Started();
     const qint64 before = f->Picture("img_title1")->Pixmap().cacheKey();
     Enter(f->window.Widget("pnl_page1"));
     f->Settle();
     QCOMPARE(f->PictureFile("img_title1"), QString("title_base_3"));
     QCOMPARE(f->Picture("img_title1")->Pixmap().cacheKey(), before);
+  }
+
+  // The base is decoded on the start-up worker; a bomb there once took gigabytes, a FIFO hung.
+  void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped_data() { test::AddHostileSkinRows(); }
+  void baseThatCannotBeUsedLeavesTheWindowVisibleAndUnshaped() {
+    QFETCH(int, kind);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/basemap.png"));
+    auto f = Started(true, {skins_ + "/basemap.png"});
+    QVERIFY(f->Picture("img_base")->Pixmap().isNull());
+    QVERIFY(f->window.mask().isEmpty());
+    QVERIFY(f->window.grab().toImage().pixel(5, 5) != kMaroon);
   }
 
   void windowTakesTheOutlineOfTheBasePicture() {
@@ -234,6 +249,21 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(busy.CurrentFrame() >= 2, 2000);
     busy.HideBusy();
     QVERIFY(!busy.isVisible());
+  }
+
+  // wait_01 a FIFO once froze the first Apply; now it is one frame fewer.
+  void busyWindowLeavesOutAFrameThatCannotBeUsed_data() { test::AddHostileSkinRows(); }
+  void busyWindowLeavesOutAFrameThatCannotBeUsed() {
+    QFETCH(int, kind);
+    for (int k = 1; k <= BusyWindow::kFrameCount; ++k)
+      WriteSkin(skins_, QString("wait_%1").arg(k, 2, 10, QChar('0')), {126, 126}, Qt::darkCyan);
+    QVERIFY(test::WriteHostileSkin(static_cast<test::HostileSkin>(kind), skins_ + "/wait_01.png"));
+    BusyWindow busy;
+    busy.SetFrameFiles(skins_, "png");
+    busy.ShowBusy();
+    QVERIFY(busy.isVisible());
+    QCOMPARE(busy.FrameCount(), BusyWindow::kFrameCount - 1);
+    busy.HideBusy();
   }
 
   void busyWindowWithoutFramesNeverShows() {

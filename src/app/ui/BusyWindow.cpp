@@ -33,16 +33,18 @@ void BusyWindow::LoadFrames() {
   loaded_ = true;
   frames_.clear();
   QRegion shape;
+  // The part of a frame that lands inside the window, in the frame's own coordinates.
+  const QRect shown = rect().translated(-kAnimation.topLeft());
   for (int k = 1; k <= kFrameCount; ++k) {
     const QString file =
         QStringLiteral("%1/wait_%2.%3").arg(skinsDir_).arg(k, 2, 10, QChar('0')).arg(extension_);
-    const std::optional<QImage> image = cache_.LoadImage(file);
-    if (!image) continue;
-    shape += SkinShape(*image, kKeyColour).translated(kAnimation.topLeft());
-    frames_.push_back(QPixmap::fromImage(*image));
+    const std::optional<QPixmap> frame = cache_.Load(file);
+    if (!frame) continue;
+    shape += SkinShape(frame->toImage(), kKeyColour, shown).translated(kAnimation.topLeft());
+    frames_.push_back(*frame);
   }
   // Only the animation shows; the rest of the window is the key colour and stays see-through.
-  setMask(shape.intersected(rect()));
+  setMask(shape);
 }
 
 void BusyWindow::ShowBusy() {

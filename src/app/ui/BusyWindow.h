@@ -46,7 +46,9 @@ private:
   std::vector<QPixmap> frames_;
   int frame_ = 0;
   QTimer frameTimer_;
-  PixmapCache cache_;
+  // Twelve frames of the animation's size take 0.8 MB; anything past this is not a wait animation.
+  static constexpr std::size_t kFramesBudget = 2u << 20;
+  PixmapCache cache_{kFramesBudget};
 };
 
 } // namespace vorlix

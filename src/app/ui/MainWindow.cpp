@@ -71,12 +71,10 @@ void MainWindow::UpdateShape() {
   if (!form_.form.transparentColor || !hasBase_) {
     clearMask();
   } else {
-    const QRegion shape =
-        SkinShape(base->Pixmap().toImage(), FromFormColour(form_.form.transparentColorValue).rgb())
-            .translated(base->pos())
-            .intersected(base->geometry())
-            .intersected(rect());
-    setMask(shape);
+    // Only the part of the picture the window shows can shape it.
+    const QRect shown = base->geometry().intersected(rect()).translated(-base->pos());
+    setMask(SkinShape(base->Pixmap().toImage(), FromFormColour(form_.form.transparentColorValue).rgb(), shown)
+                .translated(base->pos()));
   }
   update();
 }

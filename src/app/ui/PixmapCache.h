@@ -8,18 +8,26 @@
 
 #include "app/ui/PngDecoder.h"
 
+#include <cstddef>
 #include <future>
 #include <optional>
 #include <vector>
 
 namespace vorlix {
 
+// What the skin pictures of the main window may take decoded: about twice the whole skin set
+// (7.4 MB), so a skins folder never costs more than this, whatever it holds.
+inline constexpr std::size_t kPixmapCacheBudget = 16u << 20;
+
 // Decoded skin pictures by file. One file often feeds many controls (an underline for five
-// tabs, a dot for twenty LED buttons), so each is decoded once. A file that cannot be read or
-// decoded gives nothing, and the caller keeps its old picture.
+// tabs, a dot for twenty LED buttons), so each is decoded once and kept. A file counts as
+// missing, and the caller keeps its old picture, when it is absent, not a regular file (a link,
+// a FIFO, a folder), over the file size cap, does not decode, has a side over
+// kPictureSideLimit, or would take the cache past its budget. Nothing is ever evicted, so the
+// budget bounds everything the cache holds.
 class PixmapCache {
 public:
-  PixmapCache() = default;
+  explicit PixmapCache(std::size_t budgetBytes = kPixmapCacheBudget) : budget_(budgetBytes) {}
   PixmapCache(const PixmapCache&) = delete;
   PixmapCache& operator=(const PixmapCache&) = delete;
   ~PixmapCache();
@@ -30,7 +38,9 @@ public:
   void Prefetch(QStringList files);
 
   std::optional<QPixmap> Load(const QString& file);
-  static std::optional<QImage> LoadImage(const QString& file);
+
+  // Decoded bytes held, prefetched pictures included.
+  std::size_t UsedBytes() const { return used_; }
 
 private:
   struct Decoded {
@@ -38,7 +48,10 @@ private:
     std::optional<DecodedPng> picture;
   };
   void TakePrefetched();
+  std::size_t Remaining() const { return budget_ - used_; }
 
+  std::size_t budget_;
+  std::size_t used_ = 0;
   QHash<QString, QPixmap> pixmaps_;
   std::vector<Decoded> prefetched_;
   QStringList prefetchFiles_;

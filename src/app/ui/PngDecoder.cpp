@@ -1,7 +1,9 @@
 #include "app/ui/PngDecoder.h"
 
-#include <cstdlib>
-#include <limits>
+#include "form/FileAccess.h"
+
+#include <bit>
+#include <new>
 
 #if defined(VORLIX_HAVE_LIBPNG)
 #include <png.h>
@@ -9,47 +11,55 @@
 
 namespace vorlix {
 
-QImage DecodedPng::TakeImage() {
-  std::uint32_t* data = pixels.release();
-  return QImage(
-      reinterpret_cast<uchar*>(data), width, height, width * 4, QImage::Format_ARGB32,
-      [](void* owned) { delete[] static_cast<std::uint32_t*>(owned); }, data);
+#if defined(VORLIX_HAVE_LIBPNG)
+
+namespace {
+
+// Frees libpng's reading state on every way out.
+class PngRead {
+public:
+  PngRead() { image.version = PNG_IMAGE_VERSION; }
+  ~PngRead() { png_image_free(&image); }
+  PngRead(const PngRead&) = delete;
+  PngRead& operator=(const PngRead&) = delete;
+
+  png_image image{};
+};
+
+} // namespace
+
+std::optional<DecodedPng> DecodePngBytes(std::string_view bytes, std::size_t maxBytes) {
+  PngRead png;
+  // Reads the chunks before the pixel data only; nothing of the picture's size is taken yet.
+  if (png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()) == 0) return std::nullopt;
+  const png_uint_32 width = png.image.width;
+  const png_uint_32 height = png.image.height;
+  constexpr auto kSide = static_cast<png_uint_32>(kPictureSideLimit);
+  if (width == 0 || height == 0 || width > kSide || height > kSide || PictureBytes(width, height) > maxBytes)
+    return std::nullopt;
+  // 8-bit output keeps straight alpha, laid out in memory as QImage's ARGB32 words.
+  png.image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  DecodedPng decoded;
+  decoded.width = static_cast<int>(width);
+  decoded.height = static_cast<int>(height);
+  decoded.pixels.reset(new (std::nothrow) std::uint32_t[std::size_t{width} * height]);
+  if (!decoded.pixels) return std::nullopt;
+  if (png_image_finish_read(&png.image, nullptr, decoded.pixels.get(), static_cast<png_int_32>(width * 4),
+                            nullptr) == 0)
+    return std::nullopt;
+  return decoded;
 }
 
-std::optional<DecodedPng> DecodePng(const std::string& file) {
-#if defined(VORLIX_HAVE_LIBPNG)
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, file.c_str()) == 0) return std::nullopt;
-    // 8-bit output keeps straight alpha, laid out in memory as QImage's ARGB32 words.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-  png.format = PNG_FORMAT_BGRA;
 #else
-  png.format = PNG_FORMAT_ARGB;
+
+std::optional<DecodedPng> DecodePngBytes(std::string_view, std::size_t) { return std::nullopt; }
+
 #endif
-  constexpr std::uint32_t kLargest = 16384; // far beyond any skin; keeps the sizes in int
-  if (png.width == 0 || png.height == 0 || png.width > kLargest || png.height > kLargest) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  DecodedPng decoded;
-  decoded.width = static_cast<int>(png.width);
-  decoded.height = static_cast<int>(png.height);
-  decoded.pixels.reset(new (std::nothrow) std::uint32_t[std::size_t{png.width} * png.height]);
-  if (!decoded.pixels) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  if (png_image_finish_read(&png, nullptr, decoded.pixels.get(), static_cast<png_int_32>(png.width * 4),
-                            nullptr) == 0) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  return decoded;
-#else
-  (void)file;
-  return std::nullopt;
-#endif
+
+std::optional<DecodedPng> DecodePng(const std::string& file, std::size_t maxBytes) {
+  const FileRead read = ReadRegularFile(file, kPictureFileCap);
+  if (read.status != ReadStatus::kOk) return std::nullopt;
+  return DecodePngBytes(read.bytes, maxBytes);
 }
 
 } // namespace vorlix
