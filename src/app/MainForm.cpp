@@ -67,11 +67,12 @@ constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 
 } // namespace
 
-MainForm::MainForm(HidBus& bus, Host& host, StartInfo start)
+MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : deviceLink(bus, host), frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu), macroPage({controls, bindings, skins, host}),
-      dpiPage({controls, bindings, skins, host}), ledPage({controls, bindings, skins, host}),
-      systemPage({controls, bindings, skins, host}), modeBar({controls, bindings, skins, host}),
+      dpiPage({controls, bindings, skins, host}, modeImages),
+      ledPage({controls, bindings, skins, host}, modeImages),
+      systemPage({controls, bindings, skins, host}, system), modeBar({controls, bindings, skins, host}),
       functionMenu({controls, bindings, skins, host}), host_(host), start_(std::move(start)) {
   BindWindowHandlers();
   deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };

@@ -67,7 +67,7 @@ public:
       {"pnl_page5", "lbl_title5", "img_title5", "page_MseAdv"},
   }};
 
-  MainForm(HidBus& bus, Host& host, StartInfo start);
+  MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start);
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 

@@ -59,4 +59,6 @@ void KeysPage::ResetKeyHighlights() {
 // The button targets live with the button assignment.
 void KeysPage::ClearKeyTargets() {}
 
+SettingKeys KeysPage::SettingsKeys() { return {}; }
+
 } // namespace vorlix

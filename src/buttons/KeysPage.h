@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buttons/FunctionMenu.h"
+#include "config/SettingKey.h"
 #include "form/Page.h"
 
 namespace vorlix {
@@ -9,6 +10,9 @@ namespace vorlix {
 class KeysPage : public Page {
 public:
   KeysPage(FormContext context, FunctionMenu& menu);
+
+  // Its keys of the settings files, in file order.
+  SettingKeys SettingsKeys();
 
   // A click on the page's background, or on an empty area of a menu: cancels the button selection
   // and closes the menus.

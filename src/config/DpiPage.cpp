@@ -19,6 +19,10 @@ constexpr ControlRow kControls[] = {
 
 } // namespace
 
-DpiPage::DpiPage(FormContext context) : Page(context) { AddControls(kControls); }
+DpiPage::DpiPage(FormContext context, ModeImages& images) : Page(context), images_(images) {
+  AddControls(kControls);
+}
+
+SettingKeys DpiPage::SettingsKeys() { return {}; }
 
 } // namespace vorlix

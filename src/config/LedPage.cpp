@@ -35,6 +35,10 @@ constexpr ControlRow kControls[] = {
 
 } // namespace
 
-LedPage::LedPage(FormContext context) : Page(context) { AddControls(kControls); }
+LedPage::LedPage(FormContext context, ModeImages& images) : Page(context), images_(images) {
+  AddControls(kControls);
+}
+
+SettingKeys LedPage::SettingsKeys() { return {}; }
 
 } // namespace vorlix

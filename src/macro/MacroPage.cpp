@@ -34,4 +34,6 @@ void MacroPage::ListMacroFiles(const std::string& /*macroDir*/, std::vector<std:
 
 void MacroPage::FillMacroList(const std::vector<std::string>& /*names*/) {}
 
+SettingKeys MacroPage::SettingsKeys() { return {}; }
+
 } // namespace vorlix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/SettingKey.h"
 #include "form/Page.h"
 
 #include <string>
@@ -11,6 +12,9 @@ namespace vorlix {
 class MacroPage : public Page {
 public:
   explicit MacroPage(FormContext context);
+
+  // Its keys of the settings files, in file order.
+  SettingKeys SettingsKeys();
 
   int macroCount = 0;    // entries of macro_list
   bool cycleMax = false; // lbl_cycle_max: loop the macro

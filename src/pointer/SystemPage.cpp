@@ -15,6 +15,10 @@ constexpr ControlRow kControls[] = {
 
 } // namespace
 
-SystemPage::SystemPage(FormContext context) : Page(context) { AddControls(kControls); }
+SystemPage::SystemPage(FormContext context, SystemSettings& system) : Page(context), system_(system) {
+  AddControls(kControls);
+}
+
+SettingKeys SystemPage::SettingsKeys() { return {}; }
 
 } // namespace vorlix

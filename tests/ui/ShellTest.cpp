@@ -5,6 +5,7 @@
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
+#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
 
 #include <QEnterEvent>
@@ -38,12 +39,13 @@ private:
   // A main window on the virtual mouse with a small set of skins in a temporary folder.
   struct Fixture {
     explicit Fixture(const QString& workDir)
-        : form(bus, host,
+        : form(bus, system, host,
                MainForm::StartInfo{workDir.toStdString(), (workDir + "/bin/vorlix-driver").toStdString(),
                                    1280, 1024}),
           window(form, host, pixmaps) {}
     test::FakeHost host;
     VirtualMouse bus;
+    MemorySystemSettings system;
     MainForm form;
     PixmapCache pixmaps;
     MainWindow window;

@@ -8,6 +8,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "device/VirtualMouse.h"
+#include "pointer/MemorySystemSettings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -385,7 +386,8 @@ private slots:
     PixmapCache pixmaps;
     QtHost host(busy, pixmaps);
     TimedMouse mouse(host);
-    MainForm form(mouse, host,
+    MemorySystemSettings system;
+    MainForm form(mouse, system, host,
                   MainForm::StartInfo{work.path().toStdString(), (work.path() + "/bin/vorlix").toStdString(),
                                       1280, 1024});
     MainWindow window(form, host);

@@ -8,6 +8,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "form/Skins.h"
+#include "pointer/MemorySystemSettings.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -119,7 +120,9 @@ int RunProgram(int argc, char** argv,
   QSize screen(0, 0);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
 
-  MainForm form(*bus, host,
+  // Kept for the run only until the desktop has a store of its own here.
+  MemorySystemSettings system;
+  MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
   MainWindow window(form, host, pixmaps);

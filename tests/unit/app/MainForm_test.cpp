@@ -2,6 +2,7 @@
 
 #include "device/VirtualMouse.h"
 #include "form/UserError.h"
+#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
 
 #include <gmock/gmock.h>
@@ -47,7 +48,7 @@ protected:
   ~MainFormTest() override { fs::remove_all(dir); }
 
   MainForm& Form(int screenWidth = 1920, int screenHeight = 1080) {
-    form = std::make_unique<MainForm>(bus, host,
+    form = std::make_unique<MainForm>(bus, system, host,
                                       MainForm::StartInfo{(dir / "work").string() + "/",
                                                           (dir / "bin" / "vorlix-driver").string(),
                                                           screenWidth, screenHeight});
@@ -80,6 +81,7 @@ protected:
   std::set<std::string> skins;
   test::FakeHost host;
   VirtualMouse bus;
+  MemorySystemSettings system;
   int listings = 0;
   std::unique_ptr<MainForm> form;
 };

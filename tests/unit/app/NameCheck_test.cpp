@@ -2,6 +2,7 @@
 #include "device/VirtualMouse.h"
 #include "form/MessageDialog.h"
 #include "form/NameCheck.h"
+#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +37,7 @@ protected:
 
   std::unique_ptr<MainForm> NewForm() {
     return std::make_unique<MainForm>(
-        bus, host,
+        bus, system, host,
         MainForm::StartInfo{(dir / "work").string(), (dir / "vorlix-driver").string(), 1920, 1080});
   }
   std::vector<Window> Windows() {
@@ -58,6 +59,7 @@ protected:
   fs::path dir;
   test::FakeHost host;
   VirtualMouse bus;
+  MemorySystemSettings system;
 };
 
 TEST_F(NameCheckTest, EveryBindingAndParentNamesARegisteredControlThatCanReportTheEvent) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorlix {
+
+// The desktop's pointer settings as the program keeps them: two stores of named text values, laid
+// out like the user's "Control Panel\Mouse" and "Control Panel\Desktop" keys, and the four values
+// pushed to the running desktop on Apply.
+class SystemSettings {
+public:
+  enum class Store { kMouse, kDesktop };
+  using Values = std::vector<std::pair<std::string, std::string>>;
+
+  virtual ~SystemSettings() = default;
+
+  // Writes `values` into an existing store, in order. False, with nothing written, when the store
+  // cannot be opened.
+  virtual bool WriteValues(Store store, const Values& values) = 0;
+
+  // The running desktop; results are not reported.
+  virtual void SetMouseSpeed(int speed) = 0;
+  virtual void SetMouseParams(int threshold1, int threshold2, int acceleration) = 0;
+  virtual void SetDoubleClickTime(int milliseconds) = 0;
+  virtual void SetWheelScrollLines(int lines) = 0; // -1: one screen at a time
+};
+
+} // namespace vorlix
