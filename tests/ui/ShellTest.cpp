@@ -177,6 +177,7 @@ private slots:
     QCOMPARE(f->window.size(), QSize(901, 681));
     QCOMPARE(f->window.pos(), QPoint(1280 / 2 - 450, 1024 / 2 - 340));
     QCOMPARE(f->window.windowTitle(), QString("VorlixDriver v1.0"));
+    QCOMPARE(f->window.windowIconText(), QString("Vorlix Driver")); // the taskbar text
     QVERIFY(f->window.windowFlags().testFlag(Qt::FramelessWindowHint));
     const QRegion shape = f->window.mask();
     QVERIFY(!shape.contains(QPoint(0, 0)));     // maroon corner

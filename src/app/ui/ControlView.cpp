@@ -47,6 +47,9 @@ QWidget* ControlView::Widget(const std::string& name) const {
 }
 
 void ControlView::Build() {
+  // Everything is drawn from its current state now; earlier changes need no refresh, and a change
+  // list left non-empty would keep the next change from scheduling one.
+  controls_.TakeChanged();
   for (const ControlState& state : controls_.All()) {
     if (state.kind == ControlKind::kTimer) {
       ApplyTimer(state);

@@ -37,6 +37,9 @@ MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps)
       view_(*this, form.controls, form.bindings, form.skins, pixmaps,
             [this](const auto& handler) { Run(handler); }) {
   setWindowTitle(QString::fromUtf8(MainForm::kCaption));
+  // The caption finds a running instance; the taskbar and a minimised window show the program's
+  // name, which X11 window managers take from the icon name.
+  setWindowIconText(QString::fromUtf8(MainForm::kApplicationTitle));
   setMouseTracking(false);
   view_.Build();
   view_.onRefreshed = [this](const std::string& name) {
