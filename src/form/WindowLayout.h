@@ -138,10 +138,10 @@ inline constexpr Section kFrequency{148, 1};
 inline constexpr Section kColour{218, 2};
 // Hidden with everything in it; the background draws no frame for it.
 inline constexpr Section kMotor{314, 1};
-// A swatch of the colour an option names, drawn by the background at the right end of its label.
+// A short bar of the colour an option names, drawn by the background just under its caption.
 constexpr Place ColourSwatch(int index) {
   const Place label = kColour.Label(index);
-  return {label.Right() - 13, label.top + 6, 10, 8};
+  return {label.left + 1, label.Bottom() + 1, 18, 3};
 }
 } // namespace led
 
