@@ -298,6 +298,8 @@ SettingKeys LedPage::SettingsKeys() {
                                                           {"BreatheColor", kColour, true},
                                                           {"Motor", kMotor, false},
                                                           {"MotorStr", kMotorStrength, false}}};
+  // The brightness and frequency keys run after the switch and write byte 6 again, so a mode saved
+  // with "Off" reloads with byte 6 from its frequency, as the clicks would leave it.
   SettingKeys keys;
   for (const KeyRow& row : kKeys) {
     const Group group = row.group;
