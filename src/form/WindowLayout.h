@@ -52,6 +52,99 @@ inline constexpr std::array kKeyLabels{Place{128, 52, 154, 22},  Place{128, 80, 
                                        Place{128, 108, 154, 22}, Place{128, 168, 154, 22},
                                        Place{128, 138, 154, 22}, Place{128, 196, 154, 22}};
 
+// Track bars draw a thumb this wide; a stop's centre lies half a thumb in from the ends of the
+// travel, which is where scale labels and the backgrounds' ticks line up with it.
+inline constexpr int kTrackThumbWidth = 10;
+constexpr int TrackStopCentre(Place track, int stops, int stop) {
+  return track.left + kTrackThumbWidth / 2 + stop * (track.width - kTrackThumbWidth) / (stops - 1);
+}
+// A label of `width` centred under (or over) stop `stop`, with its top at `top`.
+constexpr Place TrackStopLabel(Place track, int stops, int stop, int top, int width, int height) {
+  return {TrackStopCentre(track, stops, stop) - width / 2, top, width, height};
+}
+
+// The DPI page, page pixels: three framed sections, top to bottom.
+namespace dpi {
+inline constexpr Place kSensitivityPanel{10, 8, 390, 102};
+inline constexpr Place kSensitivityCaption{22, 14, 150, 20};
+inline constexpr Place kXYSynch{262, 14, 126, 20};
+// The box the background draws in the leading blanks of "XY synch"; the check mark shows in it.
+inline constexpr Place kXYSynchBox{265, 17, 14, 14};
+inline constexpr Place kXYSynchCheck{265, 14, 14, 20};
+inline constexpr Place kXYTrack{44, 56, 344, 18};
+inline constexpr int kXYStops = 11;
+inline constexpr Place kXAxis{22, 36, 14, 16};
+inline constexpr Place kYAxis{22, 78, 14, 16};
+inline constexpr int kScaleLabelWidth = 28;
+inline constexpr int kScaleLabelHeight = 16;
+
+inline constexpr Place kReportPanel{10, 118, 390, 80};
+inline constexpr Place kReportCaption{22, 124, 150, 20};
+inline constexpr std::array kReportButtons{Place{22, 152, 84, 30}, Place{116, 152, 84, 30},
+                                           Place{210, 152, 84, 30}, Place{304, 152, 84, 30}};
+// The caption of a report-rate button lies over its picture, right of the picture's lamp.
+inline constexpr int kReportLampWidth = 18;
+
+inline constexpr Place kDpiPanel{10, 206, 390, 162};
+inline constexpr Place kDpiCaption{22, 212, 60, 20};
+inline constexpr int kLevels = 4;
+inline constexpr int kLevelTop = 238;
+inline constexpr int kLevelStep = 32;
+inline constexpr int kDpiStops = 5;
+inline constexpr int kStepLabelWidth = 40;
+inline constexpr int kStepLabelHeight = 14;
+// Level 1..4: its caption, its (hidden) colour button and its step track bar.
+constexpr Place LevelCaption(int level) { return {34, kLevelTop + kLevelStep * (level - 1), 50, 16}; }
+constexpr Place LevelButton(int level) { return {22, kLevelTop + kLevelStep * (level - 1) + 4, 8, 8}; }
+constexpr Place LevelTrack(int level) { return {92, kLevelTop + kLevelStep * (level - 1), 290, 16}; }
+constexpr Place StepLabel(int level, int stop) {
+  const Place track = LevelTrack(level);
+  return TrackStopLabel(track, kDpiStops, stop, track.Bottom() - 1, kStepLabelWidth, kStepLabelHeight);
+}
+
+// The sensor angle group is kept beyond the window's right edge, hidden.
+inline constexpr Place kSensorDegreeGroup{500, 8, 200, 60};
+} // namespace dpi
+
+// The LED page, page pixels: one framed section per option group; an option is its state picture
+// with its label to the right, four options to a row.
+namespace led {
+inline constexpr int kSectionLeft = 10;
+inline constexpr int kSectionWidth = 390;
+inline constexpr int kOptionLeft = 22;
+inline constexpr int kOptionStep = 94;
+inline constexpr int kDotSize = 20;
+inline constexpr int kOptionLabelWidth = 66;
+inline constexpr int kCaptionHeight = 20;
+inline constexpr int kOptionRowStep = 28;
+struct Section {
+  int top;
+  int rows; // rows of options
+  constexpr Place Frame() const { return {kSectionLeft, top, kSectionWidth, 34 + kOptionRowStep * rows}; }
+  constexpr Place Caption() const { return {kOptionLeft, top + 6, 200, kCaptionHeight}; }
+  // Option `index` (0-based) of the section.
+  constexpr Place Dot(int index) const {
+    return {kOptionLeft + kOptionStep * (index % 4), top + 34 + kOptionRowStep * (index / 4), kDotSize,
+            kDotSize};
+  }
+  constexpr Place Label(int index) const {
+    const Place dot = Dot(index);
+    return {dot.Right() + 4, dot.top, kOptionLabelWidth, kDotSize};
+  }
+};
+inline constexpr Section kSwitch{8, 1};
+inline constexpr Section kBrightness{78, 1};
+inline constexpr Section kFrequency{148, 1};
+inline constexpr Section kColour{218, 2};
+// Hidden with everything in it; the background draws no frame for it.
+inline constexpr Section kMotor{314, 1};
+// A short bar of the colour an option names, drawn by the background just under its caption.
+constexpr Place ColourSwatch(int index) {
+  const Place label = kColour.Label(index);
+  return {label.left + 1, label.Bottom() + 1, 18, 3};
+}
+} // namespace led
+
 // The base picture control and the page backgrounds (page pixels; wider than the page panel, whose
 // right edge hides the last columns).
 inline constexpr Place kBase{0, 0, 905, 633};

@@ -326,29 +326,45 @@ void MacroPage(QPainter& p, const SkinFile& f) {
   HLineGlow(p, 220, 400, 354, WithAlpha(kAccentHi, 60), 1);
 }
 
-void DpiPage(QPainter& p, const SkinFile& f) {
-  PagePanel(p, f);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(WithAlpha(kAccentHi, 34), 1.5));
-  p.drawEllipse(kMotifCentre, 74, 74);
-  p.setPen(QPen(WithAlpha(kAccentHi, 24), 1));
-  p.drawEllipse(kMotifCentre, 48, 48);
-  p.drawEllipse(kMotifCentre, 22, 22);
-  p.setPen(QPen(WithAlpha(kAccentHi, 40), 1.5));
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    const qreal a = quarter * std::numbers::pi / 2;
-    const QPointF dir(std::cos(a), std::sin(a));
-    p.drawLine(kMotifCentre + dir * 30, kMotifCentre + dir * 90);
-  }
-  for (int tick = 0; tick < 36; ++tick) {
-    const qreal a = tick * std::numbers::pi / 18;
-    const QPointF dir(std::cos(a), std::sin(a));
-    p.drawLine(kMotifCentre + dir * 74, kMotifCentre + dir * (tick % 3 == 0 ? 82 : 78));
-  }
+// A framed section of a page: a darker well with a hairline edge and an accent mark beside its
+// caption, the caption label sitting at its top left.
+void FramedSection(QPainter& p, const QRectF& r) {
+  QLinearGradient g(0, r.top(), 0, r.bottom());
+  g.setColorAt(0.0, WithAlpha(kPanelHi, 210));
+  g.setColorAt(1.0, WithAlpha(kVoid, 190));
+  p.setBrush(g);
+  p.setPen(QPen(kEdge, 1));
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
   p.setPen(Qt::NoPen);
+  p.setBrush(Qt::NoBrush);
+  p.fillRect(QRectF(r.left() + 4, r.top() + 9, 2, 14), kAccent);
+  HLineGlow(p, r.left() + 8, r.right() - 8, r.top() + 29, WithAlpha(kEdgeHi, 150), 1);
 }
 
+void DpiPage(QPainter& p, const SkinFile& f) {
+  using namespace layout::dpi;
+  PagePanel(p, f);
+  for (const Place& section : {kSensitivityPanel, kReportPanel, kDpiPanel}) FramedSection(p, ToRect(section));
+  // The box "XY synch" shows its check mark in.
+  p.setBrush(kVoid);
+  p.setPen(QPen(kEdgeHi, 1));
+  p.drawRoundedRect(ToRect(kXYSynchBox).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+  p.setPen(Qt::NoPen);
+  // A faint rail under each level's track bar, lit from its caption, so the rows read as rows.
+  for (int level = 1; level <= kLevels; ++level) {
+    const QRectF caption = ToRect(LevelCaption(level));
+    p.fillRect(QRectF(caption.left() - 4, caption.top() + 2, 2, caption.height() - 4),
+               WithAlpha(kAccentHi, 120));
+  }
+}
+
+// Swatches of the colours the options name, in option order; "Auto" cycles through them.
+const std::array<QColor, 7> kLedColours{
+    QColor(0xff, 0x3b, 0x3b), QColor(0xff, 0xd6, 0x2e), QColor(0x3c, 0xe0, 0x5a), QColor(0x2e, 0xe6, 0xe6),
+    QColor(0x3a, 0x6c, 0xff), QColor(0xb1, 0x4c, 0xff), QColor(0xf2, 0xf2, 0xf2)};
+
 void LedPage(QPainter& p, const SkinFile& f) {
+  using namespace layout::led;
   PagePanel(p, f);
   QRadialGradient glow(kMotifCentre, 120);
   glow.setColorAt(0.0, WithAlpha(kAccent, 46));
@@ -361,6 +377,23 @@ void LedPage(QPainter& p, const SkinFile& f) {
     p.drawArc(QRectF(kMotifCentre.x() - r, kMotifCentre.y() - r, 2 * r, 2 * r), 20 * 16, 140 * 16);
   }
   p.setPen(Qt::NoPen);
+  // The motor section is hidden, so it gets no frame.
+  for (const layout::led::Section& section : {kSwitch, kBrightness, kFrequency, kColour})
+    FramedSection(p, ToRect(section.Frame()));
+  for (int option = 0; option < 8; ++option) {
+    const QRectF swatch = ToRect(ColourSwatch(option));
+    if (option < static_cast<int>(kLedColours.size())) {
+      p.setBrush(kLedColours[static_cast<std::size_t>(option)]);
+    } else {
+      QLinearGradient cycle(swatch.topLeft(), swatch.topRight());
+      for (std::size_t i = 0; i + 1 < kLedColours.size(); ++i)
+        cycle.setColorAt(static_cast<qreal>(i) / (kLedColours.size() - 2), kLedColours[i]);
+      p.setBrush(cycle);
+    }
+    p.drawRoundedRect(swatch, 1.5, 1.5);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::NoBrush);
 }
 
 void SystemPage(QPainter& p, const SkinFile& f) {

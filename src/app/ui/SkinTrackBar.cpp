@@ -1,12 +1,15 @@
 #include "app/ui/SkinTrackBar.h"
 
+#include "form/WindowLayout.h"
+
 #include <QPainter>
 #include <QStyle>
 
 namespace vorlix {
 
 namespace {
-constexpr int kThumbWidth = 10;
+// Scale labels and the backgrounds' ticks line up with the thumb through this width.
+constexpr int kThumbWidth = layout::kTrackThumbWidth;
 constexpr int kGrooveHeight = 4;
 const QColor kGroove(0x2a, 0x31, 0x3a);
 const QColor kTravelled(0x00, 0x80, 0x80);

@@ -1,0 +1,108 @@
+#include "app/MainForm.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SkinPicture.h"
+#include "device/VirtualMouse.h"
+#include "pointer/MemorySystemSettings.h"
+#include "support/FakeHost.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace vorlix {
+
+// The DPI and LED pages on the real widgets, the mouse connected, every skin present.
+class ModePagesTest : public QObject {
+  Q_OBJECT
+
+private:
+  struct Window {
+    explicit Window(const QString& workDir)
+        : form(bus, system, host,
+               {workDir.toStdString(), (workDir + "/vorlix-driver").toStdString(), 1280, 1024}),
+          window(form, host) {
+      window.Create();
+      window.show();
+      form.DetectHIDDeviceCounterTimer();
+      Settle();
+    }
+    void Settle() {
+      QCoreApplication::processEvents();
+      window.Refresh();
+    }
+    void Click(const char* control) {
+      QTest::mouseClick(window.Widget(control), Qt::LeftButton);
+      Settle();
+    }
+    QString PictureOf(const char* control) const {
+      return QFileInfo(qobject_cast<SkinPicture*>(window.Widget(control))->File()).completeBaseName();
+    }
+    bool Shown(const char* control) const { return window.Widget(control)->isVisible(); }
+
+    test::FakeHost host;
+    VirtualMouse bus;
+    MemorySystemSettings system;
+    MainForm form;
+    MainWindow window;
+  };
+
+  std::unique_ptr<QTemporaryDir> work_;
+
+private slots:
+  void init() {
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid());
+    const QString skins = work_->path() + "/skins";
+    QVERIFY(QDir().mkpath(skins));
+    // The start-up load stops at the first missing picture, so every one before the pages' is here.
+    QImage base(905, 633, QImage::Format_ARGB32);
+    base.fill(QColor(0x30, 0x30, 0x30));
+    QVERIFY(base.save(skins + "/basemap.png"));
+    for (const char* name :
+         {"title_base_1", "title_base_2", "title_base_3", "btn_base", "macro_base", "dpi_base", "led_base",
+          "sys_base", "mode_base_1", "macro_btn1_1", "macro_btn2_1", "macro_btn3_1", "macro_btn4_1",
+          "macro_btn5_1", "report_1", "report_2", "led_base_1", "led_base_2", "led_base_3"}) {
+      QImage picture(8, 8, QImage::Format_ARGB32);
+      picture.fill(Qt::darkCyan);
+      QVERIFY(picture.save(skins + "/" + name + ".png"));
+    }
+  }
+
+  void cleanup() { work_.reset(); }
+
+  void clickOn500HzShowsTheSelectedPictureOnThatButtonOnly() {
+    Window w(work_->path());
+    w.Click("lbl_title3");
+    QVERIFY(w.Shown("page_About"));
+    w.Click("lbl_500hz");
+    for (const char* button : {"btn_125hz", "btn_250hz", "btn_500hz", "btn_1000hz"})
+      QCOMPARE(w.PictureOf(button),
+               QString(button == std::string_view("btn_500hz") ? "report_2" : "report_1"));
+    QCOMPARE(w.form.modeImages.working[modebyte::kReportRate], 3);
+  }
+
+  void offHidesTheSixBrightnessAndFrequencyOptions() {
+    Window w(work_->path());
+    w.Click("lbl_title4");
+    QVERIFY(w.Shown("page_BreathLED"));
+    w.Click("lbl_LEDOpen");
+    const char* const options[] = {"lbl_LEDBre1", "lbl_LEDBre2", "lbl_LEDBre3", "lbl_LEDBre4",
+                                   "lbl_LEDBre5", "lbl_LEDBre6", "btn_LEDBre1", "btn_LEDBre2",
+                                   "btn_LEDBre3", "btn_LEDBre4", "btn_LEDBre5", "btn_LEDBre6"};
+    for (const char* option : options) QVERIFY2(w.Shown(option), option);
+    w.Click("lbl_LEDClose");
+    for (const char* option : options) QVERIFY2(!w.Shown(option), option);
+    for (const char* caption : {"lbl_LEDSwitch", "lbl_LEDBre", "TntLabel1", "lbl_LEDcolor"})
+      QVERIFY2(w.Shown(caption), caption);
+    QCOMPARE(w.PictureOf("btn_LEDClose"), QString("led_base_3"));
+    QCOMPARE(w.PictureOf("btn_LEDOpen"), QString("led_base_1"));
+  }
+};
+
+} // namespace vorlix
+
+QTEST_MAIN(vorlix::ModePagesTest)
+#include "ModePagesTest.moc"
