@@ -81,6 +81,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
+  deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
 }
 
 void MainForm::BindWindowHandlers() {
@@ -104,6 +105,9 @@ void MainForm::BindWindowHandlers() {
   bindings.Bind("DefaultSetting", kClick, [this] { DefaultSettingClick(); });
   bindings.Bind("TntLabel13", kClick, [this] { TntLabel13Click(); });
   bindings.Bind(kDetectTimer, kTimer, [this] { DetectHIDDeviceCounterTimer(); });
+  // The service panel's registry buttons are the System page's writers.
+  bindings.Bind("btnChangeRegPro1", kClick, [this] { systemPage.btnChangeRegPro1Click(); });
+  bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
 }
 
 void MainForm::Step(std::string_view name) {

@@ -147,8 +147,18 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .centred = true},
     {.name = "lbl_version", .kind = kLabel, .place = layout::kVersionLabel, .caption = "lbl_version"},
     {.name = "lbl_Ver", .kind = kLabel, .place = layout::kVersionValue, .caption = "Ver"},
-    // The service panel, hidden; its buttons come with it.
+    // The service panel, hidden; its buttons come with their steps.
     {.name = "page_Device", .kind = kPage, .visible = false},
+    {.name = "btnChangeRegPro1",
+     .kind = kPanel,
+     .parent = "page_Device",
+     .place = {22, 248, 153, 25},
+     .caption = "Change Register Process 1"},
+    {.name = "btnChangeRegPro2",
+     .kind = kPanel,
+     .parent = "page_Device",
+     .place = {22, 280, 153, 25},
+     .caption = "Change Register Process 2"},
     {.name = "DetectHIDDeviceCounter", .kind = kTimer, .enabled = false, .interval = 2500},
 };
 

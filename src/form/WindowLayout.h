@@ -149,6 +149,22 @@ constexpr Place ColourSwatch(int index) {
 // right edge hides the last columns).
 inline constexpr Place kBase{0, 0, 905, 633};
 inline constexpr Place kPageBackground{0, 0, 425, 379};
+
+// System page, page pixels. Four slider rows, top to bottom: double-click speed, pointer speed,
+// X-wheel speed, Y-wheel speed; each has its caption above the track bar and the numbers
+// "0".."10" below it, each under the thumb's place for that position. The two options sit under
+// the pointer speed and the Y-wheel rows; their mark stands in a box before the caption.
+inline constexpr int kSystemSliderMaximum = 10;
+inline constexpr std::array kSystemSliders{Place{40, 34, 330, 22}, Place{40, 112, 330, 22},
+                                           Place{40, 214, 330, 22}, Place{40, 290, 330, 22}};
+inline constexpr std::array kSystemOptions{Place{40, 156, 260, 20}, Place{40, 334, 260, 20}};
+
+constexpr Place SystemCaption(const Place& slider) { return {slider.left, slider.top - 22, 260, 18}; }
+constexpr Place SystemNumber(const Place& slider, int position) {
+  return {TrackStopCentre(slider, kSystemSliderMaximum + 1, position) - 10, slider.Bottom() + 2, 20, 14};
+}
+constexpr Place SystemMarkBox(const Place& option) { return {option.left + 2, option.top + 3, 14, 14}; }
+
 // The version labels lie beyond the window's right edge, as the form has them.
 inline constexpr Place kVersionLabel{912, 72, 111, 16};
 inline constexpr Place kVersionValue{1023, 72, 60, 16};

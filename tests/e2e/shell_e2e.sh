@@ -64,6 +64,8 @@ start_xvfb() {
 mkdir -p "$work/run/tmp" "$work/run/xdg" "$work/cwd"
 chmod 700 "$work/run/xdg"
 export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
+# The pointer settings store of this run, never the user's own.
+export XDG_CONFIG_HOME=$work/config
 ln -s "$skins" "$work/cwd/skins"
 
 start_program() {
@@ -164,6 +166,19 @@ if wid=$(wait_window); then
   else
     stale=$(grep -B1 -m3 "=$marker"$'\r'"\$" "$work/cwd/virtual-mouse.ini" | head -3 | tr -d '\r' | tr '\n' ' ')
     fail "Apply left $left marker bytes on the virtual mouse ($stale...)"
+  fi
+  # Apply's last step writes the pointer store: the System page's design positions (pointer speed
+  # 3, double-click speed 10, wheel 3, both options off).
+  store=$XDG_CONFIG_HOME/vorlix-driver/pointer.ini
+  expected=$'[Control Panel\\Mouse]\r\nMouseSensitivity=6\r\nMouseSpeed=0\r\nMouseThreshold1=0\r\nMouseThreshold2=0\r\nDoubleClickSpeed=270\r\n[Control Panel\\Desktop]\r\nWheelScrollLines=3\r'  # as $(cat) gives it: no last line feed
+  for _ in $(seq 50); do
+    [[ -f $store && $(cat "$store") == "$expected" ]] && break
+    sleep 0.1
+  done
+  if [[ -f $store && $(cat "$store") == "$expected" ]]; then
+    pass "Apply wrote the pointer settings store"
+  else
+    fail "pointer store after Apply: $(tr -d '\r' <"$store" 2>/dev/null | tr '\n' ' ')"
   fi
   kill -0 "$app_pid" 2>/dev/null && pass "program runs on after Apply" || fail "program ended during Apply"
   kill -TERM "$app_pid"

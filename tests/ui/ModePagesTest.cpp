@@ -2,7 +2,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
-#include "pointer/MemorySystemSettings.h"
+#include "support/RecordingSystemSettings.h"
 #include "support/FakeHost.h"
 
 #include <QFileInfo>
@@ -44,7 +44,7 @@ private:
 
     test::FakeHost host;
     VirtualMouse bus;
-    MemorySystemSettings system;
+    test::RecordingSystemSettings system;
     MainForm form;
     MainWindow window;
   };

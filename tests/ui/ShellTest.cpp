@@ -5,8 +5,8 @@
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
-#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -45,7 +45,7 @@ private:
           window(form, host, pixmaps) {}
     test::FakeHost host;
     VirtualMouse bus;
-    MemorySystemSettings system;
+    test::RecordingSystemSettings system;
     MainForm form;
     PixmapCache pixmaps;
     MainWindow window;
@@ -118,6 +118,21 @@ private slots:
     QTest::mouseClick(f->window.Widget("img_title5"), Qt::LeftButton, {}, QPoint(3, 3));
     f->Settle();
     QVERIFY(f->window.Widget("page_MseAdv")->isVisible());
+  }
+
+  // A click beside the thumb puts it at the clicked number (a page step once sent it to the end),
+  // and the page's handler writes the value.
+  void clickOnASystemSliderSetsTheClickedPosition() {
+    auto f = Started();
+    QTest::mouseClick(f->window.Widget("lbl_title5"), Qt::LeftButton);
+    f->Settle();
+    QWidget* bar = f->window.Widget("spin_msespeed");
+    QWidget* seven = f->window.Widget("lbl_msespeed_7");
+    const int x = seven->geometry().center().x() - bar->geometry().left();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+    f->Settle();
+    QCOMPARE(f->form.controls["spin_msespeed"].position, 7);
+    QCOMPARE(f->system.Value(SystemSettings::Store::kMouse, "MouseSensitivity"), std::string("14"));
   }
 
   void tabsIgnoreClicksWhileTheMouseIsAbsent() {

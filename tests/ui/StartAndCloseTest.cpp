@@ -8,7 +8,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "device/VirtualMouse.h"
-#include "pointer/MemorySystemSettings.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -386,7 +386,7 @@ private slots:
     PixmapCache pixmaps;
     QtHost host(busy, pixmaps);
     TimedMouse mouse(host);
-    MemorySystemSettings system;
+    test::RecordingSystemSettings system;
     MainForm form(mouse, system, host,
                   MainForm::StartInfo{work.path().toStdString(), (work.path() + "/bin/vorlix").toStdString(),
                                       1280, 1024});

@@ -396,22 +396,45 @@ void LedPage(QPainter& p, const SkinFile& f) {
   p.setBrush(Qt::NoBrush);
 }
 
+// One card per slider row, sized from the same places the page's controls use; the options' marks
+// stand in boxes drawn here.
 void SystemPage(QPainter& p, const SkinFile& f) {
   PagePanel(p, f);
-  QPainterPath gear;
-  constexpr int kTeeth = 10;
-  for (int i = 0; i < kTeeth * 4; ++i) {
-    const qreal a = i * std::numbers::pi * 2 / (kTeeth * 4);
-    const qreal r = (i % 4 == 1 || i % 4 == 2) ? 70 : 58;
-    const QPointF pt = kMotifCentre + QPointF(std::cos(a), std::sin(a)) * r;
-    if (i == 0)
-      gear.moveTo(pt);
-    else
-      gear.lineTo(pt);
+  const auto cardBottom = [](std::size_t row) {
+    for (std::size_t option = 0; option < layout::kSystemOptions.size(); ++option) {
+      // Each option belongs to the row just above it.
+      const Place& slider = layout::kSystemSliders[row];
+      const Place& below = layout::kSystemOptions[option];
+      if (below.top > slider.top &&
+          (row + 1 == layout::kSystemSliders.size() || below.top < layout::kSystemSliders[row + 1].top))
+        return below.Bottom();
+    }
+    return layout::SystemNumber(layout::kSystemSliders[row], 0).Bottom();
+  };
+  for (std::size_t row = 0; row < layout::kSystemSliders.size(); ++row) {
+    const Place& slider = layout::kSystemSliders[row];
+    const qreal top = layout::SystemCaption(slider).top - 6;
+    const QRectF card(16.5, top + 0.5, 378 - 1, cardBottom(row) + 6 - top - 1);
+    p.setPen(QPen(kEdge, 1));
+    p.setBrush(WithAlpha(kVoid, 120));
+    p.drawRoundedRect(card, 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawRect(QRectF(card.left() + 1, card.top() + 6, 2, 14));
+    // A tick above each position's number, where the thumb stands.
+    p.setBrush(WithAlpha(kMuted, 90));
+    for (int position = 0; position <= layout::kSystemSliderMaximum; ++position) {
+      const qreal x = layout::TrackStopCentre(slider, layout::kSystemSliderMaximum + 1, position);
+      p.drawRect(QRectF(x - 0.5, slider.Bottom(), 1, 2));
+    }
   }
-  gear.closeSubpath();
-  gear.addEllipse(kMotifCentre, 26, 26);
-  p.strokePath(gear, QPen(WithAlpha(kAccentHi, 36), 1.5));
+  for (const Place& option : layout::kSystemOptions) {
+    const QRectF box = ToRect(layout::SystemMarkBox(option)).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(kEdgeHi, 1));
+    p.setBrush(WithAlpha(kVoid, 200));
+    p.drawRoundedRect(box, 2, 2);
+  }
+  p.setPen(Qt::NoPen);
 }
 
 // ---- state pictures ------------------------------------------------------------------------------

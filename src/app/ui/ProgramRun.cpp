@@ -8,7 +8,8 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "form/Skins.h"
-#include "pointer/MemorySystemSettings.h"
+#include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/X11PointerControl.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -120,8 +121,8 @@ int RunProgram(int argc, char** argv,
   QSize screen(0, 0);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
 
-  // Kept for the run only until the desktop has a store of its own here.
-  MemorySystemSettings system;
+  // Pointer settings go to the user's own store and to the X server the window is on.
+  LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), PushPointerAcceleration);
   MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});

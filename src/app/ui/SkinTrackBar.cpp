@@ -2,6 +2,7 @@
 
 #include "form/WindowLayout.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -20,6 +21,8 @@ const QColor kThumbDisabled(0x5a, 0x63, 0x6c);
 SkinTrackBar::SkinTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::NoFocus);
+  // Should a click still reach the page step, one position, never the ten of a whole 0..10 bar.
+  setPageStep(1);
 }
 
 QRect SkinTrackBar::ThumbRect() const {
@@ -43,6 +46,22 @@ void SkinTrackBar::paintEvent(QPaintEvent*) {
                           2, 2);
   painter.setBrush(isEnabled() ? kThumb : kThumbDisabled);
   painter.drawRoundedRect(thumb, 2, 2);
+}
+
+} // namespace vorlix
+
+namespace vorlix {
+
+// A page step of a 0..10 bar sent a click at "7" to the end; the thumb goes where the click is,
+// and the press then drags it from there.
+void SkinTrackBar::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && !ThumbRect().contains(at)) {
+    const int span = std::max(0, width() - kThumbWidth);
+    const int x = std::clamp(at.x() - kThumbWidth / 2, 0, span);
+    setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, invertedAppearance()));
+  }
+  QSlider::mousePressEvent(event);
 }
 
 } // namespace vorlix

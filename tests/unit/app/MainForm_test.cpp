@@ -2,8 +2,8 @@
 
 #include "device/VirtualMouse.h"
 #include "form/UserError.h"
-#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ protected:
   std::set<std::string> skins;
   test::FakeHost host;
   VirtualMouse bus;
-  MemorySystemSettings system;
+  test::RecordingSystemSettings system;
   int listings = 0;
   std::unique_ptr<MainForm> form;
 };
@@ -485,6 +485,42 @@ TEST_F(MainFormTest, ApplyTheMouseDidNotTakeIsToldOnce) {
   EXPECT_THAT(host.messages, ElementsAre(MainForm::kApplyFailedMessage));
   EXPECT_TRUE(Control("Apply").enabled);
   EXPECT_FALSE(host.busyVisible);
+}
+
+// The pointer settings are Apply's last step and go out only when the mouse took everything.
+TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
+  const struct {
+    const char* name;
+    int failingTransfer; // 0: none
+    std::size_t desktopCalls;
+  } cases[] = {{"all written", 0, 4}, {"first mode failed", 1, 0}, {"last macro half failed", 50, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    system = {};
+    MainForm& f = Created();
+    f.DetectHIDDeviceCounterTimer();
+    f.modeImages.SelectMode(1);
+    bus.ClearLog();
+    if (c.failingTransfer > 0) bus.FailTransfer(c.failingTransfer);
+    f.ApplyClick();
+    EXPECT_EQ(system.desktopCalls.size(), c.desktopCalls);
+    if (c.desktopCalls > 0) {
+      EXPECT_EQ(bus.Log().size(), 50u); // after the 25 command and 25 data reports
+    }
+  }
+}
+
+TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {
+  MainForm& f = Created();
+  EXPECT_FALSE(Control("page_Device").visible);
+  EXPECT_EQ(Control("btnChangeRegPro1").caption, "Change Register Process 1");
+  EXPECT_EQ(Control("btnChangeRegPro2").caption, "Change Register Process 2");
+  f.controls.SetPosition("spin_msespeed", 7);
+  f.bindings.Dispatch("btnChangeRegPro1", ControlEvent::kClick);
+  EXPECT_EQ(system.Value(SystemSettings::Store::kMouse, "MouseSensitivity"), "14");
+  EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "");
+  f.bindings.Dispatch("btnChangeRegPro2", ControlEvent::kClick);
+  EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
 TEST_F(MainFormTest, LosingTheMouseClearsTheVersionWithoutMovingItsLabel) {

@@ -2,8 +2,8 @@
 #include "device/VirtualMouse.h"
 #include "form/MessageDialog.h"
 #include "form/NameCheck.h"
-#include "pointer/MemorySystemSettings.h"
 #include "support/FakeHost.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ protected:
   fs::path dir;
   test::FakeHost host;
   VirtualMouse bus;
-  MemorySystemSettings system;
+  test::RecordingSystemSettings system;
 };
 
 TEST_F(NameCheckTest, EveryBindingAndParentNamesARegisteredControlThatCanReportTheEvent) {

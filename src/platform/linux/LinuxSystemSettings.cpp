@@ -1,0 +1,94 @@
+#include "platform/linux/LinuxSystemSettings.h"
+
+#include "config/IniFile.h"
+#include "form/UserError.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace vorlix {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFolder = "vorlix-driver";
+constexpr std::string_view kFileName = "pointer.ini";
+
+std::string_view SectionOf(SystemSettings::Store store) {
+  return store == SystemSettings::Store::kMouse ? LinuxSystemSettings::kMouseSection
+                                                : LinuxSystemSettings::kDesktopSection;
+}
+
+bool MouseSpeedIsSet(int speed) { return speed >= 1 && speed <= 20; }
+
+} // namespace
+
+LinuxSystemSettings::LinuxSystemSettings(fs::path storePath, PushAcceleration push)
+    : storePath_(std::move(storePath)), push_(std::move(push)) {}
+
+fs::path LinuxSystemSettings::DefaultStorePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && fs::path(config).is_absolute()) return fs::path(config) / kFolder / kFileName;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && fs::path(home).is_absolute())
+    return fs::path(home) / ".config" / kFolder / kFileName;
+  return {};
+}
+
+bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {
+  if (storePath_.empty()) return false;
+  std::error_code error;
+  fs::create_directories(storePath_.parent_path(), error);
+  if (error) return false;
+  IniFile file(storePath_);
+  // A store its owner made read-only is not ours to replace, although its folder would let us.
+  if (file.Unreadable() || (file.Existed() && ::access(storePath_.c_str(), W_OK) != 0)) return false;
+  // Both sections exist from first use; one lost from the file comes back.
+  for (std::string_view section : {kMouseSection, kDesktopSection}) {
+    if (!file.SectionExists(section)) file.SetText(file.ToText() + "[" + std::string(section) + "]\r\n");
+  }
+  for (const auto& [name, value] : values) file.WriteString(SectionOf(store), name, value);
+  try {
+    file.Save();
+  } catch (const UserError&) {
+    return false;
+  }
+  return true;
+}
+
+void LinuxSystemSettings::SetMouseSpeed(int speed) {
+  if (!MouseSpeedIsSet(speed)) return;
+  speed_ = speed;
+  WriteValues(Store::kMouse, {{"MouseSensitivity", std::to_string(speed)}});
+  Push();
+}
+
+void LinuxSystemSettings::SetMouseParams(int threshold1, int threshold2, int acceleration) {
+  threshold1_ = threshold1;
+  acceleration_ = acceleration;
+  WriteValues(Store::kMouse, {{"MouseSpeed", std::to_string(acceleration)},
+                              {"MouseThreshold1", std::to_string(threshold1)},
+                              {"MouseThreshold2", std::to_string(threshold2)}});
+  Push();
+}
+
+void LinuxSystemSettings::SetDoubleClickTime(int milliseconds) {
+  if (milliseconds <= 0) return;
+  WriteValues(Store::kMouse, {{"DoubleClickSpeed", std::to_string(milliseconds)}});
+}
+
+void LinuxSystemSettings::SetWheelScrollLines(int lines) {
+  if (lines == 0) return;
+  WriteValues(Store::kDesktop, {{"WheelScrollLines", std::to_string(lines)}});
+}
+
+void LinuxSystemSettings::Push() {
+  if (push_) push_(PointerAccelerationFor(speed_, threshold1_, acceleration_));
+}
+
+} // namespace vorlix

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pointer/SystemSettings.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+// Pointer settings in memory, with every call recorded in order. `storeOpens` false makes both
+// stores refuse to open, as a store that cannot be opened does.
+class RecordingSystemSettings : public SystemSettings {
+public:
+  bool WriteValues(Store store, const Values& values) override;
+  void SetMouseSpeed(int speed) override;
+  void SetMouseParams(int threshold1, int threshold2, int acceleration) override;
+  void SetDoubleClickTime(int milliseconds) override;
+  void SetWheelScrollLines(int lines) override;
+
+  // The store's current text of `name`, "" when never written.
+  std::string Value(Store store, const std::string& name) const;
+
+  bool storeOpens = true;
+  std::map<Store, std::map<std::string, std::string>> stores;
+  // Every accepted write, in order.
+  struct Write {
+    Store store;
+    Values values;
+  };
+  std::vector<Write> writes;
+  // Every call to the running desktop, as "SetMouseSpeed 14", "SetMouseParams 6 10 1", ...
+  std::vector<std::string> desktopCalls;
+};
+
+} // namespace vorlix::test

@@ -1,0 +1,242 @@
+#include "platform/linux/LinuxSystemSettings.h"
+
+#include "config/IniFile.h"
+#include "platform/linux/X11PointerControl.h"
+#include "unit/config/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using Store = SystemSettings::Store;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class LinuxSystemSettingsTest : public ::testing::Test {
+protected:
+  fs::path Store() const { return dir.Path() / "config" / "vorlix-driver" / "pointer.ini"; }
+  LinuxSystemSettings Settings() {
+    return LinuxSystemSettings(Store(), [this](const PointerAcceleration& a) {
+      pushes.push_back(a);
+      return true;
+    });
+  }
+  std::string Value(std::string_view section, std::string_view name) {
+    return IniFile(Store()).ReadString(section, name, "<none>");
+  }
+
+  test::TempDir dir;
+  std::vector<PointerAcceleration> pushes;
+};
+
+TEST_F(LinuxSystemSettingsTest, FirstWriteCreatesTheStoreWithBothSections) {
+  auto settings = Settings();
+  ASSERT_TRUE(settings.WriteValues(Store::kDesktop, {{"WheelScrollLines", "-1"}}));
+  EXPECT_EQ(ReadAll(Store()),
+            "[Control Panel\\Mouse]\r\n[Control Panel\\Desktop]\r\nWheelScrollLines=-1\r\n");
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "14"}, {"MouseSpeed", "1"}}));
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "14");
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSpeed"), "1");
+  EXPECT_EQ(Value(LinuxSystemSettings::kDesktopSection, "WheelScrollLines"), "-1");
+  // A later write replaces the value in place and keeps the rest.
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "2"}}));
+  EXPECT_EQ(ReadAll(Store()), "[Control Panel\\Mouse]\r\nMouseSensitivity=2\r\nMouseSpeed=1\r\n"
+                              "[Control Panel\\Desktop]\r\nWheelScrollLines=-1\r\n");
+}
+
+TEST_F(LinuxSystemSettingsTest, ASectionLostFromTheFileComesBack) {
+  fs::create_directories(Store().parent_path());
+  std::ofstream(Store()) << "[Control Panel\\Desktop]\r\nWheelScrollLines=3\r\n";
+  auto settings = Settings();
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"DoubleClickSpeed", "900"}}));
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "DoubleClickSpeed"), "900");
+  EXPECT_EQ(Value(LinuxSystemSettings::kDesktopSection, "WheelScrollLines"), "3");
+}
+
+// A store that cannot be opened takes nothing and leaves the file as it was.
+TEST_F(LinuxSystemSettingsTest, AStoreThatCannotBeOpenedIsLeftAlone) {
+  const std::string old = "[Control Panel\\Mouse]\r\nMouseSensitivity=6\r\n[Control Panel\\Desktop]\r\n";
+  const struct {
+    const char* name;
+    bool needsRights; // root reads and writes whatever the mode says
+    void (*prepare)(const fs::path& store);
+  } cases[] = {
+      {"read-only file", true, [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read); }},
+      {"unreadable file", true,
+       [](const fs::path& store) { fs::permissions(store, fs::perms::owner_write); }},
+      {"a link in its place", false,
+       [](const fs::path& store) {
+         fs::rename(store, store.string() + ".real");
+         fs::create_symlink(store.string() + ".real", store);
+       }},
+      {"a folder in its place", false,
+       [](const fs::path& store) {
+         fs::remove(store);
+         fs::create_directory(store);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRights && ::geteuid() == 0) continue;
+    fs::remove_all(Store().parent_path());
+    fs::create_directories(Store().parent_path());
+    std::ofstream(Store()) << old;
+    c.prepare(Store());
+    auto settings = Settings();
+    EXPECT_FALSE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "20"}}));
+    fs::permissions(Store(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    if (fs::is_regular_file(Store())) {
+      EXPECT_EQ(ReadAll(Store()), old);
+    }
+  }
+  // No folder to keep it in, and no place at all.
+  fs::remove_all(dir.Path() / "config");
+  std::ofstream(dir.Path() / "config") << "a file where the folder should be";
+  EXPECT_FALSE(Settings().WriteValues(Store::kMouse, {{"MouseSensitivity", "20"}}));
+  LinuxSystemSettings nowhere({}, nullptr);
+  EXPECT_FALSE(nowhere.WriteValues(Store::kMouse, {{"MouseSensitivity", "20"}}));
+}
+
+TEST_F(LinuxSystemSettingsTest, DesktopCallsRecordTheirValuesAndPushSpeedAndPrecision) {
+  auto settings = Settings();
+  settings.SetMouseSpeed(14);
+  settings.SetMouseParams(6, 10, 1);
+  settings.SetDoubleClickTime(270);
+  settings.SetWheelScrollLines(-1);
+  const auto mouse = LinuxSystemSettings::kMouseSection;
+  EXPECT_EQ(Value(mouse, "MouseSensitivity"), "14");
+  EXPECT_EQ(Value(mouse, "MouseSpeed"), "1");
+  EXPECT_EQ(Value(mouse, "MouseThreshold1"), "6");
+  EXPECT_EQ(Value(mouse, "MouseThreshold2"), "10");
+  EXPECT_EQ(Value(mouse, "DoubleClickSpeed"), "270");
+  EXPECT_EQ(Value(LinuxSystemSettings::kDesktopSection, "WheelScrollLines"), "-1");
+  // The speed goes out with the precision last given (none yet), then both together.
+  EXPECT_THAT(pushes, ElementsAre(PointerAcceleration{7, 5, 1}, PointerAcceleration{14, 5, 6}));
+}
+
+// Zero is what a page holds when no slider chose a value since start: the desktop keeps its own.
+TEST_F(LinuxSystemSettingsTest, ValuesNeverChosenAreNeitherRecordedNorPushed) {
+  auto settings = Settings();
+  settings.SetMouseSpeed(0);
+  settings.SetDoubleClickTime(0);
+  settings.SetWheelScrollLines(0);
+  EXPECT_FALSE(fs::exists(Store()));
+  EXPECT_TRUE(pushes.empty());
+  settings.SetMouseParams(0, 0, 0);
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "<none>");
+  EXPECT_THAT(pushes, ElementsAre(PointerAcceleration{1, 1, 1}));
+}
+
+TEST(PointerAccelerationTest, SpeedAndPrecisionMapOntoTheCorePointerControl) {
+  const struct {
+    int speed;
+    int threshold1;
+    int acceleration;
+    PointerAcceleration expected;
+  } cases[] = {
+      {10, 0, 0, {1, 1, 1}},  // the desktop's middle: motion as it is
+      {20, 0, 0, {2, 1, 1}},  // doubled
+      {14, 0, 0, {7, 5, 1}},  //
+      {2, 0, 0, {1, 1, 1}},   // never slowed down
+      {10, 6, 1, {2, 1, 6}},  // precision: doubled beyond the first threshold
+      {20, 6, 1, {4, 1, 6}},  //
+      {2, 6, 1, {2, 1, 6}},   //
+      {16, 0, 1, {16, 5, 1}}, // a threshold below one pixel counts as one
+      {0, 6, 1, {2, 1, 6}},   // no speed: the middle
+      {21, 0, 0, {1, 1, 1}},  //
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.threshold1) + " " +
+                 std::to_string(c.acceleration));
+    EXPECT_EQ(PointerAccelerationFor(c.speed, c.threshold1, c.acceleration), c.expected);
+  }
+}
+
+TEST(DefaultStorePathTest, FollowsXdgConfigHomeElseHome) {
+  const struct {
+    const char* config;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/cfg", "/home/u", "/cfg/vorlix-driver/pointer.ini"},
+      {nullptr, "/home/u", "/home/u/.config/vorlix-driver/pointer.ini"},
+      {"", "/home/u", "/home/u/.config/vorlix-driver/pointer.ini"},
+      {"relative/cfg", "/home/u", "/home/u/.config/vorlix-driver/pointer.ini"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const ScopedEnv config("XDG_CONFIG_HOME", c.config);
+    const ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(LinuxSystemSettings::DefaultStorePath(), fs::path(c.expected));
+  }
+}
+
+TEST(X11PointerControlTest, WithoutADisplayThePushIsSkipped) {
+  const ScopedEnv display("DISPLAY", nullptr);
+  EXPECT_FALSE(PushPointerAcceleration({2, 1, 6}));
+  const ScopedEnv nowhere("DISPLAY", ":999");
+  EXPECT_FALSE(PushPointerAcceleration({2, 1, 6}));
+}
+
+// Runs only where an X server is reachable (a desktop session, or DISPLAY set to an Xvfb); puts the
+// control back as it found it.
+TEST(X11PointerControlTest, ThePushReachesTheXServer) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) GTEST_SKIP() << "no X display";
+  int numerator = 0, denominator = 0, threshold = 0;
+  XGetPointerControl(display, &numerator, &denominator, &threshold);
+  ASSERT_TRUE(PushPointerAcceleration({7, 5, 3}));
+  int n = 0, d = 0, t = 0;
+  XGetPointerControl(display, &n, &d, &t);
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(d, 5);
+  EXPECT_EQ(t, 3);
+  XChangePointerControl(display, True, True, numerator, denominator, threshold);
+  XCloseDisplay(display);
+}
+
+} // namespace
+} // namespace vorlix
