@@ -82,6 +82,13 @@ int DelayValue(std::string_view line) {
   return static_cast<int>(value);
 }
 
+std::string ShortenedMacrosMessage(const std::vector<std::string>& shortened) {
+  std::string text;
+  for (const std::string& name : shortened)
+    text += (text.empty() ? "Macro too long for the mouse, shortened: " : ", ") + name;
+  return text;
+}
+
 MacroCompiler::MacroCompiler(const MacroFile& files, Host& host) : files_(files), host_(host) {}
 
 StepScript MacroCompiler::NormaliseMacro(const std::vector<std::string>& lines) {

@@ -63,6 +63,10 @@ private:
   Host& host_;
 };
 
+// The message that tells the user which macros were cut to fit the mouse, for example
+// "Macro too long for the mouse, shortened: a, b"; empty when none was.
+std::string ShortenedMacrosMessage(const std::vector<std::string>& shortened);
+
 // The value of a delay line "0 v", or UserError "'v' is not a valid integer value".
 int DelayValue(std::string_view line);
 

@@ -348,6 +348,9 @@ TEST_F(CompileMacros, NameTheMacrosThatWereShortened) {
   SavePress("short", 0x05);
   const CompiledMacros result = compiler.CompileMacros({"long", "short"}, kNeither, MacroSlots{});
   EXPECT_THAT(result.shortened, ElementsAre("long"));
+  EXPECT_EQ(ShortenedMacrosMessage(result.shortened), "Macro too long for the mouse, shortened: long");
+  EXPECT_EQ(ShortenedMacrosMessage({"a", "b"}), "Macro too long for the mouse, shortened: a, b");
+  EXPECT_EQ(ShortenedMacrosMessage({}), "");
 }
 
 TEST_F(CompileMacros, OnlyTenMacrosAreCompiled) {
