@@ -1,9 +1,9 @@
 #pragma once
 
+#include "config/MacroImage.h"
 #include "config/ModeImage.h"
 #include "device/DeviceHandles.h"
 #include "device/HidBus.h"
-#include "device/MacroImage.h"
 #include "form/Host.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/IniFile.h"
+#include "config/MacroImage.h"
 #include "config/ModeImage.h"
 #include "device/HidBus.h"
-#include "device/MacroImage.h"
 
 #include <array>
 #include <cstddef>

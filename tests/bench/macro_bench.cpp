@@ -1,5 +1,10 @@
 // Saving and loading a macro file enciphers or deciphers every line: measure a 200-line file.
+// Save and Apply compile every macro from its file: measure ten 500-line macros.
 #include "macro/DesCipher.h"
+#include "macro/MacroCompiler.h"
+#include "macro/MacroFile.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,5 +59,26 @@ void BM_MacroFileRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(content.size()));
 }
 BENCHMARK(BM_MacroFileRoundTrip);
+
+void BM_CompileTenMacros(benchmark::State& state) {
+  const vorlix::test::TempDir dir;
+  const vorlix::MacroFile files(dir.Path(), std::string(kKey));
+  std::vector<std::string> names;
+  for (int i = 0; i < vorlix::kMacroSlotCount; ++i) {
+    names.push_back("macro" + std::to_string(i));
+    files.SaveMacroContent(names.back(), MacroContent(500));
+  }
+  vorlix::test::FakeHost host;
+  const vorlix::MacroCompiler compiler(files, host);
+  const vorlix::RepeatSettings repeat{.looping = false, .cycles = true, .cycleCount = "1"};
+  vorlix::MacroSlots slots{};
+  for (auto _ : state) {
+    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat, slots);
+    if (result.error) state.SkipWithError(result.error->c_str());
+    benchmark::DoNotOptimize(result.slots);
+  }
+  state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);
+}
+BENCHMARK(BM_CompileTenMacros)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "config/IniFile.h"
 
-#include "TempDir.h"
 #include "form/FileAccess.h"
 #include "form/UserError.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

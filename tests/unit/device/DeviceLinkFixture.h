@@ -1,9 +1,9 @@
 #pragma once
 
+#include "config/MacroImage.h"
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
-#include "device/MacroImage.h"
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
 

@@ -13,7 +13,7 @@ public:
   TempDir() {
     std::random_device seed;
     std::ostringstream name;
-    name << "vorlix-config-" << std::hex << seed() << seed();
+    name << "vorlix-test-" << std::hex << seed() << seed();
     path_ = std::filesystem::temp_directory_path() / name.str();
     std::filesystem::create_directories(path_);
   }

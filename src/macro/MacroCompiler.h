@@ -1,0 +1,73 @@
+#pragma once
+
+#include "config/MacroImage.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+class Host;
+class MacroFile;
+
+using MacroSlots = std::array<MacroImage, kMacroSlotCount>;
+
+// The repeat settings of the Macro page: cbCycle_Max, cbCycle and the text of edt_cycle.
+struct RepeatSettings {
+  bool looping = false;
+  bool cycles = false;
+  std::string cycleCount = "1";
+};
+
+// "1 xxxx" and "2 xxxx" key lines (their four-digit code) and unchanged "0 v" delay lines, in
+// which every step lists all keys held during it.
+using StepScript = std::vector<std::string>;
+
+struct EncodedMacro {
+  MacroImage image{};
+  bool shortened = false; // steps were left out because they did not fit the image
+};
+
+struct CompiledMacros {
+  MacroSlots slots{};
+  std::vector<std::string> shortened; // names of the macros whose steps were cut to fit
+  std::optional<std::string> error;   // the text of the error that ended the compilation
+};
+
+// Turns the macro files into the ten device slot images: the k-th name goes into slot k.
+class MacroCompiler {
+public:
+  MacroCompiler(const MacroFile& files, Host& host);
+
+  // Compiles the macros of `slotOrder` (see MacroSlotOrder) into a copy of `previous`. It stops at
+  // the first empty file, leaving that slot and all later ones as they were; a file that cannot be
+  // read or a line that is not hex text or a delay that is not a number stops it as well, with
+  // the error's text, and the slots compiled before keep their new bytes.
+  CompiledMacros CompileMacros(const std::vector<std::string>& slotOrder, const RepeatSettings& repeat,
+                               const MacroSlots& previous) const;
+
+  // The content lines after the header as a StepScript. Throws UserError for a delay that is not
+  // a decimal number; a key line whose code is not four hex digits names no key and is skipped.
+  static StepScript NormaliseMacro(const std::vector<std::string>& lines);
+
+  // The image of slot k. Delays over 2569 ms become several steps of at most 2560 ms holding the
+  // same keys. Steps that do not fit are left out, keeping whole steps, and the image then ends
+  // with the step that releases every key.
+  static EncodedMacro EncodeStepScript(const StepScript& script, int k, const RepeatSettings& repeat);
+
+private:
+  const MacroFile& files_;
+  Host& host_;
+};
+
+// The message that tells the user which macros were cut to fit the mouse, for example
+// "Macro too long for the mouse, shortened: a, b"; empty when none was.
+std::string ShortenedMacrosMessage(const std::vector<std::string>& shortened);
+
+// The value of a delay line "0 v", or UserError "'v' is not a valid integer value".
+int DelayValue(std::string_view line);
+
+} // namespace vorlix

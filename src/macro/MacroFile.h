@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+// What a load of a macro file gave: the plain lines read (header first) and, when the read ended
+// early, the text of the error that ended it. The lines before the error are kept.
+struct MacroContent {
+  std::vector<std::string> lines;
+  std::optional<std::string> error;
+};
+
+// The macro files of one Macro folder: one file per macro, named after it with ".spm", each plain
+// line enciphered with the file key and written as hex text, CR LF after every line.
+class MacroFile {
+public:
+  static constexpr std::string_view kExtension = ".spm";
+
+  MacroFile(std::filesystem::path macroDir, std::string key);
+
+  // Names of the folder's entries ending in ".spm", of any kind, without the extension, in the
+  // order the file system gives them. Entries whose name could not be a macro name are left out:
+  // they could never be read or written safely. A missing folder lists nothing.
+  std::vector<std::string> ListMacroFiles() const;
+
+  // Replaces the macro's file with `lines` enciphered, atomically, so a failed save leaves the old
+  // file whole. No lines write an empty file. Throws UserError: the name's problem, "Error: the
+  // last char is NULL char." (nothing written) or "Cannot create file "<path>". <reason>".
+  void SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const;
+
+  // Reads and deciphers the macro's file. A file that cannot be read gives no lines and
+  // "Cannot open file "<path>". <reason>"; a line that is not hex text ends the read with
+  // "Error: not a Hex String". Never throws for the file's content.
+  MacroContent LoadMacroContent(std::string_view name) const;
+
+  // The file's bytes. Throws UserError for a bad name or "Cannot open file "<path>". <reason>".
+  std::string ReadFileText(std::string_view name) const;
+
+  // Removes the macro's file; a failed removal is not reported (the next listing shows it again).
+  void DeleteMacroFile(std::string_view name) const;
+
+  std::string FilePath(std::string_view name) const;
+  const std::string& Key() const { return key_; }
+
+private:
+  std::filesystem::path macroDir_;
+  std::string key_;
+};
+
+// Lines of a text file ending in CR, LF or CR LF; the end of the last line is optional.
+std::vector<std::string> SplitFileLines(std::string_view text);
+
+// The plain lines of a macro file's text. A line that is not hex text ends the work with
+// "Error: not a Hex String"; the lines before it are kept.
+MacroContent DecipherMacroText(std::string_view text, std::string_view key);
+
+} // namespace vorlix

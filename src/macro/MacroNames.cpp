@@ -1,0 +1,52 @@
+#include "macro/MacroNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace vorlix {
+
+namespace {
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Case folding of ASCII letters only: names are bytes, and other bytes keep their order.
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                 [](char x, char y) { return Folded(x) < Folded(y); });
+  const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                                    [](char x, char y) { return Folded(x) < Folded(y); });
+  // Names equal but for case keep a fixed order, whatever the folder listing gave.
+  return less || (!greater && a < b);
+}
+
+} // namespace
+
+std::optional<std::string> MacroNameProblem(std::string_view name) {
+  if (name.empty()) return std::string(kMacroNameEmpty);
+  if (name.size() > kMacroNameMaxBytes) return std::string(kMacroNameTooLong);
+  if (name == "." || name == "..") return std::string(kMacroNameDots);
+  if (name.find_first_of("/\\") != std::string_view::npos) return std::string(kMacroNameSeparator);
+  if (std::any_of(name.begin(), name.end(), IsControl)) return std::string(kMacroNameControl);
+  return std::nullopt;
+}
+
+std::vector<std::string> MacroSlotOrder(std::vector<std::string> names) {
+  std::stable_sort(names.begin(), names.end(), LessIgnoringCase);
+  std::vector<std::pair<std::string, std::string>> items; // item text, name
+  items.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    items.emplace_back(std::to_string(i + 1) + ". " + names[i], std::move(names[i]));
+  std::sort(items.begin(), items.end());
+  std::vector<std::string> order;
+  order.reserve(items.size());
+  for (auto& item : items) order.push_back(std::move(item.second));
+  return order;
+}
+
+} // namespace vorlix
