@@ -2,7 +2,7 @@
 
 #include "config/IniFile.h"
 #include "platform/linux/X11PointerControl.h"
-#include "unit/config/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
