@@ -114,12 +114,12 @@ std::vector<std::string> MainForm::SettingKeyProblems() const {
   };
   for (std::string_view name : kModeKeyOrder) check(name);
   for (std::string_view name : kGlobalKeyOrder) check(name);
+  const auto known = [](const auto& order, std::string_view name) {
+    return std::find(order.begin(), order.end(), name) != order.end();
+  };
   for (const auto& [name, count] : keyProviders_) {
     if (count > 1) problems.push_back(std::to_string(count) + " pages provide " + name);
-    const auto known = [&](const auto& order) {
-      return std::find(order.begin(), order.end(), name) != order.end();
-    };
-    if (!known(kModeKeyOrder) && !known(kGlobalKeyOrder))
+    if (!known(kModeKeyOrder, name) && !known(kGlobalKeyOrder, name))
       problems.push_back("no place in the file for " + name);
   }
   return problems;
