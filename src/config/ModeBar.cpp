@@ -60,6 +60,7 @@ constexpr ControlRow NameLabel(int mode, std::string_view caption) {
           .fontPixels = kNamePixels,
           .bold = true,
           .centred = true,
+          .wordWrap = true, // a name of several words takes two lines
           .enabled = false,
           .fontColour = kWhite};
 }
