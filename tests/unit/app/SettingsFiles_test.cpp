@@ -367,11 +367,12 @@ TEST_F(SettingsFilesTest, DefaultThatCannotCopyTellsWhyAndLeavesTheWindowUsable)
 
 // Whatever the files hold, a load ends with the files' defaults and never throws.
 TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
+  static const char kJunk[] = "\0\x01\xFF[GM\n=\n[\n]]\ncbMode=\x80\x81\n";
   const std::vector<std::string> texts{
       "",
       "\xEF\xBB\xBF[GM]\r\ncbMode=2\r\n",
       "[GM]\r\ncbMode=1\r\n[GM]\r\ncbMode=3\r\ncbMode=4\r\n",
-      std::string("\0\x01\xFF[GM\n=\n[\n]]\ncbMode=\x80\x81\n", 30),
+      std::string(kJunk, sizeof kJunk - 1),
       "[GM]\ncbMode=99999999999999999999\nMode1=" + std::string(5000, 'x') + "\n",
       "[Mode1_data]\nData0=zz\nData5=-300\n",
   };
