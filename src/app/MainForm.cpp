@@ -1,8 +1,11 @@
 #include "app/MainForm.h"
 
+#include "config/FactoryCopy.h"
+#include "config/ModeDataFile.h"
 #include "device/DeviceProtocol.h"
 #include "form/UserError.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -72,8 +75,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
       keysPage({controls, bindings, skins, host}, functionMenu), macroPage({controls, bindings, skins, host}),
       dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
-      systemPage({controls, bindings, skins, host}, system), modeBar({controls, bindings, skins, host}),
-      functionMenu({controls, bindings, skins, host}), host_(host), start_(std::move(start)) {
+      systemPage({controls, bindings, skins, host}, system),
+      modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
+      host_(host), start_(std::move(start)) {
   BindWindowHandlers();
   deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };
   deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
@@ -82,6 +86,44 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
   deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
+  modeBar.onLeavingMode = [this] {
+    keysPage.HideKeyMenus();
+    keysPage.ClearKeyTargets();
+  };
+  modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
+  CollectSettingKeys();
+}
+
+void MainForm::CollectSettingKeys() {
+  for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
+                           ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
+    for (SettingKey& key : keys) {
+      ++keyProviders_[std::string(key.key)];
+      settingKeys_.try_emplace(std::string(key.key), std::move(key));
+    }
+  for (std::string_view name : kModeKeyOrder)
+    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) modeKeys_.push_back(&it->second);
+  for (std::string_view name : kGlobalKeyOrder)
+    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) globalOnlyKeys_.push_back(&it->second);
+}
+
+std::vector<std::string> MainForm::SettingKeyProblems() const {
+  std::vector<std::string> problems;
+  auto check = [&](std::string_view name) {
+    const auto it = keyProviders_.find(name);
+    if (it == keyProviders_.end()) problems.push_back("no page provides " + std::string(name));
+  };
+  for (std::string_view name : kModeKeyOrder) check(name);
+  for (std::string_view name : kGlobalKeyOrder) check(name);
+  const auto known = [](const auto& order, std::string_view name) {
+    return std::find(order.begin(), order.end(), name) != order.end();
+  };
+  for (const auto& [name, count] : keyProviders_) {
+    if (count > 1) problems.push_back(std::to_string(count) + " pages provide " + name);
+    if (!known(kModeKeyOrder, name) && !known(kGlobalKeyOrder, name))
+      problems.push_back("no place in the file for " + name);
+  }
+  return problems;
 }
 
 void MainForm::BindWindowHandlers() {
@@ -97,6 +139,7 @@ void MainForm::BindWindowHandlers() {
   }
   for (std::string_view control : kBackgrounds)
     bindings.Bind(control, kClick, [this] { keysPage.page_MseKeysClick(); });
+  bindings.Bind("img_base", kClick, [this] { modeBar.HideModeMenu(); });
   bindings.Bind("btnClose", kClick, [this] { btnCloseClick(); });
   bindings.Bind("btnMinimize", kClick, [this] { btnMinimizeClick(); });
   bindings.Bind("Btn_Exit", kClick, [this] { Btn_ExitClick(); });
@@ -105,6 +148,10 @@ void MainForm::BindWindowHandlers() {
   bindings.Bind("DefaultSetting", kClick, [this] { DefaultSettingClick(); });
   bindings.Bind("TntLabel13", kClick, [this] { TntLabel13Click(); });
   bindings.Bind(kDetectTimer, kTimer, [this] { DetectHIDDeviceCounterTimer(); });
+  // The macro page's repeat check boxes share the wheel check box's click handler, so toggling
+  // "Looping" or "Cycles(1-9)" writes the wheel setting again.
+  for (std::string_view box : {std::string_view("cbCycle_Max"), std::string_view("cbCycle")})
+    bindings.Bind(box, kClick, [this] { systemPage.cb_msewheelClick(); });
   // The service panel's registry buttons are the System page's writers.
   bindings.Bind("btnChangeRegPro1", kClick, [this] { systemPage.btnChangeRegPro1Click(); });
   bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
@@ -225,7 +272,29 @@ void MainForm::btnMinimizeClick() {
   if (onMinimiseRequested) onMinimiseRequested();
 }
 
-void MainForm::SaveConfClick() {}
+void MainForm::EndWithMessage(const std::string& text) {
+  host_.HideBusyWindow();
+  SetCommandLabelsEnabled(true);
+  host_.ShowMessage(text);
+}
+
+void MainForm::SaveConfClick() {
+  SetCommandLabelsEnabled(false);
+  host_.ShowBusyWindow();
+  host_.ProcessMessages();
+  try {
+    if (const auto mode = modeImages.FlaggedMode()) {
+      modeImages.SaveWorkingImage(*mode);
+      SaveModeSettings(*mode);
+      SaveModeData(*mode);
+    }
+  } catch (const UserError& error) {
+    EndWithMessage(error.what());
+    return;
+  }
+  host_.HideBusyWindow();
+  SetCommandLabelsEnabled(true);
+}
 
 void MainForm::ApplyClick() {
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
@@ -239,7 +308,36 @@ void MainForm::ApplyClick() {
   }
 }
 
-void MainForm::DefaultSettingClick() {}
+void MainForm::DefaultSettingClick() {
+  SetCommandLabelsEnabled(false);
+  std::vector<std::string> targets{ConfigureFile(kGlobalFile)};
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    targets.push_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
+  for (int mode = 1; mode <= kModeCount; ++mode) targets.push_back(DataFile(ModeDataFile::FileName(mode)));
+  try {
+    for (const std::string& target : targets) {
+      const std::string factory = FactoryCopy::FactoryFileOf(target);
+      std::error_code error;
+      // Only files the user has are restored; a missing one stays missing.
+      if (std::filesystem::exists(target, error) && std::filesystem::exists(factory, error)) {
+        host_.ShowBusyWindow();
+        FactoryCopy::CopyAsText(factory, target);
+      } else {
+        host_.HideBusyWindow();
+      }
+    }
+  } catch (const UserError& error) {
+    EndWithMessage(error.what());
+    return;
+  }
+  LoadOnModeClick = false;
+  LoadGlobalSettings();
+  LoadOnModeClick = true;
+  LoadAllModes();
+  host_.ProcessMessages();
+  ApplyClick();
+  SetCommandLabelsEnabled(true);
+}
 
 void MainForm::TntLabel13Click() { DefaultSettingClick(); }
 
@@ -296,13 +394,77 @@ void MainForm::LoadThemeFiles() {
   suiFileTheme2 = (std::filesystem::path(appPaths.baseDir) / "QMT_B.sui").string();
 }
 
-// GM.ini: mode names, the selected mode and the macro repeat settings.
-void MainForm::LoadGlobalSettings() {}
+std::string MainForm::ConfigureFile(std::string_view name) const {
+  return (std::filesystem::path(appPaths.configureDir) / name).string();
+}
 
-// GM.ini on close; writes nothing while SkipSave is set.
-void MainForm::SaveGlobalSettings() {}
+std::string MainForm::DataFile(std::string_view name) const {
+  return (std::filesystem::path(appPaths.dataDir) / name).string();
+}
 
-// Mode1_data.ini..Mode5_data.ini into the stored images and the selected mode's settings file.
-void MainForm::LoadAllModes() {}
+void MainForm::ReplayModeSettings(const IniFile& file, std::string_view section) {
+  for (const SettingKey* key : modeKeys_)
+    if (key->load) key->load(file, section);
+}
+
+void MainForm::ReplayGlobalSettings(const IniFile& file) {
+  for (const SettingKey* key : globalOnlyKeys_)
+    if (key->load) key->load(file, kGlobalSection);
+}
+
+void MainForm::LoadGlobalSettings() {
+  const IniFile file(ConfigureFile(kGlobalFile));
+  if (file.Existed()) ReplayGlobalSettings(file);
+}
+
+void MainForm::SaveGlobalSettings() {
+  if (SkipSave) return;
+  IniFile file(ConfigureFile(kGlobalFile));
+  for (const SettingKey* key : modeKeys_) key->save(file, kGlobalSection);
+  for (const SettingKey* key : globalOnlyKeys_) key->save(file, kGlobalSection);
+  file.Save();
+}
+
+void MainForm::LoadModeSettings(int mode) {
+  const std::string section = "Mode" + std::to_string(mode);
+  const IniFile file(ConfigureFile(section + ".ini"));
+  if (file.Existed()) ReplayModeSettings(file, section);
+}
+
+void MainForm::SaveModeSettings(int mode) {
+  if (SkipSave) return;
+  const std::string section = "Mode" + std::to_string(mode);
+  IniFile file(ConfigureFile(section + ".ini"));
+  for (const SettingKey* key : modeKeys_) key->save(file, section);
+  file.Save();
+}
+
+void MainForm::LoadModeData(int mode) {
+  const IniFile file(DataFile(ModeDataFile::FileName(mode)));
+  if (file.Existed()) ModeDataFile::Read(file, ModeDataFile::Section(mode), modeImages.working);
+  modeImages.StoreLoadedImage(mode);
+}
+
+// The working image, not the stored one: Save copied it there just before.
+void MainForm::SaveModeData(int mode) {
+  if (SkipSave) return;
+  IniFile file(DataFile(ModeDataFile::FileName(mode)));
+  ModeDataFile::Write(file, ModeDataFile::Section(mode), modeImages.working);
+  file.Save();
+}
+
+// Every stored image comes back from disk, so unsaved edits of every mode are dropped here.
+void MainForm::LoadAllModes() {
+  for (int mode = 1; mode <= kModeCount; ++mode) LoadModeData(mode);
+  if (const auto mode = modeImages.SelectedMode()) {
+    modeImages.TakeStoredImage(*mode);
+    LoadModeSettings(*mode);
+  }
+}
+
+void MainForm::ModeSelected(int /*mode*/) {
+  if (LoadOnModeClick) LoadAllModes();
+  host_.ProcessMessages();
+}
 
 } // namespace vorlix

@@ -10,6 +10,7 @@
 #include "config/LedPage.h"
 #include "config/ModeBar.h"
 #include "config/ModeImage.h"
+#include "config/SettingKey.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
 #include "form/Bindings.h"
@@ -22,6 +23,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +69,20 @@ public:
       {"pnl_page4", "lbl_title4", "img_title4", "page_BreathLED"},
       {"pnl_page5", "lbl_title5", "img_title5", "page_MseAdv"},
   }};
+
+  // The keys of a mode's settings file, in the order they are written and replayed; GM.ini holds
+  // the same keys, then the global ones.
+  static constexpr std::array<std::string_view, 36> kModeKeyOrder{
+      "Key1",   "Key2",         "Key3",     "Key4",     "Key5",     "Key6",         "Key7",      "Key8",
+      "Key9",   "Key10",        "Key11",    "Key12",    "Speed",    "Enhance",      "Mse1",      "wheel",
+      "scroll", "Mse2",         "DBSpeed",  "wheel_X",  "XY",       "XYFlag",       "XYPos",     "ReportRate",
+      "DPI",    "TB_Step1",     "TB_Step2", "TB_Step3", "TB_Step4", "SensorDegree", "LEDSwitch", "Breathe",
+      "Freq",   "BreatheColor", "Motor",    "MotorStr"};
+  static constexpr std::array<std::string_view, 11> kGlobalKeyOrder{
+      "Mode1",     "Mode2",        "Mode3", "Mode4",     "Mode5",      "cbMode",
+      "Cycle_Max", "CycleMaxFlag", "Cycle", "CycleFlag", "Cycle_Count"};
+  static constexpr const char* kGlobalFile = "GM.ini";
+  static constexpr const char* kGlobalSection = "GM";
 
   MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start);
   MainForm(const MainForm&) = delete;
@@ -131,16 +148,47 @@ public:
   void SetVersionLabel(const std::string& caption);
   void SetCommandLabelsEnabled(bool enabled);
 
-  // Settings files, modes and macros: filled by their own work.
   void LoadThemeFiles();
+
+  // GM.ini: read at start-up and after Default (the mode names, the selected mode, the repeat
+  // settings); written on every close unless SkipSave.
   void LoadGlobalSettings();
   void SaveGlobalSettings();
+  // ModeN.ini of mode 1..5: every page's keys in file order; a load sets each control and runs
+  // its handler.
+  void LoadModeSettings(int mode);
+  void SaveModeSettings(int mode);
+  // ModeN_data.ini: the working image's 64 bytes.
+  void LoadModeData(int mode);
+  void SaveModeData(int mode);
+  // All five image files into the stored images, then the selected mode into the pages.
   void LoadAllModes();
+  // The mode bar's selection: loads the mode when LoadOnModeClick allows.
+  void ModeSelected(int mode);
+
+  // A settings file's keys applied to the pages, in file order (public for the fuzz target and
+  // the benchmark, which replay files they made in memory).
+  void ReplayModeSettings(const IniFile& file, std::string_view section);
+  void ReplayGlobalSettings(const IniFile& file);
+  // Canonical keys no page provides, keys two pages provide, and keys outside the canonical order.
+  std::vector<std::string> SettingKeyProblems() const;
+
+  std::string ConfigureFile(std::string_view name) const;
+  std::string DataFile(std::string_view name) const;
 
 private:
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();
+  void CollectSettingKeys();
+  // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
+  void EndWithMessage(const std::string& text);
+
+  // Every page's keys by name, and the replay orders resolved once, so a mode switch does no lookup.
+  std::map<std::string, SettingKey, std::less<>> settingKeys_;
+  std::map<std::string, int, std::less<>> keyProviders_;
+  std::vector<const SettingKey*> modeKeys_;
+  std::vector<const SettingKey*> globalOnlyKeys_;
 
   Host& host_;
   StartInfo start_;

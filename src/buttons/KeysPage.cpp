@@ -14,22 +14,23 @@ using enum ControlKind;
 constexpr std::array<std::string_view, 12> kKeyLabels{"Key1", "Key2", "Key3", "Key4",  "Key5",  "Key6",
                                                       "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
 
-// The button labels are placed with their menus; until then they hold the device-control state.
+// The button labels are placed with their menus; until then they hold the device-control state and
+// their design captions (Key9: the start-menu key, Key11 and Key12: tilt left and right).
 constexpr ControlRow kControls[] = {
     {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
     {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},
-    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
-    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .enabled = false},
+    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .caption = "Left Key", .enabled = false},
+    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .caption = "Right Key", .enabled = false},
+    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .caption = "Middle Key", .enabled = false},
+    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .caption = "Back Key", .enabled = false},
+    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .caption = "Forward Key", .enabled = false},
+    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .caption = "DPI", .enabled = false},
+    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .caption = "Double Key", .enabled = false},
+    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .caption = "IE", .enabled = false},
+    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .caption = "开始菜单键", .enabled = false},
+    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .caption = "Mode Key", .enabled = false},
+    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .caption = "左摆", .enabled = false},
+    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .caption = "右摆", .enabled = false},
     {.name = "img_keys", .kind = kPicture, .parent = "page_MseKeys", .visible = false},
 };
 
@@ -59,6 +60,19 @@ void KeysPage::ResetKeyHighlights() {
 // The button targets live with the button assignment.
 void KeysPage::ClearKeyTargets() {}
 
-SettingKeys KeysPage::SettingsKeys() { return {}; }
+// Key1..Key12: the labels' captions. Loading sets the caption only; the slot bytes come from the
+// image file.
+SettingKeys KeysPage::SettingsKeys() {
+  SettingKeys keys;
+  for (std::string_view label : kKeyLabels)
+    keys.push_back({label,
+                    [this, label](IniFile& file, std::string_view section) {
+                      file.WriteString(section, label, controls[label].caption);
+                    },
+                    [this, label](const IniFile& file, std::string_view section) {
+                      controls.SetCaption(label, file.ReadString(section, label, ""));
+                    }});
+  return keys;
+}
 
 } // namespace vorlix

@@ -1,14 +1,55 @@
 #pragma once
 
+#include "config/ModeImage.h"
+#include "config/SettingKey.h"
 #include "form/Page.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace vorlix {
 
 // The mode bar below the mouse: five mode tiles with their names, which select the mode being
-// edited.
+// edited, and the small menu that renames the selected mode.
 class ModeBar : public Page {
 public:
-  explicit ModeBar(FormContext context);
+  // Name labels of modes 1..5.
+  static constexpr std::array<std::string_view, kModeCount> kNameLabels{"MouseMode", "Win8Mode", "GameMode",
+                                                                        "MediaMode", "OfficeMode"};
+  static constexpr std::string_view kNormal = "mode_base_1";
+  static constexpr std::string_view kHover = "mode_base_2";
+  static constexpr std::string_view kSelected = "mode_base_3";
+
+  ModeBar(FormContext context, ModeImages& images);
+
+  // Its keys of GM.ini (the mode names and the selected mode), in file order.
+  SettingKeys SettingsKeys();
+
+  // pnl_mode1Click..pnl_mode5Click: selects `mode` (1..5); also the click of its name and picture.
+  void pnl_modeClick(int mode);
+  void pnl_modeMouseEnter(int mode);
+  void pnl_modeMouseLeave(int mode);
+  // Every picture normal, no radio checked, no flag set.
+  void ResetModeBar();
+
+  // A right click on a mode offers ModeMenu beside it; only the selected mode has the menu, since
+  // its one item acts on the selected mode.
+  void ModeMenuPopup(int mode);
+  void HideModeMenu();
+  // "Save As Name": the name dialog for the selected mode.
+  void MenuNameClick();
+
+  std::string ModeName(int mode) const;
+
+  // Run first on every selection: the Keys page's menus close and its targets clear.
+  std::function<void()> onLeavingMode;
+  // Run last on every selection, with the mode selected: the window loads it when it may.
+  std::function<void(int mode)> onModeSelected;
+
+private:
+  ModeImages& images_;
 };
 
 } // namespace vorlix

@@ -8,6 +8,8 @@ const char* EventName(ControlEvent event) {
     return "Click";
   case ControlEvent::kMouseDown:
     return "MouseDown";
+  case ControlEvent::kRightClick:
+    return "RightClick";
   case ControlEvent::kMouseEnter:
     return "MouseEnter";
   case ControlEvent::kMouseLeave:
@@ -29,8 +31,8 @@ bool CanEmit(ControlKind kind, ControlEvent event) {
   case ControlKind::kPanel:
   case ControlKind::kLabel:
   case ControlKind::kPicture:
-    return event == E::kClick || event == E::kMouseDown || event == E::kMouseEnter ||
-           event == E::kMouseLeave || event == E::kDoubleClick;
+    return event == E::kClick || event == E::kMouseDown || event == E::kRightClick ||
+           event == E::kMouseEnter || event == E::kMouseLeave || event == E::kDoubleClick;
   case ControlKind::kTrackBar:
   case ControlKind::kEdit:
     return event == E::kChange;

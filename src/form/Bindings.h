@@ -14,6 +14,7 @@ namespace vorlix {
 enum class ControlEvent : std::uint8_t {
   kClick,       // left button pressed and released over the control
   kMouseDown,   // any button pressed
+  kRightClick,  // right button pressed over the control (reported after kMouseDown)
   kMouseEnter,  // the pointer came over the control
   kMouseLeave,  // the pointer left it
   kDoubleClick, // lists and labels

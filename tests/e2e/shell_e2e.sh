@@ -16,49 +16,7 @@ set -uo pipefail
 
 program=$(realpath "$1")
 skins=$(realpath "$2")
-screen_w=1280
-screen_h=1024
-caption='^VorlixDriver v1\.0$'
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-failures=0
-
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-start_xvfb() {
-  for n in $(seq 91 199); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-  done
-  echo "no free display for Xvfb"
-  exit 1
-}
+source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
 # The program's instance lock and socket live in TMPDIR, so this run never meets another one.
 mkdir -p "$work/run/tmp" "$work/run/xdg" "$work/cwd"
@@ -71,19 +29,6 @@ ln -s "$skins" "$work/cwd/skins"
 start_program() {
   (cd "$work/cwd" && exec "$program") >"$work/program.log" 2>&1 &
   app_pid=$!
-}
-
-window_ids() { xdotool search --onlyvisible --name "$caption" 2>/dev/null; }
-
-wait_window() {
-  for _ in $(seq 100); do
-    local ids
-    ids=$(window_ids)
-    [[ -n $ids ]] && { echo "$ids" | head -1; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
 }
 
 start_xvfb
@@ -120,7 +65,15 @@ else
   cat "$work/program.log"
 fi
 
-# 3. Closing before any activation writes no settings file.
+# 3. Closing before any activation writes no settings file. The second start raised the first
+# window, which activates it, so a fresh instance that nobody touches is closed here, in a folder
+# without configure/.
+mkdir -p "$work/cwd/configure" # the raised window writes GM.ini on its close
+kill -TERM "$app_pid"
+wait "$app_pid" 2>/dev/null
+rm -rf "$work/cwd/configure"
+start_program
+wait_window >/dev/null || fail "no window for the close check"
 kill -TERM "$app_pid"
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
@@ -151,6 +104,8 @@ marker=119
     for i in $(seq 0 127); do printf 'Data%d=%d\r\n' "$i" "$marker"; done
   done
 } >"$work/cwd/virtual-mouse.ini"
+# From here on the folder has configure/ as the bundle has it, so a close can write GM.ini.
+mkdir -p "$work/cwd/configure"
 start_program
 if wid=$(wait_window); then
   sleep 3.5

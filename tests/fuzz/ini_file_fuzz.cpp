@@ -1,7 +1,13 @@
 // Arbitrary bytes as a settings file: parse, read, write, serialise and parse again. Besides
 // crashes, hangs and bad memory access it checks that a written value reads back and that
-// serialising is stable.
+// serialising is stable. The same bytes are then replayed as a whole mode settings file, as GM.ini
+// and as an image file through the pages of a main window, which must end in a consistent state.
+#include "app/MainForm.h"
 #include "config/IniFile.h"
+#include "config/ModeDataFile.h"
+#include "device/VirtualMouse.h"
+#include "form/Host.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,12 +20,52 @@ namespace {
 void Check(bool condition) {
   if (!condition) std::abort();
 }
+
+// A host on which nothing waits and no window shows; dialogs close at once.
+class QuietHost : public vorlix::Host {
+public:
+  std::uint32_t TickCount() override { return 0; }
+  void Pause(int) override {}
+  void Sleep(int) override {}
+  void ProcessMessages() override {}
+  void ShowBusyWindow() override {}
+  void HideBusyWindow() override {}
+  void ShowMessage(const std::string&) override {}
+  void ShowModal(vorlix::Dialog&) override {}
+  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
+};
+
+// One window for the whole run: building it per input would cost more than the replay. Its paths
+// stay empty and LoadOnModeClick clear, so the replay never touches a file.
+vorlix::MainForm& Window() {
+  static QuietHost host;
+  static vorlix::VirtualMouse bus;
+  static vorlix::test::RecordingSystemSettings system;
+  static vorlix::MainForm form(bus, system, host, {});
+  return form;
+}
+
+void Replay(const vorlix::IniFile& file) {
+  using namespace vorlix;
+  MainForm& form = Window();
+  form.ReplayGlobalSettings(file);
+  form.ReplayModeSettings(file, "Mode1");
+  ModeDataFile::Read(file, "Mode1_data", form.modeImages.working);
+  form.modeImages.CommitModeImage();
+  if (const auto mode = form.modeImages.SelectedMode()) {
+    Check(form.modeImages.FlaggedMode() == mode);
+    Check(form.modeImages.Stored(*mode)[0] == *mode);
+  }
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    Check(form.modeBar.ModeName(mode).size() <= IniFile::kMaxValueLength);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vorlix::IniFile;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto file = IniFile::FromText(text);
+  Replay(file);
 
   (void)file.ReadString("GM", "Mode1", "");
   (void)file.ReadInteger("Mode1_data", "Data7", 0);

@@ -87,6 +87,7 @@ private slots:
     QVERIFY(work_->isValid());
     QDir(work_->path()).mkpath("skins");
     QDir(work_->path()).mkpath("bin");
+    QDir(work_->path()).mkpath("configure"); // as in the bundle: a close writes GM.ini there
     skins_ = work_->path() + "/skins";
     // The base picture: maroon corners, a grey body.
     QImage base(905, 633, QImage::Format_ARGB32);

@@ -382,6 +382,7 @@ private slots:
   void closeDuringApplyKeepsThePausesAndClosesAfterwards() {
     QFETCH(bool, bySignal);
     QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("configure")); // the close writes GM.ini
     BusyWindow busy;
     PixmapCache pixmaps;
     QtHost host(busy, pixmaps);

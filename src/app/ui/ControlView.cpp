@@ -113,7 +113,10 @@ void ControlView::Connect(const ControlState& state, QWidget* widget) {
   const std::string name = state.name;
   if (auto* skin = qobject_cast<SkinWidget*>(widget)) {
     connect(skin, &SkinWidget::clicked, this, [this, name] { Dispatch(name, ControlEvent::kClick); });
-    connect(skin, &SkinWidget::pressed, this, [this, name] { Dispatch(name, ControlEvent::kMouseDown); });
+    connect(skin, &SkinWidget::pressed, this, [this, name](Qt::MouseButton button) {
+      Dispatch(name, ControlEvent::kMouseDown);
+      if (button == Qt::RightButton) Dispatch(name, ControlEvent::kRightClick);
+    });
     connect(skin, &SkinWidget::entered, this, [this, name] { Dispatch(name, ControlEvent::kMouseEnter); });
     connect(skin, &SkinWidget::left, this, [this, name] { Dispatch(name, ControlEvent::kMouseLeave); });
     connect(skin, &SkinWidget::doubleClicked, this,

@@ -1,6 +1,7 @@
 # cmake -DSOURCE=<assets> -DBUNDLE=<bundle> -P CopyMissing.cmake
 # Makes the bundle's run-time folders and copies each first-run file that is not there yet; a file
-# already in the bundle is the user's and is never replaced.
+# already in the bundle is the user's and is never replaced. A factory file "Default_<name>" also
+# gives the working file <name> its first content, so a new bundle starts as Default leaves it.
 foreach(dir configure data Macro)
   file(MAKE_DIRECTORY ${BUNDLE}/${dir})
   if(IS_DIRECTORY ${SOURCE}/${dir})
@@ -13,6 +14,17 @@ foreach(dir configure data Macro)
         get_filename_component(sub ${BUNDLE}/${dir}/${f} DIRECTORY)
         file(MAKE_DIRECTORY ${sub})
         file(COPY_FILE ${SOURCE}/${dir}/${f} ${BUNDLE}/${dir}/${f})
+      endif()
+      get_filename_component(name ${f} NAME)
+      if(name MATCHES "^Default_(.+)$")
+        get_filename_component(sub ${f} DIRECTORY)
+        set(working ${CMAKE_MATCH_1})
+        if(sub)
+          set(working ${sub}/${working})
+        endif()
+        if(NOT EXISTS ${BUNDLE}/${dir}/${working})
+          file(COPY_FILE ${SOURCE}/${dir}/${f} ${BUNDLE}/${dir}/${working})
+        endif()
       endif()
     endforeach()
   endif()

@@ -533,5 +533,21 @@ TEST_F(MainFormTest, LosingTheMouseClearsTheVersionWithoutMovingItsLabel) {
   EXPECT_EQ(Control("lbl_Ver").left, 40);
 }
 
+// "Looping" and "Cycles(1-9)" change their hidden check boxes, whose clicks run the wheel check
+// box's handler: each change writes the wheel setting into the desktop's store again.
+TEST_F(MainFormTest, RepeatTogglesWriteTheWheelSettingAgain) {
+  MainForm& f = Created();
+  const auto desktopWrites = [&] {
+    return std::count_if(system.writes.begin(), system.writes.end(),
+                         [](const auto& write) { return write.store == SystemSettings::Store::kDesktop; });
+  };
+  const auto before = desktopWrites();
+  f.bindings.Dispatch("lbl_cycle", ControlEvent::kClick); // Cycles on: one box changes
+  EXPECT_EQ(desktopWrites(), before + 1);
+  f.bindings.Dispatch("lbl_cycle_max", ControlEvent::kClick); // Looping on, Cycles off: two change
+  EXPECT_EQ(desktopWrites(), before + 3);
+  EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
+}
+
 } // namespace
 } // namespace vorlix

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "config/NameDialog.h"
 #include "device/VirtualMouse.h"
 #include "form/MessageDialog.h"
 #include "form/NameCheck.h"
@@ -51,6 +52,12 @@ protected:
          [this](const auto& check) {
            Skins skins;
            MessageDialog dialog(skins, host, "Vorlix Driver", "text");
+           check(dialog.Controls(), dialog.Handlers());
+         }},
+        {"name dialog",
+         [this](const auto& check) {
+           auto form = NewForm();
+           NameDialog dialog(form->skins, host, form->controls, form->modeImages);
            check(dialog.Controls(), dialog.Handlers());
          }},
     };

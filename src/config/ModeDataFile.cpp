@@ -1,0 +1,39 @@
+#include "config/ModeDataFile.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlix {
+
+namespace {
+
+// "Data0".."Data63", made once: a mode switch reads five files of 64 keys.
+const std::array<std::string, 64>& KeyNames() {
+  static const std::array<std::string, 64> names = [] {
+    std::array<std::string, 64> made;
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = "Data" + std::to_string(i);
+    return made;
+  }();
+  return names;
+}
+
+} // namespace
+
+std::string ModeDataFile::FileName(int mode) { return Section(mode) + ".ini"; }
+
+std::string ModeDataFile::Section(int mode) { return "Mode" + std::to_string(mode) + "_data"; }
+
+void ModeDataFile::Read(const IniFile& file, std::string_view section, ModeImage& image) {
+  const auto& keys = KeyNames();
+  for (std::size_t i = 0; i < image.size(); ++i)
+    image[i] =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(file.ReadInteger(section, keys[i], 0)) & 0xFFu);
+}
+
+void ModeDataFile::Write(IniFile& file, std::string_view section, const ModeImage& image) {
+  const auto& keys = KeyNames();
+  for (std::size_t i = 0; i < image.size(); ++i) file.WriteInteger(section, keys[i], image[i]);
+}
+
+} // namespace vorlix

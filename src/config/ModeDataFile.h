@@ -1,0 +1,27 @@
+#pragma once
+
+#include "config/IniFile.h"
+#include "config/ModeImage.h"
+
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// The image file of one mode (ModeN_data.ini in the data folder): one section named like the file,
+// keys Data0..Data63, one per byte, in byte order.
+class ModeDataFile {
+public:
+  // "Mode1_data.ini" for mode 1.
+  static std::string FileName(int mode);
+  // "Mode1_data" for mode 1.
+  static std::string Section(int mode);
+
+  // Reads every byte as an integer with default 0 and keeps its low 8 bits, as the device does, so
+  // 256 reads as 0 and -1 as 255.
+  static void Read(const IniFile& file, std::string_view section, ModeImage& image);
+  // Writes the 64 bytes as decimal text in byte order.
+  static void Write(IniFile& file, std::string_view section, const ModeImage& image);
+};
+
+} // namespace vorlix

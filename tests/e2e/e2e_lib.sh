@@ -1,0 +1,59 @@
+# Helpers of the end-to-end scripts: results, a private Xvfb, the program's window, and a
+# temporary folder $work removed at exit with the program and the X server.
+screen_w=1280
+screen_h=1024
+caption='^VorlixDriver v1\.0$'
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+failures=0
+
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+start_xvfb() {
+  for n in $(seq 91 199); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  echo "no free display for Xvfb"
+  exit 1
+}
+
+window_ids() { xdotool search --onlyvisible --name "$caption" 2>/dev/null; }
+
+wait_window() {
+  for _ in $(seq 100); do
+    local ids
+    ids=$(window_ids)
+    [[ -n $ids ]] && { echo "$ids" | head -1; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End-to-end check of the mode files on a private X server with the virtual mouse:
+#   a mode picked on the mode bar and renamed through its right-click menu and the name dialog,
+#   then "Save" and "Apply": the mode's files are rewritten and the virtual mouse holds the bytes
+#   of every mode's image file;
+#   after a restart the window shows the saved mode and name (GM.ini reads back as written);
+#   "Default" puts the factory files back and applies them.
+# The DPI and LED pages are not part of this check yet; the mode bar and its dialog change the page.
+# Usage: modes_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder>
+set -uo pipefail
+
+program=$(realpath "$1")
+skins=$(realpath "$2")
+assets=$(realpath "$3")
+source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
+
+cwd=$work/cwd
+mkdir -p "$work/run/tmp" "$work/run/xdg" "$cwd/configure" "$cwd/data"
+chmod 700 "$work/run/xdg"
+export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
+ln -s "$skins" "$cwd/skins"
+# A working folder as a new bundle lays it out: factory files and working copies of them.
+for dir in configure data; do
+  for file in "$assets/$dir"/Default_*; do
+    cp "$file" "$cwd/$dir/"
+    cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
+  done
+done
+# The mouse starts with a marker byte in every mode, so a mode Apply missed still holds it.
+marker=119
+write_marked_mouse() {
+  for mode in 1 2 3 4 5; do
+    printf '[Mode%d]\r\n' "$mode"
+    for i in $(seq 0 63); do printf 'Data%d=%d\r\n' "$i" "$marker"; done
+  done >"$cwd/virtual-mouse.ini"
+}
+
+start_program() {
+  (cd "$cwd" && exec "$program") >"$work/program.log" 2>&1 &
+  app_pid=$!
+}
+
+stop_program() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+}
+
+# The window comes up, the connection watch finds the mouse (its first tick is 2.5 s after start)
+# and the window is activated, so settings files may be written.
+ready_window() {
+  wid=$(wait_window) || return 1
+  sleep 3.5
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  sleep 0.3
+}
+
+click() { xdotool mousemove --window "$wid" "$1" "$2" click "${3:-1}"; }
+
+# Mode N's tile is centred at x 83 + 69 (N - 1), y 560; the commands sit on y 562.
+mode3_x=221
+mode_y=560
+save_x=458
+apply_x=528
+default_x=691
+command_y=562
+
+ini_value() { grep -a -m1 "^$2=" "$1" | tr -d '\r' | cut -d= -f2-; }
+section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }
+
+wait_applied() {
+  for _ in $(seq 150); do
+    [[ $(grep -c "=$marker"$'\r'"\$" "$cwd/virtual-mouse.ini" 2>/dev/null || true) == 0 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_xvfb
+
+# 1. Mode 3 picked and renamed, then Save and Apply.
+write_marked_mouse
+before_ini=$(stat -c %i "$cwd/configure/Mode3.ini")
+before_data=$(stat -c %i "$cwd/data/Mode3_data.ini")
+start_program
+if ready_window; then
+  click $mode3_x $mode_y
+  sleep 0.5
+  click $mode3_x $mode_y 3
+  sleep 0.3
+  click 246 525 # "Save As Name", just above the tile
+  dialog=
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name '^Configure New Name$' 2>/dev/null | head -1)
+    [[ -n $dialog ]] && break
+    sleep 0.1
+  done
+  if [[ -n $dialog ]]; then
+    pass "right click on the selected mode offers the name dialog"
+    xdotool mousemove --window "$dialog" 237 107 click 1
+    xdotool type --delay 20 "Sniper"
+    xdotool mousemove --window "$dialog" 147 182 click 1
+    sleep 0.5
+  else
+    fail "no name dialog"
+  fi
+  click $save_x $command_y
+  sleep 1
+  [[ $(stat -c %i "$cwd/configure/Mode3.ini") != "$before_ini" ]] && pass "Save rewrote Mode3.ini" ||
+    fail "Save left Mode3.ini alone"
+  [[ $(stat -c %i "$cwd/data/Mode3_data.ini") != "$before_data" ]] && pass "Save rewrote Mode3_data.ini" ||
+    fail "Save left Mode3_data.ini alone"
+  click $apply_x $command_y
+  if wait_applied; then
+    pass "Apply replaced every marker byte of the virtual mouse"
+  else
+    fail "Apply left marker bytes on the virtual mouse"
+  fi
+  for mode in 1 3 5; do
+    for byte in 0 3 7 23 63; do
+      want=$(section_value "$cwd/data/Mode${mode}_data.ini" "Mode${mode}_data" "Data$byte")
+      got=$(section_value "$cwd/virtual-mouse.ini" "Mode$mode" "Data$byte")
+      [[ -n $want && $got == "$want" ]] || fail "mouse mode $mode byte $byte is '$got', the file says '$want'"
+    done
+  done
+  pass "the mouse holds the image files' bytes"
+  stop_program
+  [[ $(ini_value "$cwd/configure/GM.ini" Mode3) == Sniper ]] && pass "GM.ini holds the new name" ||
+    fail "GM.ini name of mode 3: $(ini_value "$cwd/configure/GM.ini" Mode3)"
+  [[ $(ini_value "$cwd/configure/GM.ini" cbMode) == 2 ]] && pass "GM.ini holds mode 3 selected" ||
+    fail "GM.ini cbMode: $(ini_value "$cwd/configure/GM.ini" cbMode)"
+else
+  fail "no window for the Save check"
+  cat "$work/program.log"
+fi
+
+# 2. A restart reads what was saved: closing again writes it back unchanged (a name or mode that
+# was not loaded would be written back as the window's own).
+start_program
+if ready_window; then
+  if [[ -n ${VORLIX_SCREENSHOT_DIR:-} ]]; then
+    mkdir -p "$VORLIX_SCREENSHOT_DIR"
+    import -window root "$VORLIX_SCREENSHOT_DIR/modes_after_restart.png" 2>/dev/null
+  fi
+  stop_program
+  [[ $(ini_value "$cwd/configure/GM.ini" Mode3) == Sniper && $(ini_value "$cwd/configure/GM.ini" cbMode) == 2 ]] &&
+    pass "after a restart mode 3 is selected and named Sniper" || fail "restart lost the saved name or mode"
+else
+  fail "no window after the restart"
+fi
+
+# 3. Default: factory files back where the user has them, and applied.
+write_marked_mouse
+start_program
+if ready_window; then
+  click $default_x $command_y
+  wait_applied && pass "Default applied the factory modes" || fail "Default left marker bytes on the mouse"
+  cmp -s "$cwd/configure/Mode3.ini" "$cwd/configure/Default_Mode3.ini" && pass "Mode3.ini is the factory file again" ||
+    fail "Mode3.ini differs from its factory file"
+  stop_program
+  [[ $(ini_value "$cwd/configure/GM.ini" Mode3) == Mode3 ]] && pass "Default restored the mode name" ||
+    fail "GM.ini name of mode 3 after Default: $(ini_value "$cwd/configure/GM.ini" Mode3)"
+else
+  fail "no window for the Default check"
+fi
+
+echo "$failures failure(s)"
+((failures == 0))

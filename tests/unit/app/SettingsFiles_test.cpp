@@ -1,0 +1,412 @@
+#include "app/MainForm.h"
+
+#include "config/ModeDataFile.h"
+#include "device/VirtualMouse.h"
+#include "form/UserError.h"
+#include "support/FakeHost.h"
+#include "support/RecordingSystemSettings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An image file's text with `first` at byte 0 and byte i = first + i elsewhere.
+std::string ImageText(int mode, int first) {
+  std::string text = "[Mode" + std::to_string(mode) + "_data]\r\n";
+  for (int i = 0; i < 64; ++i)
+    text += "Data" + std::to_string(i) + "=" + std::to_string((first + i) % 256) + "\r\n";
+  return text;
+}
+ModeImage ImageOf(int first) {
+  ModeImage image{};
+  for (std::size_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<std::uint8_t>((first + static_cast<int>(i)) % 256);
+  return image;
+}
+
+// The bytes the DPI and LED pages own (report rate, level, light, motor, DPI steps) cleared. A settings
+// file without their keys still sets them on loading: a missing option key selects the group's first
+// option, whose handler writes its byte. Tests of files without page keys compare the rest.
+ModeImage OutsidePageBytes(ModeImage image) {
+  for (std::size_t i : {3, 4, 5, 6, 7, 60, 61, 62, 63}) image[i] = 0;
+  return image;
+}
+
+// A main window on a real working folder with configure/ and data/.
+class SettingsFilesTest : public ::testing::Test {
+protected:
+  SettingsFilesTest() {
+    dir = fs::temp_directory_path() /
+          ("vorlix_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(work() / "configure");
+    fs::create_directories(work() / "data");
+    fs::create_directories(dir / "bin");
+  }
+  ~SettingsFilesTest() override { fs::remove_all(dir); }
+
+  fs::path work() const { return dir / "work"; }
+  fs::path Configure(const std::string& name) const { return work() / "configure" / name; }
+  fs::path Data(const std::string& name) const { return work() / "data" / name; }
+
+  MainForm& Form() {
+    form = std::make_unique<MainForm>(
+        bus, system, host,
+        MainForm::StartInfo{work().string(), (dir / "bin" / "vorlix-driver").string(), 1920, 1080});
+    form->appPaths.SetBaseDir(work().string());
+    return *form;
+  }
+  // Created, activated and connected, as a user finds the window.
+  MainForm& Running() {
+    Form().FormCreate();
+    form->FormActivate();
+    form->DetectHIDDeviceCounterTimer();
+    return *form;
+  }
+  std::vector<std::string> Labels(const char* field) {
+    std::vector<std::string> names;
+    for (const char* name : {"SaveConf", "DefaultSetting", "Btn_Exit", "Apply"})
+      if (std::string(field) == "enabled" ? form->controls[name].enabled : !form->controls[name].enabled)
+        names.emplace_back(name);
+    return names;
+  }
+
+  fs::path dir;
+  test::FakeHost host;
+  VirtualMouse bus;
+  test::RecordingSystemSettings system;
+  std::unique_ptr<MainForm> form;
+};
+
+TEST_F(SettingsFilesTest, NoKeyIsProvidedTwiceOrOutsideTheFileOrder) {
+  for (const std::string& problem : Form().SettingKeyProblems())
+    EXPECT_EQ(problem.rfind("no page provides ", 0), 0u) << problem;
+}
+
+// Enable at the merge of the DPI, LED and System pages: every key has exactly one page.
+TEST_F(SettingsFilesTest, EveryKeyOfTheFilesHasExactlyOnePage) {
+  EXPECT_THAT(Form().SettingKeyProblems(), IsEmpty());
+}
+
+TEST_F(SettingsFilesTest, MissingImageFileTakesTheWorkingImageOfThatMoment) {
+  for (int mode : {1, 2, 4, 5}) WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, mode * 40));
+  MainForm& f = Form();
+  f.LoadAllModes();
+  for (int mode : {1, 2, 4, 5}) {
+    ModeImage expected = ImageOf(mode * 40);
+    expected[0] = static_cast<std::uint8_t>(mode);
+    EXPECT_EQ(f.modeImages.Stored(mode), expected) << mode;
+  }
+  ModeImage third = ImageOf(80);
+  third[0] = 3;
+  EXPECT_EQ(f.modeImages.Stored(3), third) << "mode 2's bytes with its own number";
+  EXPECT_EQ(f.modeImages.working, ImageOf(200)) << "no mode selected: the last file read";
+}
+
+TEST_F(SettingsFilesTest, AllImageFilesMissingGiveTheStartImageWithEachNumber) {
+  MainForm& f = Form();
+  f.LoadAllModes();
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    ModeImage expected{};
+    expected[0] = static_cast<std::uint8_t>(mode);
+    EXPECT_EQ(f.modeImages.Stored(mode), expected);
+  }
+}
+
+TEST_F(SettingsFilesTest, StartUpSelectsTheModeOfGmIniAndTakesItsImage) {
+  WriteBytes(Configure("GM.ini"), "[GM]\r\nMode2=Fps\r\ncbMode=4\r\n");
+  WriteBytes(Data("Mode5_data.ini"), "[Mode5_data]\r\nData0=9\r\nData7=300\r\n");
+  MainForm& f = Form();
+  f.FormCreate();
+  EXPECT_EQ(f.modeImages.SelectedMode(), 5);
+  EXPECT_EQ(f.modeImages.working[0], 5);
+  EXPECT_EQ(f.modeImages.working[7], 44);
+  EXPECT_EQ(f.modeBar.ModeName(2), "Fps");
+  EXPECT_EQ(f.modeBar.ModeName(1), "");
+}
+
+TEST_F(SettingsFilesTest, StartUpWithoutGmIniSelectsNothingAndKeepsTheDesignNames) {
+  WriteBytes(Configure("Mode1.ini"), "[Mode1]\r\nKey1=Copy\r\n");
+  MainForm& f = Form();
+  f.FormCreate();
+  EXPECT_EQ(f.modeImages.SelectedMode(), std::nullopt);
+  EXPECT_EQ(f.modeBar.ModeName(1), "Mode1");
+  EXPECT_EQ(f.controls["Key1"].caption, "Left Key") << "no mode file is read";
+}
+
+TEST_F(SettingsFilesTest, SelectingAModeReloadsItsFilesAndDropsUnsavedEdits) {
+  WriteBytes(Data("Mode2_data.ini"), ImageText(2, 2));
+  WriteBytes(Configure("Mode2.ini"), "[Mode2]\r\nKey4=Copy\r\n");
+  MainForm& f = Running();
+  f.modeBar.pnl_modeClick(2);
+  EXPECT_EQ(f.controls["Key4"].caption, "Copy");
+  EXPECT_EQ(f.controls["Key1"].caption, "") << "a missing key reads as empty text";
+  EXPECT_EQ(OutsidePageBytes(f.modeImages.working), OutsidePageBytes(ImageOf(2)));
+  const ModeImage loaded = f.modeImages.working;
+  // An edit as a page makes it: the working image and the stored image, not yet saved.
+  f.modeImages.working[7] = 99;
+  f.modeImages.CommitModeImage();
+  f.controls.SetCaption("Key4", "Paste");
+  f.modeBar.pnl_modeClick(1);
+  f.modeBar.pnl_modeClick(2);
+  // The step bars stand where the first load put them, so the second runs no step handler and
+  // bytes 60..63 keep the image file's values, as the settings rules say.
+  EXPECT_EQ(OutsidePageBytes(f.modeImages.working), OutsidePageBytes(loaded));
+  EXPECT_EQ(f.modeImages.Stored(2), f.modeImages.working);
+  EXPECT_EQ(f.controls["Key4"].caption, "Copy");
+}
+
+TEST_F(SettingsFilesTest, SaveWritesTheSelectedModeAndReadsBackAfterARestart) {
+  MainForm& f = Running();
+  f.modeBar.pnl_modeClick(2);
+  f.modeImages.working[8] = 3;
+  f.modeImages.working[44] = 200;
+  f.controls.SetCaption("Key1", "Copy");
+  f.controls.SetCaption("Key9", "开始菜单键");
+  const ModeImage saved = f.modeImages.working;
+  f.SaveConfClick();
+  EXPECT_THAT(host.messages, IsEmpty());
+  EXPECT_EQ(f.modeImages.Stored(2), saved);
+  EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_EQ(host.busyShows, 1);
+  EXPECT_FALSE(fs::exists(Configure("Mode1.ini")));
+  const std::string text = ReadBytes(Configure("Mode2.ini"));
+  EXPECT_EQ(text.rfind("[Mode2]\r\nKey1=Copy\r\nKey2=Right Key\r\n", 0), 0u) << text;
+
+  f.controls.SetCaption("GameMode", "Sniper");
+  ASSERT_TRUE(f.FormCloseQuery());
+  form.reset();
+  MainForm& again = Running();
+  EXPECT_EQ(again.modeImages.SelectedMode(), 2);
+  // Saved before any page option was chosen, so no option key was written (see OutsidePageBytes).
+  EXPECT_EQ(OutsidePageBytes(again.modeImages.working), OutsidePageBytes(saved));
+  EXPECT_EQ(again.controls["Key1"].caption, "Copy");
+  EXPECT_EQ(again.controls["Key9"].caption, "开始菜单键");
+  EXPECT_EQ(again.modeBar.ModeName(3), "Sniper");
+}
+
+TEST_F(SettingsFilesTest, SaveWithoutASelectedModeOrBeforeActivationWritesNothing) {
+  MainForm& f = Form();
+  f.FormCreate();
+  f.SaveConfClick(); // SkipSave still set
+  f.modeBar.pnl_modeClick(1);
+  f.SaveConfClick();
+  EXPECT_TRUE(f.FormCloseQuery());
+  f.FormActivate();
+  f.modeBar.ResetModeBar();
+  f.SaveConfClick();
+  EXPECT_TRUE(fs::is_empty(work() / "configure"));
+  EXPECT_TRUE(fs::is_empty(work() / "data"));
+  EXPECT_THAT(host.messages, IsEmpty());
+}
+
+// The settings file is written before the image file: with the data folder gone, the first is
+// written and the second fails with its message, and the window is usable again.
+TEST_F(SettingsFilesTest, FailedSaveTellsWhyAndRestoresTheLabelsAndBusyWindow) {
+  MainForm& f = Running();
+  f.modeBar.pnl_modeClick(3);
+  fs::remove_all(work() / "data");
+  WriteBytes(work() / "data", "a file where the folder was");
+  f.SaveConfClick();
+  EXPECT_THAT(host.messages,
+              ElementsAre("Unable to write to " + (work() / "data" / "Mode3_data.ini").string()));
+  EXPECT_TRUE(fs::exists(Configure("Mode3.ini")));
+  EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+  EXPECT_FALSE(host.busyVisible);
+}
+
+TEST_F(SettingsFilesTest, FailedSaveKeepsTheOldFileWhole) {
+  const std::string old = "[Mode1]\r\nKey1=Left Key\r\n";
+  WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
+  WriteBytes(Configure("Mode1.ini"), old);
+  MainForm& f = Running();
+  fs::remove(Configure("Mode1.ini"));
+  fs::create_directory_symlink(dir, Configure("Mode1.ini")); // not a file of ours to replace
+  f.controls.SetCaption("Key1", "Copy");
+  f.SaveConfClick();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_TRUE(fs::is_symlink(Configure("Mode1.ini")));
+  EXPECT_FALSE(fs::exists(Data("Mode1_data.ini"))) << "the save ended at the first file";
+}
+
+TEST_F(SettingsFilesTest, GmIniHoldsThePageKeysThenTheGlobalOnesInOrder) {
+  MainForm& f = Running();
+  f.modeBar.pnl_modeClick(4);
+  f.macroPage.lbl_cycleClick();
+  f.controls.SetCaption("edt_cycle", "7");
+  ASSERT_TRUE(f.FormCloseQuery());
+  const IniFile gm(Configure("GM.ini"));
+  EXPECT_EQ(gm.ReadString("GM", "Key6", "?"), "DPI");
+  EXPECT_EQ(gm.ReadInteger("GM", "cbMode", -1), 3);
+  EXPECT_EQ(gm.ReadString("GM", "Mode5", "?"), "Mode5");
+  EXPECT_EQ(gm.ReadString("GM", "Cycle_Count", "?"), "7");
+  const std::string text = ReadBytes(Configure("GM.ini"));
+  std::vector<std::string> keys;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos && at + 2 < text.size();
+       at = text.find("\r\n", at + 2))
+    keys.push_back(text.substr(at + 2, text.find('=', at) - at - 2));
+  ASSERT_GE(keys.size(), 12u);
+  EXPECT_THAT(std::vector<std::string>(keys.begin(), keys.begin() + 2), ElementsAre("Key1", "Key2"));
+  EXPECT_THAT(std::vector<std::string>(keys.end() - 11, keys.end()),
+              ElementsAre("Mode1", "Mode2", "Mode3", "Mode4", "Mode5", "cbMode", "Cycle_Max", "CycleMaxFlag",
+                          "Cycle", "CycleFlag", "Cycle_Count"));
+}
+
+// The stored toggles arrive through their clicks: box keys set the box, flag keys the state. The
+// Cycles click, which runs last, always enables the count, also after Looping was loaded on.
+TEST_F(SettingsFilesTest, RepeatSettingsLoadThroughTheirClicks) {
+  struct Case {
+    const char* keys;
+    bool looping, cycles, countEnabled;
+  };
+  for (const Case c : {Case{"CycleMaxFlag=1\r\nCycleFlag=0", true, false, true},
+                       Case{"CycleMaxFlag=0\r\nCycleFlag=1", false, true, true},
+                       Case{"CycleMaxFlag=0\r\nCycleFlag=0", false, false, true},
+                       Case{"CycleMaxFlag=1\r\nCycleFlag=1", false, true, true}}) {
+    WriteBytes(Configure("GM.ini"), std::string("[GM]\r\n") + c.keys + "\r\nCycle_Count=3\r\n");
+    MainForm& f = Form();
+    f.FormCreate();
+    EXPECT_EQ(f.macroPage.cycleMax, c.looping) << c.keys;
+    EXPECT_EQ(f.macroPage.cycle, c.cycles) << c.keys;
+    EXPECT_EQ(f.controls["cbCycle_Max"].checked, c.looping) << c.keys;
+    EXPECT_EQ(f.controls["lbl_cycle_max_check"].visible, c.looping) << c.keys;
+    EXPECT_EQ(f.controls["cbCycle"].checked, c.cycles) << c.keys;
+    EXPECT_EQ(f.controls["lbl_cycle_check"].visible, c.cycles) << c.keys;
+    EXPECT_EQ(f.controls["edt_cycle"].enabled, c.countEnabled) << c.keys;
+    EXPECT_EQ(f.controls["edt_cycle"].caption, "3");
+  }
+}
+
+TEST_F(SettingsFilesTest, DefaultRestoresOnlyExistingTargetsReloadsAndApplies) {
+  for (const char* name : {"GM.ini", "Mode1.ini", "Mode2.ini", "Mode3.ini", "Mode5.ini"}) {
+    WriteBytes(Configure(name), "[x]\r\nmine=1\r\n");
+    WriteBytes(Configure(std::string("Default_") + name), "");
+  }
+  WriteBytes(Configure("Default_GM.ini"), "[GM]\nMode1=Factory\ncbMode=1\n");
+  WriteBytes(Configure("Default_Mode2.ini"), "[Mode2]\nKey2=Copy\n");
+  WriteBytes(Configure("Default_Mode4.ini"), "[Mode4]\nKey2=Paste\n");
+  WriteBytes(Configure("Mode3.ini"), "[Mode3]\r\nmine=1\r\n");
+  fs::remove(Configure("Default_Mode3.ini")); // no factory copy: the user's file stays
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, 1));
+    WriteBytes(Data("Default_" + ModeDataFile::FileName(mode)), ImageText(mode, 10 * mode));
+  }
+  MainForm& f = Running();
+  bus.ClearLog();
+  f.DefaultSettingClick();
+
+  EXPECT_THAT(host.messages, IsEmpty());
+  EXPECT_EQ(ReadBytes(Configure("GM.ini")), "[GM]\r\nMode1=Factory\r\ncbMode=1\r\n");
+  EXPECT_EQ(ReadBytes(Configure("Mode2.ini")), "[Mode2]\r\nKey2=Copy\r\n");
+  EXPECT_EQ(ReadBytes(Configure("Mode3.ini")), "[Mode3]\r\nmine=1\r\n");
+  EXPECT_FALSE(fs::exists(Configure("Mode4.ini"))) << "a missing target is not created";
+  EXPECT_EQ(f.modeBar.ModeName(1), "Factory");
+  EXPECT_EQ(f.modeImages.SelectedMode(), 2);
+  EXPECT_TRUE(f.LoadOnModeClick);
+  EXPECT_EQ(f.controls["Key2"].caption, "Copy");
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    ModeImage factory = ImageOf(10 * mode);
+    factory[0] = static_cast<std::uint8_t>(mode);
+    // The selected mode's settings file has no page keys (see OutsidePageBytes).
+    const auto compared = [mode](const ModeImage& image) {
+      return mode == 2 ? OutsidePageBytes(image) : image;
+    };
+    EXPECT_EQ(compared(f.modeImages.Stored(mode)), compared(factory)) << mode;
+    EXPECT_EQ(compared(bus.Mode(mode)), compared(factory)) << "Apply sent mode " << mode;
+    EXPECT_EQ(bus.Mode(mode), f.modeImages.Stored(mode)) << "Apply sent mode " << mode;
+  }
+  EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+  EXPECT_FALSE(host.busyVisible);
+}
+
+TEST_F(SettingsFilesTest, DefaultThatCannotCopyTellsWhyAndLeavesTheWindowUsable) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& target, const fs::path& factory)> spoil;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"unreadable factory file",
+       [](const fs::path&, const fs::path& factory) {
+         fs::remove(factory);
+         fs::create_directory(factory);
+       },
+       "Cannot open file \"" + Configure("Default_Mode2.ini").string() + "\". Not a regular file"},
+      {"target that is a link",
+       [this](const fs::path& target, const fs::path&) {
+         fs::remove(target);
+         fs::create_symlink(dir / "elsewhere.ini", target);
+         WriteBytes(dir / "elsewhere.ini", "theirs");
+       },
+       "Cannot create file \"" + Configure("Mode2.ini").string() + "\". Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"GM.ini", "Mode1.ini", "Mode2.ini"}) {
+      fs::remove_all(Configure(name));
+      fs::remove_all(Configure(std::string("Default_") + name));
+      WriteBytes(Configure(name), "[x]\r\nmine=1\r\n");
+      WriteBytes(Configure(std::string("Default_") + name), "[x]\nfactory=1\n");
+    }
+    c.spoil(Configure("Mode2.ini"), Configure("Default_Mode2.ini"));
+    host.messages.clear();
+    MainForm& f = Running();
+    bus.ClearLog();
+    f.DefaultSettingClick();
+    EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.name;
+    EXPECT_EQ(ReadBytes(Configure("Mode1.ini")), "[x]\r\nfactory=1\r\n") << "copied before stays copied";
+    EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply")) << c.name;
+    EXPECT_FALSE(host.busyVisible) << c.name;
+    EXPECT_TRUE(bus.Log().empty()) << "no Apply after a failed copy";
+  }
+  EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "theirs");
+}
+
+// Whatever the files hold, a load ends with the files' defaults and never throws.
+TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
+  static const char kJunk[] = "\0\x01\xFF[GM\n=\n[\n]]\ncbMode=\x80\x81\n";
+  const std::vector<std::string> texts{
+      "",
+      "\xEF\xBB\xBF[GM]\r\ncbMode=2\r\n",
+      "[GM]\r\ncbMode=1\r\n[GM]\r\ncbMode=3\r\ncbMode=4\r\n",
+      std::string(kJunk, sizeof kJunk - 1),
+      "[GM]\ncbMode=99999999999999999999\nMode1=" + std::string(5000, 'x') + "\n",
+      "[Mode1_data]\nData0=zz\nData5=-300\n",
+  };
+  for (const std::string& text : texts) {
+    WriteBytes(Configure("GM.ini"), text);
+    WriteBytes(Configure("Mode1.ini"), text);
+    for (int mode = 1; mode <= kModeCount; ++mode) WriteBytes(Data(ModeDataFile::FileName(mode)), text);
+    MainForm& f = Form();
+    EXPECT_NO_THROW(f.FormCreate()) << text;
+    EXPECT_LE(f.modeBar.ModeName(1).size(), IniFile::kMaxValueLength);
+    if (const auto mode = f.modeImages.SelectedMode()) {
+      EXPECT_EQ(f.modeImages.working[0], *mode);
+      EXPECT_EQ(f.modeImages.Stored(*mode)[0], *mode);
+    }
+  }
+}
+
+} // namespace
+} // namespace vorlix
