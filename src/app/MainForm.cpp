@@ -2,8 +2,11 @@
 
 #include "config/FactoryCopy.h"
 #include "config/ModeDataFile.h"
+#include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
 #include "form/UserError.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +88,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
+  deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
   modeBar.onLeavingMode = [this] {
     keysPage.HideKeyMenus();
@@ -155,6 +159,19 @@ void MainForm::BindWindowHandlers() {
   // The service panel's registry buttons are the System page's writers.
   bindings.Bind("btnChangeRegPro1", kClick, [this] { systemPage.btnChangeRegPro1Click(); });
   bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
+}
+
+MacroSlots MainForm::CompileMacroSlots() {
+  const ProgramSettings settings = ProgramSettings::Load(appPaths.configureDir);
+  const MacroFile files(appPaths.macroDir, settings.MacroFileKey);
+  const RepeatSettings repeat{controls["cbCycle_Max"].checked, controls["cbCycle"].checked,
+                              controls["edt_cycle"].caption};
+  const CompiledMacros compiled =
+      MacroCompiler(files, host_).CompileMacros(MacroSlotOrder(files.ListMacroFiles()), repeat, macroSlots);
+  macroSlots = compiled.slotImages;
+  if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
+  if (compiled.error) throw UserError(*compiled.error);
+  return macroSlots;
 }
 
 void MainForm::Step(std::string_view name) {

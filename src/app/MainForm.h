@@ -17,6 +17,7 @@
 #include "form/ControlTable.h"
 #include "form/Host.h"
 #include "form/Skins.h"
+#include "macro/MacroCompiler.h"
 #include "macro/MacroPage.h"
 #include "pointer/SystemPage.h"
 
@@ -99,6 +100,9 @@ public:
   std::string suiFileTheme2;    // theme of the function menus' track bars
   FormState form;
   ModeImages modeImages;
+  // The ten macro slots as last compiled, zero at start; a slot a compilation does not reach keeps
+  // what it had.
+  MacroSlots macroSlots{};
   DeviceLink deviceLink;
   // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
   CloseGuard closeGuard;
@@ -177,6 +181,8 @@ public:
   std::string DataFile(std::string_view name) const;
 
 private:
+  // Apply's macro phase: the macro files into `macroSlots`.
+  MacroSlots CompileMacroSlots();
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();

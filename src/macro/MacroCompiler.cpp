@@ -230,7 +230,7 @@ EncodedMacro MacroCompiler::EncodeStepScript(const StepScript& script, int k, co
 CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slotOrder,
                                             const RepeatSettings& repeat, const MacroSlots& previous) const {
   CompiledMacros result;
-  result.slots = previous;
+  result.slotImages = previous;
   const std::size_t count = std::min<std::size_t>(slotOrder.size(), kMacroSlotCount);
   try {
     for (std::size_t k = 0; k < count; ++k) {
@@ -242,7 +242,7 @@ CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slot
       std::vector<std::string>& lines = content.lines;
       lines.erase(lines.begin()); // the header
       const EncodedMacro encoded = EncodeStepScript(NormaliseMacro(lines), static_cast<int>(k), repeat);
-      result.slots[k] = encoded.image;
+      result.slotImages[k] = encoded.image;
       if (encoded.shortened) result.shortened.push_back(name);
       host_.ProcessMessages();
     }

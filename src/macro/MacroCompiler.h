@@ -32,7 +32,7 @@ struct EncodedMacro {
 };
 
 struct CompiledMacros {
-  MacroSlots slots{};
+  MacroSlots slotImages{};
   std::vector<std::string> shortened; // names of the macros whose steps were cut to fit
   std::optional<std::string> error;   // the text of the error that ended the compilation
 };

@@ -75,7 +75,7 @@ void BM_CompileTenMacros(benchmark::State& state) {
   for (auto _ : state) {
     const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat, slots);
     if (result.error) state.SkipWithError(result.error->c_str());
-    benchmark::DoNotOptimize(result.slots);
+    benchmark::DoNotOptimize(result.slotImages);
   }
   state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);
 }

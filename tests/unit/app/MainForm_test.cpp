@@ -1,7 +1,10 @@
 #include "app/MainForm.h"
 
+#include "config/ProgramSettings.h"
 #include "device/VirtualMouse.h"
 #include "form/UserError.h"
+#include "macro/MacroCompiler.h"
+#include "macro/MacroFile.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
 
@@ -547,6 +550,35 @@ TEST_F(MainFormTest, RepeatTogglesWriteTheWheelSettingAgain) {
   f.bindings.Dispatch("lbl_cycle_max", ControlEvent::kClick); // Looping on, Cycles off: two change
   EXPECT_EQ(desktopWrites(), before + 3);
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
+}
+
+// Apply's macro phase compiles the macro files next to the program into the slots the form keeps:
+// a slot the compilation does not reach keeps what it had, and a file error is shown with the
+// window left usable.
+TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
+  files.SaveMacroContent("a", {"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"});
+  f.macroSlots[5].fill(0x55);
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ::testing::IsEmpty());
+  const RepeatSettings repeat{f.controls["cbCycle_Max"].checked, f.controls["cbCycle"].checked,
+                              f.controls["edt_cycle"].caption};
+  const MacroImage expected =
+      MacroCompiler::EncodeStepScript(
+          MacroCompiler::NormaliseMacro({"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"}), 0, repeat)
+          .image;
+  EXPECT_EQ(bus.MacroSlot(0), expected);
+  EXPECT_NE(expected, MacroImage{});
+  EXPECT_EQ(bus.MacroSlot(5), f.macroSlots[5]);
+  EXPECT_EQ(f.macroSlots[5][0], 0x55);
+
+  std::ofstream(fs::path(f.appPaths.macroDir) / "b.spm", std::ios::binary) << "zz\r\n";
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
+  EXPECT_TRUE(Control("Apply").enabled);
+  EXPECT_FALSE(host.busyVisible);
 }
 
 } // namespace

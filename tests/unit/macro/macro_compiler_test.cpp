@@ -287,8 +287,8 @@ TEST_F(CompileMacros, FillSlotsInTheVisibleListOrder) {
   ASSERT_FALSE(result.error);
   for (std::size_t k = 0; k < 10; ++k) {
     const auto at = std::find(names.begin(), names.end(), order[k]) - names.begin();
-    EXPECT_EQ(result.slots[k][5], 0x04 + at) << "slot " << k;
-    EXPECT_EQ(result.slots[k][0], 0x10 + k);
+    EXPECT_EQ(result.slotImages[k][5], 0x04 + at) << "slot " << k;
+    EXPECT_EQ(result.slotImages[k][0], 0x10 + k);
   }
   EXPECT_EQ(host.processMessagesCalls, 10);
 }
@@ -297,14 +297,14 @@ TEST_F(CompileMacros, DeletedSecondMacroLeavesTheThirdSlotAsItWas) {
   SavePress("a", 0x04);
   SavePress("b", 0x05);
   SavePress("c", 0x06);
-  const MacroSlots first = compiler.CompileMacros({"a", "b", "c"}, kOneCycle, MacroSlots{}).slots;
+  const MacroSlots first = compiler.CompileMacros({"a", "b", "c"}, kOneCycle, MacroSlots{}).slotImages;
   folder.files.DeleteMacroFile("b");
   const CompiledMacros second =
       compiler.CompileMacros(MacroSlotOrder(folder.files.ListMacroFiles()), kOneCycle, first);
-  EXPECT_EQ(second.slots[0], first[0]);
-  EXPECT_EQ(second.slots[1][5], 0x06);
-  EXPECT_EQ(second.slots[1][0], 0x11);
-  EXPECT_EQ(second.slots[2], first[2]);
+  EXPECT_EQ(second.slotImages[0], first[0]);
+  EXPECT_EQ(second.slotImages[1][5], 0x06);
+  EXPECT_EQ(second.slotImages[1][0], 0x11);
+  EXPECT_EQ(second.slotImages[2], first[2]);
 }
 
 TEST_F(CompileMacros, EmptyFileStopsTheCompilation) {
@@ -314,8 +314,8 @@ TEST_F(CompileMacros, EmptyFileStopsTheCompilation) {
   const MacroSlots previous = Filled(0xEE);
   const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
   EXPECT_FALSE(result.error);
-  EXPECT_EQ(result.slots[0][5], 0x04);
-  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(result.slots[k], previous[k]) << "slot " << k;
+  EXPECT_EQ(result.slotImages[0][5], 0x04);
+  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(result.slotImages[k], previous[k]) << "slot " << k;
 }
 
 TEST_F(CompileMacros, FileErrorStopsWithItsTextAndKeepsEarlierSlots) {
@@ -334,9 +334,9 @@ TEST_F(CompileMacros, FileErrorStopsWithItsTextAndKeepsEarlierSlots) {
     const MacroSlots previous = Filled(0xEE);
     const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
     EXPECT_EQ(result.error, c.expected) << c.what;
-    EXPECT_EQ(result.slots[0][5], 0x04) << c.what;
-    EXPECT_EQ(result.slots[1], previous[1]) << c.what;
-    EXPECT_EQ(result.slots[2], previous[2]) << c.what;
+    EXPECT_EQ(result.slotImages[0][5], 0x04) << c.what;
+    EXPECT_EQ(result.slotImages[1], previous[1]) << c.what;
+    EXPECT_EQ(result.slotImages[2], previous[2]) << c.what;
   }
 }
 
@@ -363,7 +363,7 @@ TEST_F(CompileMacros, OnlyTenMacrosAreCompiled) {
   std::filesystem::remove(folder.files.FilePath("m10"));
   const CompiledMacros result = compiler.CompileMacros(names, kNeither, MacroSlots{});
   EXPECT_FALSE(result.error);
-  EXPECT_EQ(result.slots[9][5], 0x0D);
+  EXPECT_EQ(result.slotImages[9][5], 0x0D);
 }
 
 } // namespace
