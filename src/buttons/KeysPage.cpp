@@ -16,21 +16,29 @@ constexpr std::array<std::string_view, 12> kKeyLabels{"Key1", "Key2", "Key3", "K
 
 // The button labels are placed with their menus; until then they hold the device-control state and
 // their design captions (Key9: the start-menu key, Key11 and Key12: tilt left and right).
+constexpr int kKeyPixels = 16;
+constexpr Colour kTiltText = 0x00FFFF; // yellow
+
+// The button labels at their places on the page (page pixels); the first six from the shared
+// layout, which the page background draws its slots around. Key7, Key8, Key10, Key11 and Key12 are
+// hidden, Key9 lies beyond the page's visible width: their slots are still loaded, saved and sent.
 constexpr ControlRow kControls[] = {
     {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
     {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},
-    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .caption = "Left Key", .enabled = false},
-    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .caption = "Right Key", .enabled = false},
-    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .caption = "Middle Key", .enabled = false},
-    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .caption = "Back Key", .enabled = false},
-    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .caption = "Forward Key", .enabled = false},
-    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .caption = "DPI", .enabled = false},
-    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .caption = "Double Key", .enabled = false},
-    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .caption = "IE", .enabled = false},
-    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .caption = "开始菜单键", .enabled = false},
-    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .caption = "Mode Key", .enabled = false},
-    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .caption = "左摆", .enabled = false},
-    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .caption = "右摆", .enabled = false},
+    // clang-format off
+    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[0], .caption = "Left Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[1], .caption = "Right Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[2], .caption = "Middle Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[3], .caption = "Back Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[4], .caption = "Forward Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[5], .caption = "DPI", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 222, 154, 22}, .caption = "Double Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
+    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 250, 154, 22}, .caption = "IE", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
+    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 126, 154, 22}, .caption = "开始菜单键", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
+    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 278, 154, 22}, .caption = "Mode Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
+    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 164, 240, 24}, .caption = "左摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText},
+    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .place = {495, 210, 240, 24}, .caption = "右摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText},
+    // clang-format on
     {.name = "img_keys", .kind = kPicture, .parent = "page_MseKeys", .visible = false},
 };
 
