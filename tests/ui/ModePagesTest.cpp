@@ -2,8 +2,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
-#include "support/RecordingSystemSettings.h"
 #include "support/FakeHost.h"
+#include "support/RecordingSystemSettings.h"
 
 #include <QFileInfo>
 #include <QImage>
