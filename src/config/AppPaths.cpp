@@ -29,13 +29,4 @@ void AppPaths::SetProgramDir(std::string_view executablePath) {
   macroDir = programDir + "Macro" + kSeparator;
 }
 
-std::string AppPaths::SkinFile(std::string_view name) const {
-  std::string file = skinsDir;
-  file += kSeparator;
-  file += name;
-  file += '.';
-  file += imageExt;
-  return file;
-}
-
 } // namespace vorlix

@@ -20,8 +20,6 @@ struct AppPaths {
   void SetBaseDir(std::string_view currentDir);
   // Fills programDir and macroDir from the executable's own path.
   void SetProgramDir(std::string_view executablePath);
-  // The file of skin picture `name`: skinsDir, separator, name, ".", imageExt.
-  std::string SkinFile(std::string_view name) const;
 };
 
 } // namespace vorlix

@@ -70,11 +70,14 @@ int RunProgram(int argc, char** argv,
   // Started before the application: decoding overlaps its start, and the worker uses no part of
   // Qt that needs the application object.
   PixmapCache pixmaps;
+  // The working folder's skins, for the prefetch and for messages shown before the form exists.
+  Skins startSkins;
   if (!workDirError) {
     AppPaths paths;
     paths.SetBaseDir(workDir.string());
+    startSkins.SetFolder(paths.skinsDir, paths.imageExt);
     QStringList files;
-    for (const char* skin : kFirstPaintSkins) files << QString::fromStdString(paths.SkinFile(skin));
+    for (const char* skin : kFirstPaintSkins) files << QString::fromStdString(startSkins.File(skin));
     try {
       pixmaps.Prefetch(files);
     } catch (const std::system_error&) {
@@ -92,14 +95,7 @@ int RunProgram(int argc, char** argv,
 
   BusyWindow busy;
   QtHost host(busy, pixmaps);
-  // Messages before the form exists wear the skins of the working folder too.
-  Skins startSkins;
-  if (!workDirError) {
-    AppPaths paths;
-    paths.SetBaseDir(workDir.string());
-    startSkins.SetFolder(paths.skinsDir, paths.imageExt);
-    host.SetSkins(&startSkins);
-  }
+  if (!workDirError) host.SetSkins(&startSkins);
   if (workDirError) {
     return StartFailed(host, "Vorlix Driver cannot start: its working folder cannot be found (" +
                                  workDirError.message() + "). Start it from an existing folder.");

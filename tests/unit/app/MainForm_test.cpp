@@ -183,7 +183,7 @@ TEST_F(MainFormTest, SettingsFollowTheWorkingDirectoryAndMacrosTheExecutable) {
   EXPECT_EQ(f.appPaths.configureDir, work + "/configure");
   EXPECT_EQ(f.appPaths.dataDir, work + "/data");
   EXPECT_EQ(f.appPaths.imageExt, "png");
-  EXPECT_EQ(f.appPaths.SkinFile("basemap"), work + "/skins/basemap.png");
+  EXPECT_EQ(f.skins.File("basemap"), work + "/skins/basemap.png");
   EXPECT_EQ(f.appPaths.programDir, (dir / "bin").string() + "/");
   EXPECT_EQ(f.appPaths.macroDir, (dir / "bin").string() + "/Macro/");
   EXPECT_EQ(f.suiFileTheme1, work + "/QMT_A.sui");
