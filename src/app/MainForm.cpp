@@ -89,6 +89,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
   deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
+  macroPage.CompileMacros = [this] { CompileMacroSlots(); };
   deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
   modeBar.onLeavingMode = [this] {
     keysPage.HideKeyMenus();
@@ -162,12 +163,10 @@ void MainForm::BindWindowHandlers() {
 }
 
 MacroSlots MainForm::CompileMacroSlots() {
-  const ProgramSettings settings = ProgramSettings::Load(appPaths.configureDir);
-  const MacroFile files(appPaths.macroDir, settings.MacroFileKey);
   const RepeatSettings repeat{controls["cbCycle_Max"].checked, controls["cbCycle"].checked,
                               controls["edt_cycle"].caption};
   const CompiledMacros compiled =
-      MacroCompiler(files, host_).CompileMacros(MacroSlotOrder(files.ListMacroFiles()), repeat, macroSlots);
+      MacroCompiler(macroPage.Files(), host_).CompileMacros(macroPage.SlotOrder(), repeat, macroSlots);
   macroSlots = compiled.slotImages;
   if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
   if (compiled.error) throw UserError(*compiled.error);
@@ -245,6 +244,7 @@ void MainForm::FormCreate() {
   Step("CreateMacroDir");
   appPaths.SetProgramDir(start_.executablePath);
   CreateMacroDir();
+  macroPage.SetMacroFolder(appPaths.macroDir, ProgramSettings::Load(appPaths.configureDir).MacroFileKey);
 
   Step("ListMacroFiles");
   std::vector<std::string> names;

@@ -17,15 +17,7 @@ constexpr ControlRow kControls[] = {
      .fontPixels = 13,
      .centred = true,
      .wordWrap = true},
-    {.name = "btn_ok",
-     .kind = kLabel,
-     .place = {107, 112, 80, 28},
-     .caption = "OK",
-     .fontPixels = 15,
-     .bold = true,
-     .centred = true,
-     .transparent = false,
-     .fillColour = 0x3A312A},
+    DialogButton("btn_ok", {107, 112, 80, 28}, "OK"),
 };
 
 } // namespace

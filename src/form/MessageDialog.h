@@ -1,10 +1,25 @@
 #pragma once
 
+#include "form/ControlRow.h"
 #include "form/Dialog.h"
 
 #include <string>
 
 namespace vorlix {
+
+// A command of a small dialog on the "other" background: a filled label that shows its edge on
+// hover, as the message box's "OK".
+constexpr ControlRow DialogButton(std::string_view name, Place place, std::string_view caption) {
+  return {.name = name,
+          .kind = ControlKind::kLabel,
+          .place = place,
+          .caption = caption,
+          .fontPixels = 15,
+          .bold = true,
+          .centred = true,
+          .transparent = false,
+          .fillColour = 0x3A312A};
+}
 
 // The program's message box: a text and "OK" on the dialog background, so a message wears the
 // window's skin like every other dialog.

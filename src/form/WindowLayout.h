@@ -145,6 +145,41 @@ constexpr Place ColourSwatch(int index) {
 }
 } // namespace led
 
+// The Macro page, page pixels: the macro list and the content of the selected macro in framed
+// sections side by side, the editing buttons in a column to their right with the repeat settings
+// under them, and the file buttons in a row along the bottom.
+namespace macro {
+inline constexpr Place kListPanel{10, 8, 132, 296};
+inline constexpr Place kListCaption{22, 14, 114, 20};
+inline constexpr Place kList{16, 40, 120, 258};
+inline constexpr Place kContentPanel{148, 8, 138, 296};
+inline constexpr Place kContentCaption{160, 14, 120, 20};
+inline constexpr Place kContent{154, 40, 126, 258};
+
+inline constexpr int kToolLeft = 292;
+inline constexpr int kToolWidth = 104;
+inline constexpr int kToolHeight = 26;
+inline constexpr Place kRecord{kToolLeft + 4, 8, 96, 30};
+// Mouse Left, Mouse Right, Mouse Mid, Delete Key, Up Time, Down Time.
+constexpr Place Tool(int row) { return {kToolLeft, 46 + 31 * row, kToolWidth, kToolHeight}; }
+
+// A repeat option: its label holds the box the background draws, and the mark stands in the box.
+inline constexpr int kOptionIndent = 20;
+// The count sits under its option, in line with the option's caption.
+inline constexpr Place kLooping{kToolLeft + 2, 232, 102, 20};
+inline constexpr Place kCycles{kToolLeft + 2, 256, 102, 20};
+inline constexpr Place kCycleCount{kToolLeft + 2 + kOptionIndent, 280, 26, 22};
+// Captions over a picture that draws an arrow at its left.
+inline constexpr int kArrowIndent = 18;
+constexpr Place OptionBox(const Place& option) { return {option.left + 2, option.top + 3, 14, 14}; }
+constexpr Place OptionMark(const Place& option) { return {option.left + 2, option.top, 14, 20}; }
+
+// New, Delete, Load, Save, Cancel.
+inline constexpr int kFileButtonWidth = 72;
+inline constexpr int kFileButtonHeight = 26;
+constexpr Place FileButton(int index) { return {10 + 78 * index, 318, kFileButtonWidth, kFileButtonHeight}; }
+} // namespace macro
+
 // The base picture control and the page backgrounds (page pixels; wider than the page panel, whose
 // right edge hides the last columns).
 inline constexpr Place kBase{0, 0, 905, 633};

@@ -32,6 +32,10 @@ std::string OpenReason(const FileRead& read) {
   }
 }
 
+std::string CreateReason(const FileWrite& write) {
+  return write.status == WriteStatus::kNotRegular ? "Not a regular file" : Reason(write.error, EIO);
+}
+
 } // namespace
 
 MacroFile::MacroFile(std::filesystem::path macroDir, std::string key)
@@ -63,10 +67,8 @@ void MacroFile::SaveMacroContent(std::string_view name, const std::vector<std::s
   }
   const std::string path = FilePath(name);
   const FileWrite write = WriteFileAtomically(path, text);
-  if (write.status == WriteStatus::kOk) return;
-  const std::string reason =
-      write.status == WriteStatus::kNotRegular ? "Not a regular file" : Reason(write.error, EIO);
-  throw UserError("Cannot create file \"" + path + "\". " + reason);
+  if (write.status != WriteStatus::kOk)
+    throw UserError("Cannot create file \"" + path + "\". " + CreateReason(write));
 }
 
 std::string MacroFile::ReadFileText(std::string_view name) const {
@@ -88,8 +90,31 @@ MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
 
 void MacroFile::DeleteMacroFile(std::string_view name) const {
   CheckName(name);
-  std::error_code ignored;
-  std::filesystem::remove(FilePath(name), ignored);
+  const std::string path = FilePath(name);
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (error || status.type() == std::filesystem::file_type::not_found) return;
+  // Only files: a folder that happens to end in ".spm" is listed, but is not ours to remove.
+  if (status.type() == std::filesystem::file_type::directory)
+    throw UserError("Cannot delete file \"" + path + "\". " + Reason(EISDIR, EISDIR));
+  if (!std::filesystem::remove(path, error) && error)
+    throw UserError("Cannot delete file \"" + path + "\". " + error.message());
+}
+
+std::string MacroFile::ImportMacroFile(const std::filesystem::path& source) const {
+  const std::string fileName = source.filename().string();
+  if (!fileName.ends_with(kExtension) || fileName.size() == kExtension.size())
+    throw UserError("Not a macro file (*.spm): \"" + fileName + "\"");
+  std::string name = fileName.substr(0, fileName.size() - kExtension.size());
+  CheckName(name);
+  const FileRead read = ReadRegularFile(source.string(), kMacroFileCap);
+  if (read.status != ReadStatus::kOk)
+    throw UserError("Cannot open file \"" + source.string() + "\". " + OpenReason(read));
+  const std::string path = FilePath(name);
+  const FileWrite write = WriteFileAtomically(path, read.bytes);
+  if (write.status != WriteStatus::kOk)
+    throw UserError("Cannot create file \"" + path + "\". " + CreateReason(write));
+  return name;
 }
 
 std::vector<std::string> SplitFileLines(std::string_view text) {

@@ -41,8 +41,16 @@ public:
   // The file's bytes. Throws UserError for a bad name or "Cannot open file "<path>". <reason>".
   std::string ReadFileText(std::string_view name) const;
 
-  // Removes the macro's file; a failed removal is not reported (the next listing shows it again).
+  // Removes the macro's file. A file already gone is fine; one that cannot be removed (a
+  // read-only folder, a folder of that name) throws UserError
+  // "Cannot delete file "<path>". <reason>" and stays.
   void DeleteMacroFile(std::string_view name) const;
+
+  // Copies the macro file `source` from anywhere into the folder under its own file name,
+  // replacing a file of that name atomically; returns the macro's name. Throws UserError for a
+  // file that is not a macro file by name, a name that cannot be a macro's, a source that cannot be
+  // read, or a target that cannot be written.
+  std::string ImportMacroFile(const std::filesystem::path& source) const;
 
   std::string FilePath(std::string_view name) const;
   const std::string& Key() const { return key_; }

@@ -16,7 +16,7 @@ bool IsControl(char c) {
 // Case folding of ASCII letters only: names are bytes, and other bytes keep their order.
 char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
   const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                                  [](char x, char y) { return Folded(x) < Folded(y); });
   const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
@@ -36,8 +36,18 @@ std::optional<std::string> MacroNameProblem(std::string_view name) {
   return std::nullopt;
 }
 
+bool SameMacroName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
+void SortMacroNames(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+}
+
 std::vector<std::string> MacroSlotOrder(std::vector<std::string> names) {
-  std::stable_sort(names.begin(), names.end(), LessIgnoringCase);
+  SortMacroNames(names);
   std::vector<std::pair<std::string, std::string>> items; // item text, name
   items.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i)

@@ -1,50 +1,128 @@
 #include "macro/MacroPage.h"
 
+#include "form/UserError.h"
 #include "form/WindowLayout.h"
+#include "macro/MacroCompiler.h"
+#include "macro/MacroNameDialog.h"
+#include "macro/MacroNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace vorlix {
 
 namespace {
 
 using enum ControlKind;
+using namespace layout::macro;
+
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr std::string_view kPageName = "page_Macro";
+
+// A button: its picture, and its caption centred over it.
+constexpr ControlRow ButtonPicture(std::string_view name, Place place) {
+  return {.name = name, .kind = kPicture, .parent = kPageName, .place = place};
+}
+constexpr ControlRow ButtonCaption(std::string_view name, Place place, std::string_view caption) {
+  return {.name = name,
+          .kind = kLabel,
+          .parent = kPageName,
+          .place = place,
+          .caption = caption,
+          .fontPixels = 13,
+          .bold = true,
+          .centred = true,
+          .fontColour = kWhite};
+}
+constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std::string_view caption) {
+  ControlRow row = ButtonCaption(name, place, caption);
+  row.indent = kArrowIndent;
+  return row;
+}
+constexpr ControlRow SectionCaption(std::string_view name, Place place, std::string_view caption) {
+  return {.name = name,
+          .kind = kLabel,
+          .parent = kPageName,
+          .place = place,
+          .caption = caption,
+          .fontPixels = 14,
+          .bold = true,
+          .fontColour = kWhite};
+}
+constexpr ControlRow RepeatOption(std::string_view name, Place place, std::string_view caption) {
+  return {.name = name,
+          .kind = kLabel,
+          .parent = kPageName,
+          .place = place,
+          .caption = caption,
+          .fontPixels = 13,
+          .indent = kOptionIndent,
+          .fontColour = kWhite};
+}
+constexpr ControlRow RepeatMark(std::string_view name, Place option) {
+  return {.name = name,
+          .kind = kLabel,
+          .parent = kPageName,
+          .place = OptionMark(option),
+          .caption = "\u221A",
+          .fontPixels = 13,
+          .bold = true,
+          .centred = true,
+          .visible = false,
+          .fontColour = 0xC0C000};
+}
 
 constexpr ControlRow kControls[] = {
     {.name = "page_Macro", .kind = kPage, .place = layout::kPage, .visible = false},
-    {.name = "img_page3", .kind = kPicture, .parent = "page_Macro", .place = layout::kPageBackground},
-    {.name = "img_load", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_new", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_save", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_delete", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_cancel", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_REC", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_MseLeft", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_MseRight", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_MseMid", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_delkey", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_delay_i", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "img_delay_d", .kind = kPicture, .parent = "page_Macro"},
-    {.name = "lbl_new", .kind = kLabel, .parent = "page_Macro", .caption = "New"},
-    // The repeat settings; placed with the macro editor, until then they hold the state GM.ini keeps.
-    {.name = "lbl_cycle_max", .kind = kLabel, .parent = "page_Macro", .caption = "Looping"},
-    {.name = "lbl_cycle_max_check",
-     .kind = kLabel,
-     .parent = "page_Macro",
-     .caption = "\u221A",
-     .visible = false},
-    {.name = "lbl_cycle", .kind = kLabel, .parent = "page_Macro", .caption = "Cycles(1-9)"},
-    {.name = "lbl_cycle_check",
-     .kind = kLabel,
-     .parent = "page_Macro",
-     .caption = "\u221A",
-     .visible = false},
+    {.name = "img_page3", .kind = kPicture, .parent = kPageName, .place = layout::kPageBackground},
+    SectionCaption("lbl_macro_caption", kListCaption, "Macros"),
+    SectionCaption("lbl_content_caption", kContentCaption, "Content"),
+    {.name = "macro_list", .kind = kListBox, .parent = kPageName, .place = kList, .sorted = true},
+    {.name = "macro_content",
+     .kind = kOwnerDrawList,
+     .parent = kPageName,
+     .place = kContent,
+     .iconStrip = "macro_icons"},
+    ButtonPicture("img_REC", kRecord),
+    ButtonPicture("img_MseLeft", Tool(0)),
+    ButtonPicture("img_MseRight", Tool(1)),
+    ButtonPicture("img_MseMid", Tool(2)),
+    ButtonPicture("img_delkey", Tool(3)),
+    ButtonPicture("img_delay_i", Tool(4)),
+    ButtonPicture("img_delay_d", Tool(5)),
+    ButtonPicture("img_new", FileButton(0)),
+    ButtonPicture("img_delete", FileButton(1)),
+    ButtonPicture("img_load", FileButton(2)),
+    ButtonPicture("img_save", FileButton(3)),
+    ButtonPicture("img_cancel", FileButton(4)),
+    ButtonCaption("lbl_REC", kRecord, "Start"),
+    ButtonCaption("lbl_MseLeft", Tool(0), "Mouse Left"),
+    ButtonCaption("lbl_MseRight", Tool(1), "Mouse Right"),
+    ButtonCaption("lbl_MseMid", Tool(2), "Mouse Mid"),
+    ButtonCaption("lbl_delkey", Tool(3), "Delete Key"),
+    ArrowButtonCaption("lbl_delay", Tool(4), "Up Time"),
+    ArrowButtonCaption("lbl_delay_d", Tool(5), "Down Time"),
+    ButtonCaption("lbl_new", FileButton(0), "New"),
+    ButtonCaption("lbl_delete", FileButton(1), "Delete"),
+    ButtonCaption("lbl_load", FileButton(2), "Load"),
+    ButtonCaption("lbl_save", FileButton(3), "Save"),
+    ButtonCaption("lbl_cancle", FileButton(4), "Cancel"),
+    RepeatOption("lbl_cycle_max", kLooping, "Looping"),
+    RepeatMark("lbl_cycle_max_check", kLooping),
+    RepeatOption("lbl_cycle", kCycles, "Cycles(1-9)"),
+    RepeatMark("lbl_cycle_check", kCycles),
     {.name = "edt_cycle",
      .kind = kEdit,
-     .parent = "page_Macro",
+     .parent = kPageName,
+     .place = kCycleCount,
      .caption = "1",
+     .fontPixels = 13,
+     .hint = "Cycles (1-9)",
      .maxLength = 1,
      .digitsOnly = true},
-    {.name = "cbCycle_Max", .kind = kOption, .parent = "page_Macro"},
-    {.name = "cbCycle", .kind = kOption, .parent = "page_Macro"},
+    {.name = "cbCycle_Max", .kind = kOption, .parent = kPageName},
+    {.name = "cbCycle", .kind = kOption, .parent = kPageName},
 };
 
 // A toggle as GM.ini keeps it: the check box, then the flag, whose load sets the flag to the
@@ -62,13 +140,301 @@ constexpr RepeatToggle kToggles[] = {
 };
 constexpr std::string_view kCountKey = "Cycle_Count";
 
+constexpr int kNormal = 1;
+constexpr int kHover = 2;
+constexpr int kPressed = 3;
+
+// A clickable label of the page, the picture behind it and its picture group (macro_btnG_S).
+struct Button {
+  std::string_view label;
+  std::string_view picture;
+  int group;
+  void (MacroPage::*click)();
+};
+
+constexpr Button kButtons[] = {
+    {"lbl_load", "img_load", 1, &MacroPage::lbl_loadClick},
+    {"lbl_new", "img_new", 1, &MacroPage::lbl_newClick},
+    {"lbl_save", "img_save", 1, &MacroPage::lbl_saveClick},
+    {"lbl_delete", "img_delete", 1, &MacroPage::lbl_deleteClick},
+    {"lbl_cancle", "img_cancel", 1, &MacroPage::lbl_cancleClick},
+    {"lbl_REC", "img_REC", 2, &MacroPage::lbl_RECClick},
+    {"lbl_MseLeft", "img_MseLeft", 3, &MacroPage::lbl_MseLeftClick},
+    {"lbl_MseRight", "img_MseRight", 3, &MacroPage::lbl_MseRightClick},
+    {"lbl_MseMid", "img_MseMid", 3, &MacroPage::lbl_MseMidClick},
+    {"lbl_delkey", "img_delkey", 3, &MacroPage::lbl_delkeyClick},
+    {"lbl_delay", "img_delay_i", 4, &MacroPage::lbl_delayClick},
+    {"lbl_delay_d", "img_delay_d", 5, &MacroPage::lbl_delay_dClick},
+};
+
+const Button& ButtonOf(std::string_view label) {
+  return *std::find_if(std::begin(kButtons), std::end(kButtons),
+                       [label](const Button& button) { return button.label == label; });
+}
+
+std::string ButtonSkin(int group, int state) {
+  return "macro_btn" + std::to_string(group) + "_" + std::to_string(state);
+}
 } // namespace
 
 MacroPage::MacroPage(FormContext context) : Page(context) {
   AddControls(kControls);
-  Bind("lbl_cycle_max", ControlEvent::kClick, [this] { lbl_cycle_maxClick(); });
-  Bind("lbl_cycle", ControlEvent::kClick, [this] { lbl_cycleClick(); });
+  for (const Button& button : kButtons) {
+    const std::string_view label = button.label;
+    const auto click = button.click;
+    // Recording's Start/Stop gives its own feedback, after its work.
+    if (label == "lbl_REC")
+      Bind(label, ControlEvent::kClick, [this] { lbl_RECClick(); });
+    else
+      Bind(label, ControlEvent::kClick,
+           [this, label, click] { Press(label, [this, click] { (this->*click)(); }); });
+    Bind(label, ControlEvent::kMouseEnter, [this, label] { ShowButtonState(label, kHover); });
+    Bind(label, ControlEvent::kMouseLeave, [this, label] { ShowButtonState(label, kNormal); });
+  }
+  // A list's selection by mouse or keyboard shows the macro, as its click does.
+  Bind("macro_list", ControlEvent::kChange, [this] { macro_listClick(); });
+  for (std::string_view control : {"lbl_cycle_max", "lbl_cycle_max_check"})
+    Bind(control, ControlEvent::kClick, [this] { lbl_cycle_maxClick(); });
+  for (std::string_view control : {"lbl_cycle", "lbl_cycle_check"})
+    Bind(control, ControlEvent::kClick, [this] { lbl_cycleClick(); });
 }
+
+void MacroPage::SetMacroFolder(const std::string& macroDir, const std::string& key) {
+  files_ = MacroFile(macroDir, key);
+}
+
+void MacroPage::ShowButtonState(std::string_view label, int state) {
+  const Button& button = ButtonOf(label);
+  LoadPicture(button.picture, ButtonSkin(button.group, state));
+}
+
+void MacroPage::Press(std::string_view label, const std::function<void()>& work) {
+  ShowButtonState(label, kPressed);
+  try {
+    work();
+  } catch (...) {
+    ShowButtonState(label, kNormal);
+    throw;
+  }
+  host.Pause(kFeedbackMilliseconds);
+  ShowButtonState(label, kNormal);
+}
+
+// ---- the macro list ------------------------------------------------------------------------------
+
+void MacroPage::ListMacroFiles(const std::string& macroDir, std::vector<std::string>& names) const {
+  const std::vector<std::string> listed = MacroFile(macroDir, files_.Key()).ListMacroFiles();
+  names.insert(names.end(), listed.begin(), listed.end());
+}
+
+void MacroPage::FillMacroList(const std::vector<std::string>& names) {
+  mmo_macro_list = names;
+  SortMacroNames(mmo_macro_list);
+  Renumber();
+}
+
+void MacroPage::Renumber() {
+  macroCount = 0;
+  std::vector<std::string> items;
+  items.reserve(mmo_macro_list.size());
+  for (const std::string& name : mmo_macro_list) {
+    ++macroCount;
+    items.push_back(std::to_string(macroCount) + ". " + name);
+  }
+  controls.SetItems("macro_list", std::move(items));
+  controls.SetItemIndex("macro_list", -1);
+  // Exactly ten disables New; more can only come from Load, which does not count.
+  controls.SetEnabled("lbl_new", macroCount != kMacroLimit);
+}
+
+std::string MacroPage::MacroNameFromItem(std::string_view item) {
+  std::size_t digits = 0;
+  while (digits < item.size() && std::isdigit(static_cast<unsigned char>(item[digits]))) ++digits;
+  const std::string_view rest = item.substr(digits);
+  return std::string(rest.starts_with(". ") ? rest.substr(2) : rest);
+}
+
+std::vector<std::string> MacroPage::SlotOrder() const {
+  std::vector<std::string> names;
+  for (const std::string& item : controls["macro_list"].items) names.push_back(MacroNameFromItem(item));
+  return names;
+}
+
+bool MacroPage::Listed(std::string_view name) const {
+  return std::any_of(mmo_macro_list.begin(), mmo_macro_list.end(),
+                     [name](const std::string& listed) { return SameMacroName(listed, name); });
+}
+
+void MacroPage::lbl_newClick() {
+  // The text of a dialog that is cancelled is no save target.
+  dialogName_.reset();
+  MacroNameDialog dialog(skins, host, [this](const std::string& name) { return CreateMacro(name); });
+  host.ShowModal(dialog);
+}
+
+bool MacroPage::CreateMacro(const std::string& name) {
+  if (name.empty()) {
+    host.ShowMessage(std::string(kMacroNameEmpty));
+    return false;
+  }
+  if (Listed(name)) {
+    host.ShowMessage(std::string(kMacroNameExists));
+    return false;
+  }
+  if (const auto problem = MacroNameProblem(name)) {
+    host.ShowMessage(*problem);
+    return false;
+  }
+  // The file first: a macro that cannot be created is not listed either.
+  try {
+    files_.SaveMacroContent(name, {});
+  } catch (const UserError& error) {
+    host.ShowMessage(error.what());
+    return false;
+  }
+  ClearContent();
+  mmo_macro_list.push_back(name);
+  SortMacroNames(mmo_macro_list);
+  Renumber();
+  dialogName_ = name;
+  return true;
+}
+
+void MacroPage::lbl_deleteClick() {
+  const ControlState& list = controls["macro_list"];
+  if (list.itemIndex >= 0) {
+    const std::string name = MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
+    // A file that stays stays listed.
+    files_.DeleteMacroFile(name);
+    std::erase_if(mmo_macro_list, [&name](const std::string& listed) { return listed == name; });
+  }
+  Renumber();
+  ClearContent();
+}
+
+void MacroPage::lbl_loadClick() {
+  const auto chosen = host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter));
+  if (!chosen) return;
+  std::optional<std::string> failure;
+  try {
+    files_.ImportMacroFile(*chosen);
+  } catch (const UserError& error) {
+    failure = error.what();
+  }
+  FillMacroList(files_.ListMacroFiles());
+  if (failure) throw UserError(*failure);
+}
+
+void MacroPage::lbl_saveClick() {
+  if (CompileMacros) CompileMacros();
+}
+
+void MacroPage::lbl_cancleClick() {}
+
+void MacroPage::lbl_RECClick() {
+  if (StartStopRecording) StartStopRecording();
+}
+
+void MacroPage::macro_listClick() {
+  const ControlState& list = controls["macro_list"];
+  if (list.itemIndex < 0) return;
+  LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
+}
+
+// ---- the content -------------------------------------------------------------------------------
+
+void MacroPage::ClearContent() {
+  mmo_macro_content.clear();
+  ShowContent(-1);
+}
+
+void MacroPage::ShowContent(int selected) {
+  std::vector<std::string> items;
+  std::vector<int> icons;
+  const std::size_t count = mmo_macro_content.empty() ? 0 : mmo_macro_content.size() - 1;
+  items.reserve(count);
+  icons.reserve(count);
+  for (std::size_t line = 1; line < mmo_macro_content.size(); ++line) {
+    items.push_back(ContentItemText(mmo_macro_content[line]));
+    icons.push_back(ContentItemIcon(mmo_macro_content[line]));
+  }
+  controls.SetItems("macro_content", std::move(items), std::move(icons));
+  controls.SetItemIndex("macro_content", selected);
+}
+
+void MacroPage::AddContentLine(std::string line) {
+  if (mmo_macro_content.empty()) mmo_macro_content.emplace_back(kContentHeader);
+  mmo_macro_content.push_back(std::move(line));
+  controls.AddItem("macro_content", ContentItemText(mmo_macro_content.back()),
+                   ContentItemIcon(mmo_macro_content.back()));
+  controls.SetItemIndex("macro_content", static_cast<int>(mmo_macro_content.size()) - 2);
+}
+
+void MacroPage::LoadMacroContent(const std::string& name) {
+  mmo_macro_content.clear();
+  MacroContent content = files_.LoadMacroContent(name);
+  mmo_macro_content = std::move(content.lines);
+  ShowContent(-1);
+  host.ProcessMessages();
+  host.Pause(10);
+  if (content.error) throw UserError(*content.error);
+}
+
+std::optional<std::string> MacroPage::SaveTarget() const {
+  const ControlState& list = controls["macro_list"];
+  if (list.itemIndex >= 0) return MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
+  // The dialog's macro, while it is still there: a deleted one is no target.
+  if (dialogName_ && Listed(*dialogName_)) return dialogName_;
+  return std::nullopt;
+}
+
+void MacroPage::SaveMacroContent() {
+  const auto target = SaveTarget();
+  if (!target) throw UserError(std::string(kNoSaveTarget));
+  files_.SaveMacroContent(*target, mmo_macro_content);
+}
+
+void MacroPage::InsertClick(MouseButton button) {
+  InsertMouseClick(mmo_macro_content, button);
+  ShowContent(static_cast<int>(mmo_macro_content.size()) - 2);
+}
+
+void MacroPage::lbl_delkeyClick() {
+  const int item = controls["macro_content"].itemIndex;
+  if (item < 0) return;
+  // Asked first, so an edit that could not be kept is not made.
+  if (!SaveTarget()) throw UserError(std::string(kNoSaveTarget));
+  if (!DeleteKeyPress(mmo_macro_content, item)) return;
+  ShowContent(-1);
+  SaveMacroContent();
+}
+
+std::optional<int> MacroPage::SelectedDelay() const {
+  const int item = controls["macro_content"].itemIndex;
+  if (item < 0 || item + 1 >= static_cast<int>(mmo_macro_content.size())) return std::nullopt;
+  const std::string& line = mmo_macro_content[static_cast<std::size_t>(item) + 1];
+  if (!line.starts_with("0")) return std::nullopt;
+  return DelayValue(line);
+}
+
+void MacroPage::ReplaceSelectedDelay(int value) {
+  if (!SaveTarget()) throw UserError(std::string(kNoSaveTarget));
+  const int item = controls["macro_content"].itemIndex;
+  mmo_macro_content[static_cast<std::size_t>(item) + 1] = "0 " + std::to_string(value);
+  ShowContent(item);
+  SaveMacroContent();
+}
+
+void MacroPage::lbl_delayClick() {
+  if (const auto value = SelectedDelay()) ReplaceSelectedDelay(LengthenDelay(*value));
+}
+
+void MacroPage::lbl_delay_dClick() {
+  if (const auto value = SelectedDelay())
+    if (const auto shortened = ShortenDelay(*value)) ReplaceSelectedDelay(*shortened);
+}
+
+// ---- the repeat settings ------------------------------------------------------------------------
 
 // A check box reports a change of its state as a click, which runs whatever handles its clicks.
 void MacroPage::SetCheckBox(std::string_view box, bool checked) {
@@ -106,10 +472,6 @@ void MacroPage::lbl_cycleClick() {
   controls.SetVisible("lbl_cycle_check", false);
   SetCheckBox("cbCycle", false);
 }
-
-void MacroPage::ListMacroFiles(const std::string& /*macroDir*/, std::vector<std::string>& /*names*/) {}
-
-void MacroPage::FillMacroList(const std::vector<std::string>& /*names*/) {}
 
 // GM.ini only: Cycle_Max, CycleMaxFlag, Cycle, CycleFlag, Cycle_Count.
 SettingKeys MacroPage::SettingsKeys() {

@@ -2,7 +2,11 @@
 
 #include "config/SettingKey.h"
 #include "form/Page.h"
+#include "macro/MacroEditing.h"
+#include "macro/MacroFile.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,27 +16,100 @@ namespace vorlix {
 // The Macro page: the macro list, the content editor and the repeat settings.
 class MacroPage : public Page {
 public:
+  // Shown when an edit would have to be saved but no macro is its target.
+  static constexpr std::string_view kNoSaveTarget =
+      "No macro selected. Select a macro in the list, or create one with New.";
+  static constexpr std::string_view kMacroNameExists = "Macro Name already exists";
+  static constexpr std::string_view kLoadTitle = "Load";
+  static constexpr std::string_view kLoadFilter = "LoadFile(*.spm)|*.spm";
+  static constexpr int kMacroLimit = 10;
+  static constexpr int kFeedbackMilliseconds = 200;
+
   explicit MacroPage(FormContext context);
 
   // Its keys of the settings files, in file order.
   SettingKeys SettingsKeys();
 
-  int macroCount = 0;    // entries of macro_list
+  // The Macro folder and the cipher key of its files; set at start-up before the listing.
+  void SetMacroFolder(const std::string& macroDir, const std::string& key);
+  const MacroFile& Files() const { return files_; }
+
+  int macroCount = 0;    // items written by the last renumbering
   bool cycleMax = false; // lbl_cycle_max: loop the macro
   bool cycle = false;    // lbl_cycle: repeat a number of times
+  // The macro names, kept sorted ignoring case (the hidden list behind macro_list).
+  std::vector<std::string> mmo_macro_list;
+  // The content of the current macro: the header "1", then one line per item of macro_content.
+  MacroLines mmo_macro_content;
 
+  // Save runs the compilation of all macros; MainForm, which keeps the slots, provides it.
+  std::function<void()> CompileMacros;
+  // Start and stop of recording; none while no recorder is attached.
+  std::function<void()> StartStopRecording;
+
+  // Names of the macro files in `macroDir`, appended to `names`.
+  void ListMacroFiles(const std::string& macroDir, std::vector<std::string>& names) const;
+  // mmo_macro_list from `names`, then the numbered macro_list.
+  void FillMacroList(const std::vector<std::string>& names);
+  // macro_list from mmo_macro_list: "N. name", macroCount, lbl_new disabled at ten.
+  void Renumber();
+  // The names in the order of macro_list, which is the order of the device slots.
+  std::vector<std::string> SlotOrder() const;
+  static std::string MacroNameFromItem(std::string_view item);
+
+  // Page handlers.
+  void lbl_newClick();
+  void lbl_deleteClick();
+  void lbl_loadClick();
+  void lbl_saveClick();
+  void lbl_cancleClick();
+  void lbl_RECClick();
+  void macro_listClick();
+  void lbl_MseLeftClick() { InsertClick(MouseButton::kLeft); }
+  void lbl_MseRightClick() { InsertClick(MouseButton::kRight); }
+  void lbl_MseMidClick() { InsertClick(MouseButton::kMiddle); }
+  void lbl_delkeyClick();
+  void lbl_delayClick();
+  void lbl_delay_dClick();
   // Toggle "Looping": on turns Cycles off and disables the count.
   void lbl_cycle_maxClick();
   // Toggle "Cycles(1-9)": enables the count; on turns Looping off.
   void lbl_cycleClick();
 
-  // Names of the macro files in `macroDir`, appended to `names`.
-  void ListMacroFiles(const std::string& macroDir, std::vector<std::string>& names);
-  // mmo_macro_list and the numbered macro_list, macroCount and lbl_new.
-  void FillMacroList(const std::vector<std::string>& names);
+  // The "Macro Name" dialog's OK: creates the macro, or shows why not and returns false.
+  bool CreateMacro(const std::string& name);
+
+  // The selected macro's file into the content. Throws UserError with the file's error; the lines
+  // read before it stay.
+  void LoadMacroContent(const std::string& name);
+  // The content into the target's file. Throws UserError when there is no target or the file
+  // cannot be written.
+  void SaveMacroContent();
+  // The macro the content belongs to: the selected one, else the one the last "Macro Name"
+  // dialog created while it is still listed; nothing after a cancelled dialog or without one.
+  std::optional<std::string> SaveTarget() const;
+
+  // Empties the content and its list.
+  void ClearContent();
+  // Appends one line to the content, with its item, and selects it (recording writes this way).
+  void AddContentLine(std::string line);
+  // The visible content list from the lines, with the selection at `selected`.
+  void ShowContent(int selected);
 
 private:
   void SetCheckBox(std::string_view box, bool checked);
+  // A click's picture feedback around its work: pressed, the work, 200 ms, normal again.
+  void Press(std::string_view label, const std::function<void()>& work);
+  void ShowButtonState(std::string_view label, int state);
+  void InsertClick(MouseButton button);
+  // The selected content item's delay line and value, for Up Time and Down Time.
+  std::optional<int> SelectedDelay() const;
+  void ReplaceSelectedDelay(int value);
+  bool Listed(std::string_view name) const;
+
+  MacroFile files_{{}, {}};
+  // The name the last "Macro Name" dialog created; empty after a cancelled one.
+  std::optional<std::string> dialogName_;
 };
 
 } // namespace vorlix

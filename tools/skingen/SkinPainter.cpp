@@ -316,16 +316,6 @@ void KeysPage(QPainter& p, const SkinFile& f) {
 // The motifs of the other pages sit faintly in the lower right, where they do not fight the controls.
 const QPointF kMotifCentre(318, 276);
 
-void MacroPage(QPainter& p, const SkinFile& f) {
-  PagePanel(p, f);
-  constexpr std::array kBars{18, 34, 26, 52, 40, 64, 30, 46, 22, 58, 36, 14, 28, 44};
-  for (std::size_t i = 0; i < kBars.size(); ++i) {
-    const qreal x = 236 + 11.0 * i;
-    p.fillRect(QRectF(x, 352 - kBars[i], 6, kBars[i]), WithAlpha(kAccent, 34));
-  }
-  HLineGlow(p, 220, 400, 354, WithAlpha(kAccentHi, 60), 1);
-}
-
 // A framed section of a page: a darker well with a hairline edge and an accent mark beside its
 // caption, the caption label sitting at its top left.
 void FramedSection(QPainter& p, const QRectF& r) {
@@ -339,6 +329,26 @@ void FramedSection(QPainter& p, const QRectF& r) {
   p.setBrush(Qt::NoBrush);
   p.fillRect(QRectF(r.left() + 4, r.top() + 9, 2, 14), kAccent);
   HLineGlow(p, r.left() + 8, r.right() - 8, r.top() + 29, WithAlpha(kEdgeHi, 150), 1);
+}
+
+void MacroPage(QPainter& p, const SkinFile& f) {
+  using namespace layout::macro;
+  PagePanel(p, f);
+  for (const Place& section : {kListPanel, kContentPanel}) FramedSection(p, ToRect(section));
+  // A faint level meter under the file buttons, the page's motif.
+  constexpr std::array kBars{6, 10, 8, 14, 11, 16, 9, 12, 7, 15, 10, 5, 8, 12};
+  for (std::size_t i = 0; i < kBars.size(); ++i) {
+    const qreal x = 250 + 11.0 * i;
+    p.fillRect(QRectF(x, 368 - kBars[i], 6, kBars[i]), WithAlpha(kAccent, 40));
+  }
+  HLineGlow(p, 20, 400, 354, WithAlpha(kAccentHi, 60), 1);
+  for (const Place& option : {kLooping, kCycles}) {
+    p.setPen(QPen(kEdgeHi, 1));
+    p.setBrush(WithAlpha(kVoid, 200));
+    p.drawRoundedRect(ToRect(OptionBox(option)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::NoBrush);
 }
 
 void DpiPage(QPainter& p, const SkinFile& f) {

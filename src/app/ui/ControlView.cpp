@@ -195,6 +195,7 @@ void ControlView::Apply(const ControlState& state) {
     label->SetCaption(QString::fromStdString(state.caption));
     label->SetTransparent(state.transparent);
     label->SetWordWrap(state.wordWrap);
+    label->SetIndent(state.indent);
     label->SetColours(FromColour(state.fontColour), FromColour(state.fillColour));
   } else if (auto* picture = qobject_cast<SkinPicture*>(widget)) {
     // A missing file leaves the picture as it was.
@@ -205,8 +206,10 @@ void ControlView::Apply(const ControlState& state) {
   } else if (auto* list = qobject_cast<SkinListBox*>(widget)) {
     list->SetRows(ToQt(state.items), state.icons);
     list->SetIconStrip(Picture(state.iconStrip));
-    list->SetSelected(state.itemIndex);
     list->SetTopIndex(state.topIndex);
+    // A new selection is scrolled into view; the model learns the new first row as from the user.
+    list->SetSelected(state.itemIndex);
+    if (list->TopIndex() != state.topIndex) controls_.SetTopIndex(state.name, list->TopIndex());
   } else if (auto* edit = qobject_cast<SkinEdit*>(widget)) {
     edit->setMaxLength(state.maxLength > 0 ? state.maxLength : 32767);
     edit->SetDigitsOnly(state.digitsOnly);

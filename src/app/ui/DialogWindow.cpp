@@ -46,6 +46,8 @@ void DialogWindow::Exec() {
   UpdateShape();
   raise();
   activateWindow();
+  if (const std::string_view focus = dialog_.FocusControl(); !focus.empty())
+    if (QWidget* widget = view_.Widget(std::string(focus))) widget->setFocus(Qt::ActiveWindowFocusReason);
   dialog_.Shown();
   if (!dialog_.Closed()) {
     looping_ = true;

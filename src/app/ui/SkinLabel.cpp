@@ -31,6 +31,12 @@ void SkinLabel::SetWordWrap(bool wordWrap) {
   update();
 }
 
+void SkinLabel::SetIndent(int indent) {
+  if (indent == indent_) return;
+  indent_ = indent;
+  update();
+}
+
 void SkinLabel::SetColours(const QColor& text, const QColor& fill) {
   if (text == text_ && fill == fill_) return;
   text_ = text;
@@ -55,14 +61,15 @@ void SkinLabel::paintEvent(QPaintEvent*) {
   if (caption_.isEmpty()) return;
   painter.setPen(!isEnabled() ? QColor(kDisabledText) : text_.isValid() ? text_ : QColor(kText));
   const Qt::Alignment alignment = centred_ ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+  const QRect text = rect().adjusted(indent_, 0, 0, 0);
   if (!wordWrap_) {
-    painter.drawText(rect(), static_cast<int>(alignment | Qt::TextSingleLine), caption_);
+    painter.drawText(text, static_cast<int>(alignment | Qt::TextSingleLine), caption_);
     return;
   }
   // Breaks at blanks, and inside a word only when it is longer than a line (a long path).
   QTextOption option(alignment);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  painter.drawText(QRectF(rect()), caption_, option);
+  painter.drawText(QRectF(text), caption_, option);
 }
 
 } // namespace vorlix

@@ -25,6 +25,8 @@ public:
   void SetCentred(bool centred);
   void SetTransparent(bool transparent);
   void SetWordWrap(bool wordWrap);
+  // Pixels left free before the caption, where the background draws a check box.
+  void SetIndent(int indent);
   // Invalid colours restore the defaults.
   void SetColours(const QColor& text, const QColor& fill);
   bool Transparent() const { return transparent_; }
@@ -38,6 +40,7 @@ private:
   bool centred_ = false;
   bool transparent_ = true;
   bool wordWrap_ = false;
+  int indent_ = 0;
   QColor text_;
   QColor fill_;
 };

@@ -38,7 +38,7 @@ SkinListBox::SkinListBox(QWidget* parent) : QAbstractScrollArea(parent) {
   });
 }
 
-int SkinListBox::RowHeight() const { return ownerDrawn_ ? kIconSize + 2 : kTextRowHeight; }
+int SkinListBox::RowHeight() const { return ownerDrawn_ ? kIconRowHeight : kTextRowHeight; }
 
 void SkinListBox::SetRows(const QStringList& items, const std::vector<int>& icons) {
   items_ = items;
@@ -64,7 +64,17 @@ void SkinListBox::SetOwnerDrawn(bool ownerDrawn) {
 void SkinListBox::SetSelected(int index) {
   if (index == selected_) return;
   selected_ = index;
+  ScrollToSelected();
   viewport()->update();
+}
+
+void SkinListBox::ScrollToSelected() {
+  if (selected_ < 0) return;
+  const int visibleRows = std::max(1, viewport()->height() / RowHeight());
+  if (selected_ < TopIndex())
+    SetTopIndex(selected_);
+  else if (selected_ >= TopIndex() + visibleRows)
+    SetTopIndex(selected_ - visibleRows + 1);
 }
 
 void SkinListBox::SetTopIndex(int index) {
@@ -108,11 +118,15 @@ void SkinListBox::paintEvent(QPaintEvent*) {
       painter.fillRect(line, kHover);
     int textLeft = kPadding;
     if (ownerDrawn_) {
+      // The strip's 24-pixel cells are drawn into a square two pixels smaller than the row.
       const int icon = row < static_cast<int>(icons_.size()) ? icons_[static_cast<std::size_t>(row)] : 0;
-      if (!strip_.isNull() && icon >= 0 && (icon + 1) * kIconSize <= strip_.width())
-        painter.drawPixmap(QPoint(kPadding, y + (rowHeight - kIconSize) / 2), strip_,
+      const int side = rowHeight - 2;
+      if (!strip_.isNull() && icon >= 0 && (icon + 1) * kIconSize <= strip_.width()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(kPadding, y + 1, side, side), strip_,
                            QRect(icon * kIconSize, 0, kIconSize, kIconSize));
-      textLeft += kIconSize + kPadding;
+      }
+      textLeft += side + kPadding;
     }
     painter.setPen(isEnabled() ? kText : kDisabledText);
     painter.drawText(line.adjusted(textLeft, 0, -kPadding, 0),
@@ -155,11 +169,9 @@ void SkinListBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   SelectByUser(std::clamp(selected_ + step, 0, static_cast<int>(items_.size()) - 1));
-  const int visibleRows = std::max(1, viewport()->height() / RowHeight());
-  if (selected_ < TopIndex())
-    verticalScrollBar()->setValue(selected_);
-  else if (selected_ >= TopIndex() + visibleRows)
-    verticalScrollBar()->setValue(selected_ - visibleRows + 1);
+  const int top = TopIndex();
+  ScrollToSelected();
+  if (TopIndex() != top) emit scrolledByUser(TopIndex());
 }
 
 void SkinListBox::resizeEvent(QResizeEvent* event) {

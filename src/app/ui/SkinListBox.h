@@ -16,6 +16,8 @@ class SkinListBox : public QAbstractScrollArea {
   Q_OBJECT
 public:
   static constexpr int kIconSize = 24;
+  // Owner-drawn rows show their icon scaled to two pixels less than this.
+  static constexpr int kIconRowHeight = 20;
 
   explicit SkinListBox(QWidget* parent = nullptr);
 
@@ -46,6 +48,8 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Scrolls so the selected row is in view.
+  void ScrollToSelected();
   int RowAt(int y) const;
   void UpdateScrollRange();
   void SelectByUser(int index);

@@ -552,7 +552,7 @@ TEST_F(MainFormTest, RepeatTogglesWriteTheWheelSettingAgain) {
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
-// Apply's macro phase compiles the macro files next to the program into the slots the form keeps:
+// Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps:
 // a slot the compilation does not reach keeps what it had, and a file error is shown with the
 // window left usable.
 TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
@@ -560,6 +560,7 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   f.DetectHIDDeviceCounterTimer();
   const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
   files.SaveMacroContent("a", {"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"});
+  f.macroPage.FillMacroList(files.ListMacroFiles());
   f.macroSlots[5].fill(0x55);
   f.ApplyClick();
   EXPECT_THAT(host.messages, ::testing::IsEmpty());
@@ -575,6 +576,7 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   EXPECT_EQ(f.macroSlots[5][0], 0x55);
 
   std::ofstream(fs::path(f.appPaths.macroDir) / "b.spm", std::ios::binary) << "zz\r\n";
+  f.macroPage.FillMacroList(files.ListMacroFiles());
   f.ApplyClick();
   EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
   EXPECT_TRUE(Control("Apply").enabled);

@@ -3,6 +3,8 @@
 #include "device/VirtualMouse.h"
 #include "form/MessageDialog.h"
 #include "form/NameCheck.h"
+#include "form/UserError.h"
+#include "macro/MacroNameDialog.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
 
@@ -60,6 +62,12 @@ protected:
            NameDialog dialog(form->skins, host, form->controls, form->modeImages);
            check(dialog.Controls(), dialog.Handlers());
          }},
+        {"macro name dialog",
+         [this](const auto& check) {
+           auto form = NewForm();
+           MacroNameDialog dialog(form->skins, host, [](const std::string&) { return false; });
+           check(dialog.Controls(), dialog.Handlers());
+         }},
     };
   }
 
@@ -88,6 +96,8 @@ TEST_F(NameCheckTest, EveryHandlerRunsWithoutNamingAnUnknownControl) {
         } catch (const std::out_of_range& error) {
           ADD_FAILURE() << window.name << ": " << binding.control << "." << EventName(binding.event) << ": "
                         << error.what();
+        } catch (const UserError&) {
+          // A refusal the user is told about (nothing selected): the handler knew its controls.
         }
       }
     });
