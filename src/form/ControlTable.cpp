@@ -74,9 +74,18 @@ void ControlTable::SetChecked(std::string_view name, bool checked) {
 void ControlTable::SetCaption(std::string_view name, std::string_view caption) {
   const ControlState& control = (*this)[name];
   std::string text(caption);
-  if (control.kind == ControlKind::kEdit && control.maxLength > 0 &&
-      text.size() > static_cast<std::size_t>(control.maxLength))
-    text.resize(static_cast<std::size_t>(control.maxLength));
+  if (control.kind == ControlKind::kEdit && control.maxLength > 0) {
+    // The limit counts characters, as the edit the user types into does; a character of several
+    // UTF-8 bytes is kept whole or left out whole.
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+      if (++characters > control.maxLength) {
+        text.resize(i);
+        break;
+      }
+    }
+  }
   Change(name, &ControlState::caption, std::move(text));
 }
 void ControlTable::SetPicture(std::string_view name, std::string_view picture) {

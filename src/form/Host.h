@@ -34,7 +34,8 @@ public:
   // Shows `dialog` modally until one of its handlers closes it; its result tells how it ended
   // (kNone when the window system closed it).
   virtual void ShowModal(Dialog& dialog) = 0;
-  // A modal open-file chooser; nullopt when the user cancels. `filter` is "Name (*.ext)".
+  // A modal open-file chooser; nullopt when the user cancels. `filter` holds pairs of a
+  // description and its patterns, all separated by "|": "LoadFile(*.spm)|*.spm".
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) = 0;
 };
 

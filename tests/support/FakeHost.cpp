@@ -25,8 +25,9 @@ void FakeHost::ShowBusyWindow() {
 
 void FakeHost::HideBusyWindow() { busyVisible = false; }
 
-std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, const std::string&) {
+std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
   fileRequests.push_back(title);
+  fileFilters.push_back(filter);
   if (fileAnswers.empty()) return std::nullopt;
   auto answer = fileAnswers.front();
   fileAnswers.erase(fileAnswers.begin());

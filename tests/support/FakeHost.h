@@ -38,6 +38,7 @@ public:
   std::vector<std::string> messages;                   // every ShowMessage text, in order
   std::vector<std::optional<std::string>> fileAnswers; // consumed front to back; empty = cancel
   std::vector<std::string> fileRequests;               // titles asked for
+  std::vector<std::string> fileFilters;                // their filters
   std::vector<std::vector<std::string>> dialogScripts; // consumed front to back
   std::vector<std::string> dialogsShown;               // captions, in order
   // Runs when a dialog is shown, before its script: a test may inspect or drive it.

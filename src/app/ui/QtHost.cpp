@@ -54,11 +54,41 @@ void QtHost::ShowModal(Dialog& dialog) {
   window.Exec();
 }
 
+QString QtFileFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    // Qt reads the patterns from the last parentheses of each filter.
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+// The chooser is Qt's own dialog dressed in the window's colours, so it looks like the program
+// and not like the toolkit's grey default.
+constexpr const char* kChooserStyle =
+    "QWidget { background: #16191d; color: #ffffff; selection-background-color: #008080; }"
+    "QLineEdit, QComboBox, QListView, QTreeView { background: #121519; border: 1px solid #2a313a; }"
+    "QHeaderView::section { background: #1d2227; color: #c8d0d8; border: 0; padding: 3px; }"
+    "QPushButton, QToolButton { background: #2a313a; border: 1px solid #2a313a; padding: 4px 12px; }"
+    "QPushButton:hover, QToolButton:hover { border-color: #00c0c0; }"
+    "QPushButton:disabled { color: #7d8790; }"
+    "QScrollBar { background: #121519; width: 8px; height: 8px; }"
+    "QScrollBar::handle { background: #2a313a; border-radius: 3px; }"
+    "QScrollBar::handle:hover { background: #008080; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }";
+} // namespace
+
 std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
-  const QString file = QFileDialog::getOpenFileName(dialogParent_, QString::fromStdString(title), QString(),
-                                                    QString::fromStdString(filter));
-  if (file.isEmpty()) return std::nullopt;
-  return file.toStdString();
+  QFileDialog chooser(dialogParent_, QString::fromStdString(title), QString(), QtFileFilter(filter));
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setFileMode(QFileDialog::ExistingFile);
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  chooser.setStyleSheet(kChooserStyle);
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return std::nullopt;
+  return chooser.selectedFiles().front().toStdString();
 }
 
 } // namespace vorlix

@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
+
 namespace vorlix {
+
+// A chooser filter "Name|*.a;*.b|..." as Qt writes it: "Name (*.a *.b);;...".
+QString QtFileFilter(const std::string& filter);
 
 class BusyWindow;
 class PixmapCache;

@@ -129,6 +129,11 @@ TEST(ControlTable, EditTextIsCutToItsMaximumLength) {
   table.Add(edit);
   table.SetCaption("edt_cycle", "12345");
   EXPECT_EQ(table["edt_cycle"].caption, "123");
+  // Characters, not bytes: a two-byte letter is kept whole.
+  table.SetCaption("edt_cycle", "\u00e9\u00e9\u00e9\u00e9");
+  EXPECT_EQ(table["edt_cycle"].caption, "\u00e9\u00e9\u00e9");
+  table.SetCaption("edt_cycle", "ab\u00e9");
+  EXPECT_EQ(table["edt_cycle"].caption, "ab\u00e9");
 }
 
 } // namespace
