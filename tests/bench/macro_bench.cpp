@@ -1,8 +1,10 @@
 // Saving and loading a macro file enciphers or deciphers every line: measure a 200-line file.
 // Save and Apply compile every macro from its file: measure ten 500-line macros.
+// Selecting a macro loads it into the page's content list: measure a 500-line macro.
 #include "macro/DesCipher.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
+#include "macro/MacroPage.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 
@@ -80,5 +82,22 @@ void BM_CompileTenMacros(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);
 }
 BENCHMARK(BM_CompileTenMacros)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMacroIntoContentList(benchmark::State& state) {
+  const vorlix::test::TempDir dir;
+  vorlix::ControlTable controls;
+  vorlix::Bindings bindings;
+  vorlix::Skins skins;
+  vorlix::test::FakeHost host;
+  vorlix::MacroPage page({controls, bindings, skins, host});
+  page.SetMacroFolder(dir.Path().string(), std::string(kKey));
+  page.Files().SaveMacroContent("long", MacroContent(500));
+  for (auto _ : state) {
+    page.LoadMacroContent("long");
+    benchmark::DoNotOptimize(controls["macro_content"].items.size());
+  }
+  state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_LoadMacroIntoContentList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "form/UserError.h"
 #include "macro/DesCipher.h"
 #include "macro/MacroCompiler.h"
+#include "macro/MacroEditing.h"
 #include "macro/MacroFile.h"
 
 #include <cstddef>
@@ -43,6 +44,18 @@ void Compile(const std::vector<std::string>& lines, std::uint8_t settings) {
   }
 }
 
+// The editor shows and edits whatever a file held: every line must show, and Delete Key at any
+// item must leave fewer lines or the same ones.
+void Edit(std::vector<std::string> lines, std::uint8_t settings) {
+  for (const std::string& line : lines) {
+    (void)vorlix::ContentItemText(line);
+    if (vorlix::ContentItemIcon(line) > 2) __builtin_trap();
+  }
+  const std::size_t before = lines.size();
+  const bool removed = vorlix::DeleteKeyPress(lines, settings % 8);
+  if (removed ? lines.size() >= before : lines.size() != before) __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode & 0x80) {
     const std::vector<std::string> lines = vorlix::SplitFileLines(text);
     Compile(lines, mode & 0x7F);
+    Edit(lines, mode);
     // What the editor holds must save and load back unchanged.
     std::string file;
     for (const std::string& line : lines) {
@@ -67,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vorlix::MacroContent content = vorlix::DecipherMacroText(text, kKey);
     if (!content.error && content.lines.size() != vorlix::SplitFileLines(text).size()) __builtin_trap();
     Compile(content.lines, mode);
+    Edit(content.lines, mode);
   }
   return 0;
 }
