@@ -9,9 +9,9 @@
 
 namespace vorlix {
 
-// A list of text rows in the window's colours, one of them selected. Owner-drawn lists put a
-// 24 x 24 icon from a picture strip before each text. The list reports what the user did;
-// what it shows is set from outside, without signals.
+// A list of text rows in the window's colours, one of them selected. Owner-drawn lists put an
+// icon from a strip of 24 x 24 cells, scaled to their row, before each text. The list reports what the user
+// did; what it shows is set from outside, without signals.
 class SkinListBox : public QAbstractScrollArea {
   Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
   void SetSelected(int index);
   void SetTopIndex(int index);
   int Selected() const { return selected_; }
+  const QStringList& Rows() const { return items_; }
   int TopIndex() const;
   int RowHeight() const;
 
