@@ -394,9 +394,12 @@ void MacroPage::SaveMacroContent() {
   files_.SaveMacroContent(*target, mmo_macro_content);
 }
 
+// Kept in the macro's file at once, so a click is not lost by selecting another macro and reaches
+// the mouse at the next Apply; with no macro to keep it in it waits in the editor.
 void MacroPage::InsertClick(MouseButton button) {
   InsertMouseClick(mmo_macro_content, button);
   ShowContent(static_cast<int>(mmo_macro_content.size()) - 2);
+  if (SaveTarget()) SaveMacroContent();
 }
 
 void MacroPage::lbl_delkeyClick() {

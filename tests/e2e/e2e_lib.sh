@@ -57,3 +57,22 @@ wait_window() {
   return 1
 }
 
+
+# A working folder $cwd as a new bundle lays it out: the skins linked, the factory files and
+# working copies of them; private temporary and runtime folders for the program.
+make_working_folder() {
+  local skins=$1 assets=$2
+  mkdir -p "$work/run/tmp" "$work/run/xdg" "$cwd/configure" "$cwd/data"
+  chmod 700 "$work/run/xdg"
+  export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
+  ln -s "$skins" "$cwd/skins"
+  local dir file
+  for dir in configure data; do
+    for file in "$assets/$dir"/Default_*; do
+      cp "$file" "$cwd/$dir/"
+      cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
+    done
+  done
+}
+
+section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }

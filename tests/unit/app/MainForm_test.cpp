@@ -552,6 +552,24 @@ TEST_F(MainFormTest, RepeatTogglesWriteTheWheelSettingAgain) {
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
+// Start-up makes the Macro folder next to the program when it is missing, and lists what it
+// holds into the Macro page, numbered, nothing selected, with "New" off at ten.
+TEST_F(MainFormTest, StartupListsTheMacroFolderIntoTheMacroPage) {
+  fs::create_directories(dir / "bin" / "Macro");
+  const MacroFile files((dir / "bin" / "Macro").string(), std::string(ProgramSettings::kDefaultMacroFileKey));
+  for (const char* name : {"b", "A", "c"}) files.SaveMacroContent(name, {});
+  MainForm& f = Created();
+  EXPECT_THAT(Control("macro_list").items, ElementsAre("1. A", "2. b", "3. c"));
+  EXPECT_EQ(Control("macro_list").itemIndex, -1);
+  EXPECT_TRUE(Control("lbl_new").enabled);
+  EXPECT_EQ(f.macroPage.macroCount, 3);
+
+  fs::remove_all(dir / "bin" / "Macro");
+  Created();
+  EXPECT_TRUE(fs::is_directory(dir / "bin" / "Macro"));
+  EXPECT_THAT(Control("macro_list").items, ::testing::IsEmpty());
+}
+
 // Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps:
 // a slot the compilation does not reach keeps what it had, and a file error is shown with the
 // window left usable.

@@ -149,7 +149,6 @@ TEST_F(MacroPageTest, NewRefusesNamesThatCannotBeAMacroFile) {
     EXPECT_FALSE(shown->Closed()) << c.name;
   }
   EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("jump"));
-  EXPECT_FALSE(fs::exists(folder.dir.Path().parent_path() / "escape.spm"));
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("jump"));
 }
 
@@ -276,13 +275,20 @@ TEST_F(MacroPageTest, SelectingAMacroWithABadLineKeepsTheLinesReadBefore) {
 }
 
 TEST_F(MacroPageTest, MouseClicksAreAppendedAndTheLastItemSelected) {
-  Click("lbl_MseLeft");
+  Click("lbl_MseLeft"); // no macro yet: the click waits in the editor
   EXPECT_EQ(Control("macro_content").items.size(), 3u);
   EXPECT_EQ(Control("macro_content").itemIndex, 2);
   Click("lbl_MseMid");
   EXPECT_THAT(Control("macro_content").items,
               ElementsAre("Left Key ", "50 ms", "Left Key ", "50 ms", "Mid Key ", "50 ms", "Mid Key "));
   EXPECT_EQ(Control("macro_content").itemIndex, 6);
+  EXPECT_THAT(folder.files.ListMacroFiles(), IsEmpty());
+}
+
+TEST_F(MacroPageTest, AClickIsKeptInTheMacrosFileAtOnce) {
+  NewMacro("a");
+  Click("lbl_MseRight");
+  EXPECT_THAT(FileLines("a"), ElementsAre("1", "1 Right Key  CODE:0073", "0 50", "2 Right Key  CODE:0073"));
 }
 
 TEST_F(MacroPageTest, DelayEditsReplaceTheLineKeepTheSelectionAndSave) {

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# End-to-end check of the Macro page on a private X server with the virtual mouse: a macro made
+# with "New" and the name dialog, a left click inserted with "Mouse Left", then "Apply": the
+# macro's file deciphers to the click and the virtual mouse holds its compiled image in slot 0.
+# Usage: macro_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder>
+set -uo pipefail
+
+program=$(realpath "$1")
+skins=$(realpath "$2")
+assets=$(realpath "$3")
+source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
+
+# The Macro folder sits next to the executable: a copy of it keeps the build tree clean.
+bin=$work/bin
+cwd=$work/cwd
+mkdir -p "$bin"
+cp "$program" "$bin/"
+make_working_folder "$skins" "$assets"
+
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+slot0() { for i in $(seq 0 "$1"); do printf '%s ' "$(section_value "$cwd/virtual-mouse.ini" Macro0 "Data$i")"; done; }
+
+start_xvfb
+(cd "$cwd" && exec "$bin/$(basename "$program")") >"$work/program.log" 2>&1 &
+app_pid=$!
+wid=$(wait_window) || {
+  fail "no window"
+  cat "$work/program.log"
+  exit 1
+}
+sleep 3.5 # the connection watch finds the mouse
+[[ -d $bin/Macro ]] && pass "the Macro folder is made next to the program" || fail "no Macro folder"
+
+click 528 116 # the "Macro" tab
+sleep 0.5
+click 460 475 # "New"
+dialog=
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '^Macro Name$' 2>/dev/null | head -1)
+  [[ -n $dialog ]] && break
+  sleep 0.1
+done
+if [[ -n $dialog ]]; then
+  pass "New opens the Macro Name dialog"
+  xdotool type --delay 20 "jump"
+  xdotool mousemove --window "$dialog" 95 126 click 1 # "OK"
+  sleep 0.5
+else
+  fail "no Macro Name dialog"
+fi
+[[ -f $bin/Macro/jump.spm && ! -s $bin/Macro/jump.spm ]] && pass "OK made the empty file jump.spm" ||
+  fail "no empty jump.spm"
+
+click 758 203 # "Mouse Left"
+sleep 0.6
+lines=$(tr -d '\r' <"$bin/Macro/jump.spm" 2>/dev/null | grep -c .)
+[[ $lines == 4 ]] && pass "the click is in the macro's file: header, down, delay, up" ||
+  fail "jump.spm holds $lines lines"
+
+click 528 562 # "Apply"
+want="16 2 2 4 0 113 1 0 0 0 "
+got=
+for _ in $(seq 150); do
+  got=$(slot0 9)
+  [[ $got == "$want" ]] && break
+  sleep 0.1
+done
+[[ $got == "$want" ]] && pass "slot 0 of the mouse holds the compiled click" ||
+  fail "slot 0 holds '$got', expected '$want'"
+if [[ -n ${VORLIX_SCREENSHOT_DIR:-} ]]; then
+  mkdir -p "$VORLIX_SCREENSHOT_DIR"
+  import -window root "$VORLIX_SCREENSHOT_DIR/macro_page.png" 2>/dev/null
+fi
+kill -TERM "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+
+echo "$failures failure(s)"
+((failures == 0))
