@@ -274,6 +274,24 @@ TEST_F(MacroPageTest, SelectingAMacroWithABadLineKeepsTheLinesReadBefore) {
   EXPECT_THAT(Control("macro_content").items, ElementsAre("A"));
 }
 
+// A file removed behind the program's back between listing and selecting: its message, an empty
+// content, and the list as it was.
+TEST_F(MacroPageTest, SelectingAMacroWhoseFileVanishedSaysSo) {
+  folder.Save("a", {"1 A CODE:0004"});
+  List();
+  page.mmo_macro_content = {"1", "0 50"};
+  fs::remove(folder.dir.Path() / "a.spm");
+  controls.SetItemIndex("macro_list", 0);
+  try {
+    page.macro_listClick();
+    ADD_FAILURE() << "no message";
+  } catch (const UserError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("a.spm"));
+  }
+  EXPECT_THAT(page.mmo_macro_content, IsEmpty());
+  EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a"));
+}
+
 TEST_F(MacroPageTest, MouseClicksAreAppendedAndTheLastItemSelected) {
   Click("lbl_MseLeft"); // no macro yet: the click waits in the editor
   EXPECT_EQ(Control("macro_content").items.size(), 3u);
