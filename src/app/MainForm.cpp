@@ -75,8 +75,8 @@ constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : deviceLink(bus, host), frame({controls, bindings, skins, host}),
-      keysPage({controls, bindings, skins, host}, functionMenu), macroPage({controls, bindings, skins, host}),
-      dpiPage({controls, bindings, skins, host}, modeImages),
+      keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
+      macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
@@ -95,6 +95,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
     keysPage.ClearKeyTargets();
   };
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
+  keysPage.macroNames = [this] { return MacroNamesInSlotOrder(); };
   CollectSettingKeys();
 }
 
@@ -172,6 +173,13 @@ MacroSlots MainForm::CompileMacroSlots() {
   if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
   if (compiled.error) throw UserError(*compiled.error);
   return macroSlots;
+}
+
+// The macro picker lists the macros as the device numbers them, so its index is the slot.
+std::vector<std::string> MainForm::MacroNamesInSlotOrder() {
+  CreateMacroDir();
+  const ProgramSettings settings = ProgramSettings::Load(appPaths.configureDir);
+  return MacroSlotOrder(MacroFile(appPaths.macroDir, settings.MacroFileKey).ListMacroFiles());
 }
 
 void MainForm::Step(std::string_view name) {

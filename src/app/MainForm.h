@@ -183,6 +183,8 @@ public:
 private:
   // Apply's macro phase: the macro files into `macroSlots`.
   MacroSlots CompileMacroSlots();
+  // The macro names in device slot order, for the macro picker.
+  std::vector<std::string> MacroNamesInSlotOrder();
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace vorlix {
+
+// A drop-down list in the window's colours: black field, white text, teal selection.
+class SkinComboBox : public QComboBox {
+  Q_OBJECT
+public:
+  explicit SkinComboBox(QWidget* parent = nullptr);
+
+  // Shows `items` with entry `selected` (-1: none) without reporting a selection.
+  void SetRows(const QStringList& items, int selected);
+};
+
+} // namespace vorlix
