@@ -10,6 +10,7 @@
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
+#include "ui/ConnectedWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,38 +30,14 @@ class KeysPageTest : public QObject {
   Q_OBJECT
 
 private:
-  struct Window {
-    explicit Window(const QString& workDir)
-        : form(bus, system, host,
-               {workDir.toStdString(), (workDir + "/vorlix-driver").toStdString(), 1280, 1024}),
-          window(form, host) {
-      window.Create();
-      window.show();
-      form.DetectHIDDeviceCounterTimer();
-      Settle();
-    }
-    void Settle() {
-      QCoreApplication::processEvents();
-      window.Refresh();
-    }
-    QWidget* At(const char* control) const { return window.Widget(control); }
-    void Click(const char* control, QPoint at = QPoint(3, 3)) {
-      QTest::mouseClick(At(control), Qt::LeftButton, Qt::NoModifier, at);
-      Settle();
-    }
+  struct Window : test::ConnectedWindow {
+    using ConnectedWindow::ConnectedWindow;
     // The pointer moves onto the control, as a real move does.
     void Hover(const char* control) {
       QTest::mouseMove(At(control), QPoint(5, 5));
       Settle();
     }
-    bool Shown(const char* control) const { return At(control)->isVisible(); }
     QPoint WindowPlace(const char* control) const { return At(control)->mapTo(&window, QPoint(0, 0)); }
-
-    test::FakeHost host;
-    VirtualMouse bus;
-    test::RecordingSystemSettings system;
-    MainForm form;
-    MainWindow window;
   };
 
   std::unique_ptr<QTemporaryDir> work_;
@@ -69,20 +46,13 @@ private slots:
   void init() {
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(work_->isValid());
-    const QString skins = work_->path() + "/skins";
-    QVERIFY(QDir().mkpath(skins));
-    QImage base(905, 633, QImage::Format_ARGB32);
-    base.fill(QColor(0x30, 0x30, 0x30));
-    QVERIFY(base.save(skins + "/basemap.png"));
-    for (const char* name :
-         {"title_base_1", "title_base_2", "title_base_3", "btn_base",     "macro_base",   "dpi_base",
-          "led_base",     "sys_base",     "mode_base_1",  "macro_btn1_1", "macro_btn2_1", "macro_btn3_1",
-          "macro_btn4_1", "macro_btn5_1", "report_1",     "led_base_1",   "10Keys",       "9Keys",
-          "8Keys",        "7Keys",        "5Keys",        "4Keys",        "other"}) {
-      QImage picture(8, 8, QImage::Format_ARGB32);
-      picture.fill(QColor(0x1d, 0x22, 0x28));
-      QVERIFY(picture.save(skins + "/" + name + ".png"));
-    }
+    QVERIFY(test::WriteSkins(work_->path() + "/skins",
+                             {"title_base_1", "title_base_2", "title_base_3", "btn_base",     "macro_base",
+                              "dpi_base",     "led_base",     "sys_base",     "mode_base_1",  "macro_btn1_1",
+                              "macro_btn2_1", "macro_btn3_1", "macro_btn4_1", "macro_btn5_1", "report_1",
+                              "led_base_1",   "10Keys",       "9Keys",        "8Keys",        "7Keys",
+                              "5Keys",        "4Keys",        "other"},
+                             QColor(0x1d, 0x22, 0x28)));
   }
 
   void cleanup() { work_.reset(); }
