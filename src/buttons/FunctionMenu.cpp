@@ -12,7 +12,9 @@ using enum ControlKind;
 using enum KeyMenuPanel;
 
 constexpr Colour kWhite = 0xFFFFFF;
-constexpr int kRowPixels = 13;
+// The window's face runs wider than the rows were drawn for; at 12 pixels the longest captions
+// ("Gaming Configuration") stay clear of their markers and "10" of its row.
+constexpr int kRowPixels = 12;
 
 struct PanelRow {
   KeyMenuPanel panel;

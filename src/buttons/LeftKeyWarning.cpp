@@ -10,13 +10,17 @@ namespace {
 
 using enum ControlKind;
 
+// The window's face runs wider than the dialog was drawn for: the sentence fits its 276 pixels at
+// 16 pixels, not at the picker title's 19.
+constexpr int kTextPixels = 16;
+
 constexpr ControlRow kControls[] = {
     {.name = "img_leftkeybase", .kind = kPicture, .place = {2, 2, 293, 154}},
     {.name = "lbl_title",
      .kind = kLabel,
      .place = {6, 40, 276, 26},
      .caption = LeftKeyWarning::kText,
-     .fontPixels = dialoglook::kTitlePixels,
+     .fontPixels = kTextPixels,
      .bold = true,
      .centred = true,
      .fontColour = dialoglook::kWhite},

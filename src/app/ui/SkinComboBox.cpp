@@ -1,5 +1,7 @@
 #include "app/ui/SkinComboBox.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalBlocker>
 
 namespace vorlix {
@@ -25,6 +27,18 @@ void SkinComboBox::SetRows(const QStringList& items, int selected) {
     addItems(items);
   }
   setCurrentIndex(selected);
+}
+
+void SkinComboBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre(width() - 9.0, height() / 2.0 + 1.0);
+  QPainterPath arrow(centre + QPointF(-4, -2));
+  arrow.lineTo(centre + QPointF(4, -2));
+  arrow.lineTo(centre + QPointF(0, 2.5));
+  arrow.closeSubpath();
+  painter.fillPath(arrow, isEnabled() ? QColor(0x1e, 0xcc, 0xc2) : QColor(0x5a, 0x63, 0x6c));
 }
 
 } // namespace vorlix

@@ -12,6 +12,10 @@ public:
 
   // Shows `items` with entry `selected` (-1: none) without reporting a selection.
   void SetRows(const QStringList& items, int selected);
+
+protected:
+  // The style sheet hides the arrow; a small one of our own shows that the field drops down.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace vorlix
