@@ -14,16 +14,9 @@ macros=$(realpath "$4")
 source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
 cwd=$work/cwd
-mkdir -p "$work/run/tmp" "$work/run/xdg" "$cwd/configure" "$cwd/data" "$work/bin/Macro"
-chmod 700 "$work/run/xdg"
-export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg XDG_CONFIG_HOME=$work/run/config
-ln -s "$skins" "$cwd/skins"
-for dir in configure data; do
-  for file in "$assets/$dir"/Default_*; do
-    cp "$file" "$cwd/$dir/"
-    cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
-  done
-done
+lay_out_working_folder "$assets" "$skins"
+export XDG_CONFIG_HOME=$work/run/config
+mkdir -p "$work/bin/Macro"
 # The Macro folder lies next to the executable: a copy of the program gets a folder of its own,
 # holding two macros (Fire, Jump: device slots 0 and 1).
 cp "$source_program" "$work/bin/"
@@ -41,7 +34,6 @@ marker=119
   done
 } >"$cwd/virtual-mouse.ini"
 
-section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }
 section_bytes() { # file section first last
   local out=() i
   for i in $(seq "$3" "$4"); do out+=("$(section_value "$1" "$2" "Data$i")"); done
@@ -81,12 +73,7 @@ hover 640 351                 # "Gaming Configuration" (row 1): its panel at (70
 hover 790 452                 # "Macro" (row 4)
 shot keys_menu_gaming_macro
 click 790 452
-dialog=
-for _ in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --name '^Macro Select$' 2>/dev/null | head -1)
-  [[ -n $dialog ]] && break
-  sleep 0.1
-done
+dialog=$(wait_dialog '^Macro Select$')
 if [[ -n $dialog ]]; then
   pass "the Macro row opens the macro picker"
   xdotool mousemove --window "$dialog" 123 78 click 1 # the list
@@ -104,12 +91,7 @@ fi
 click 619 207
 hover 640 211                 # "Mouse Keys" (row 0): its panel at (707, 200)
 click 790 264                 # "Right Key" (row 2)
-warning=
-for _ in $(seq 50); do
-  warning=$(xdotool search --onlyvisible --name "^Please Keep One 'Left Key'!\$" 2>/dev/null | head -1)
-  [[ -n $warning ]] && break
-  sleep 0.1
-done
+warning=$(wait_dialog "^Please Keep One 'Left Key'!\$")
 if [[ -n $warning ]]; then
   pass "taking the Left Key off Key1 shows the warning"
   shot keys_left_key_warning

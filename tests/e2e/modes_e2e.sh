@@ -15,17 +15,7 @@ assets=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
 cwd=$work/cwd
-mkdir -p "$work/run/tmp" "$work/run/xdg" "$cwd/configure" "$cwd/data"
-chmod 700 "$work/run/xdg"
-export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
-ln -s "$skins" "$cwd/skins"
-# A working folder as a new bundle lays it out: factory files and working copies of them.
-for dir in configure data; do
-  for file in "$assets/$dir"/Default_*; do
-    cp "$file" "$cwd/$dir/"
-    cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
-  done
-done
+lay_out_working_folder "$assets" "$skins"
 # The mouse starts with a marker byte in every mode, so a mode Apply missed still holds it.
 marker=119
 write_marked_mouse() {
@@ -66,7 +56,6 @@ default_x=691
 command_y=562
 
 ini_value() { grep -a -m1 "^$2=" "$1" | tr -d '\r' | cut -d= -f2-; }
-section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }
 
 wait_applied() {
   for _ in $(seq 150); do
@@ -89,12 +78,7 @@ if ready_window; then
   click $mode3_x $mode_y 3
   sleep 0.3
   click 246 525 # "Save As Name", just above the tile
-  dialog=
-  for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name '^Configure New Name$' 2>/dev/null | head -1)
-    [[ -n $dialog ]] && break
-    sleep 0.1
-  done
+  dialog=$(wait_dialog '^Configure New Name$')
   if [[ -n $dialog ]]; then
     pass "right click on the selected mode offers the name dialog"
     xdotool mousemove --window "$dialog" 237 107 click 1
