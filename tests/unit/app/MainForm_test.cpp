@@ -633,5 +633,32 @@ TEST_F(MainFormTest, MacroPickerOnAMissingFolderListsNothing) {
   EXPECT_EQ(Control("Key1").caption, "Left Key");
 }
 
+// Apply lets messages run between its steps: an assignment clicked meanwhile, even again and again,
+// lands whole in the working and stored images, and Apply still ends with the labels back.
+TEST_F(MainFormTest, AssignmentsClickedDuringApplyLandWholeAndApplyEnds) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeBar.pnl_modeClick(2);
+  int clicks = 0;
+  host.onMessages = [&] {
+    if (clicks >= 6) return;
+    ++clicks;
+    f.bindings.Dispatch("Key2", ControlEvent::kClick);
+    f.bindings.Dispatch(clicks % 2 ? "lbl_office_copy" : "lbl_office_paste", ControlEvent::kClick);
+  };
+  f.ApplyClick();
+  host.onMessages = nullptr;
+  EXPECT_EQ(clicks, 6);
+  EXPECT_EQ(Control("Key2").caption, "Paste");
+  const std::size_t slot = modebyte::ButtonSlot(2);
+  EXPECT_THAT(
+      std::vector<int>(f.modeImages.Stored(2).begin() + slot, f.modeImages.Stored(2).begin() + slot + 3),
+      ElementsAre(3, 1, 25));
+  EXPECT_TRUE(Control("Apply").enabled);
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(f.keysPage.Target());
+}
+
 } // namespace
 } // namespace vorlix

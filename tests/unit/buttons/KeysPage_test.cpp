@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,40 @@ TEST_F(KeysPageTest, LoadedCaptionsReachTheLabelsAndTheRule) {
   EXPECT_EQ(Caption(3), ""); // a missing key leaves the label empty
   Assign(1, "lbl_office_paste");
   EXPECT_EQ(Warnings(), 0);
+}
+
+// Clicks, moves and leaves in any order, also on controls the pointer could not reach just then,
+// with a damaged settings file's empty labels half of the time: one target at most, one sub-panel
+// at most, at most one warning per event, and nothing outside the button slots changes.
+TEST_F(KeysPageTest, EventsInAnyOrderKeepTheMenuAndTheImageConsistent) {
+  std::vector<std::pair<std::string, ControlEvent>> events;
+  for (const auto& binding : bindings.All()) events.emplace_back(binding.control, binding.event);
+  macros = {"Fire", "Left Key"};
+  std::mt19937 random(11);
+  images.working.fill(0x5A);
+  for (int step = 0; step < 3000; ++step) {
+    if (step % 500 == 0)
+      for (int button = 1; button <= 3; ++button)
+        controls.SetCaption(Key(button), step % 1000 ? "" : "Left Key");
+    host.onDialog = [&](Dialog& dialog) {
+      if (dialog.Controls().Has("cb_macro_list"))
+        dialog.Controls().SetItemIndex("cb_macro_list", static_cast<int>(random() % 3) - 1);
+    };
+    host.dialogScripts = {{random() % 2 ? "lbl_ok" : "lbl_cancel"}};
+    const int warningsBefore = Warnings();
+    const auto& [control, event] = events[random() % events.size()];
+    bindings.Dispatch(control, event);
+    ASSERT_LE(Warnings(), warningsBefore + 1) << control;
+    ASSERT_LE(std::count(page.KeyTargets.begin(), page.KeyTargets.end(), 1), 1) << control;
+    int subPanels = 0;
+    for (std::size_t i = 1; i < FunctionMenu::kPanels.size(); ++i)
+      subPanels += controls[FunctionMenu::kPanels[i]].visible;
+    ASSERT_LE(subPanels, 1) << control;
+    for (std::size_t byte = 0; byte < images.working.size(); ++byte) {
+      if (byte >= modebyte::kFirstButtonSlot && byte < modebyte::ButtonSlot(kButtonCount + 1)) continue;
+      ASSERT_EQ(images.working[byte], 0x5A) << control << " byte " << byte;
+    }
+  }
 }
 
 } // namespace
