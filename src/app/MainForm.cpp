@@ -5,8 +5,6 @@
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
 #include "form/UserError.h"
-#include "macro/MacroFile.h"
-#include "macro/MacroNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,8 +73,8 @@ constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : deviceLink(bus, host), frame({controls, bindings, skins, host}),
-      keysPage({controls, bindings, skins, host}, functionMenu), macroPage({controls, bindings, skins, host}),
-      dpiPage({controls, bindings, skins, host}, modeImages),
+      keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
+      macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
@@ -96,6 +94,8 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
     keysPage.ClearKeyTargets();
   };
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
+  // The picker lists the macros as the Macro page numbers them, so the index it writes is the slot.
+  keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
   CollectSettingKeys();
 }
 
@@ -173,6 +173,7 @@ MacroSlots MainForm::CompileMacroSlots() {
   return macroSlots;
 }
 
+// The macro picker lists the macros as the device numbers them, so its index is the slot.
 void MainForm::Step(std::string_view name) {
   if (onCreationStep) onCreationStep(name);
 }

@@ -1,25 +1,67 @@
 #pragma once
 
+#include "buttons/FunctionCatalogue.h"
+#include "buttons/KeyMenuPanel.h"
 #include "form/Page.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace vorlix {
 
-// The function menu of the Keys page: the main panel and its eight category sub-panels with their
-// background pictures. They are children of the window, not of the page: their places are window
+// The function menu of the Keys page: the main panel with its eight category rows and two function
+// rows, and the eight category sub-panels with the function rows. Each panel has its background
+// picture, a number label before each row and a slider at its right edge that mirrors the row under
+// the pointer. The panels are children of the window, not of the page: their places are window
 // coordinates and a sub-panel reaches past the page's right edge. Registered after every page, so
-// an open menu lies above them all.
+// an open menu lies above them all. The function rows' clicks are the button assignment's.
 class FunctionMenu : public Page {
 public:
   static constexpr std::array<std::string_view, 9> kPanels{
       "gbMenu", "gbbasekeys", "gbgaming", "gboffice", "gbmedia", "gbie", "gbwin8", "gbos", "gbother"};
+  static constexpr int kCategoryCount = 8;
+  // clTeal: the fill a highlighted row or button label shows behind its text.
+  static constexpr Colour kTeal = 0x808000;
 
   explicit FunctionMenu(FormContext context);
 
+  static std::string_view PanelName(KeyMenuPanel panel) {
+    return kPanels.at(static_cast<std::size_t>(panel));
+  }
+  static std::string_view SliderName(KeyMenuPanel panel);
+  // The category label of main-panel row `row` (0..7) and the sub-panel it opens.
+  static std::string_view CategoryLabel(int row);
+  static KeyMenuPanel CategoryPanel(int row);
+
+  // Makes `label` opaque with the teal fill, or transparent again.
+  static void Highlight(ControlTable& controls, std::string_view label, bool on);
+
   // Closes the menu and its sub-menus.
   void HideKeyMenus();
+  // Shows the main panel alone with its top left corner at (left, top), window pixels.
+  void ShowAt(int left, int top);
+
+  // lbl_basekeysMouseEnter .. lbl_otherMouseEnter, row = 0..7: that category's sub-panel opens at
+  // its marker, and only it.
+  void CategoryMouseEnter(int row);
+  // The category stays highlighted while its sub-panel is open: the pointer went into it.
+  void CategoryMouseLeave(int row);
+  // lbl_modeMouseEnter and lbl_keyoffMouseEnter: every sub-panel closes.
+  void DirectRowMouseEnter(std::string_view label);
+  // The shared leave handler of the two direct rows.
+  void lbl_modeMouseLeave(std::string_view label);
+  // Entering a sub-panel's function row highlights it and moves its panel's slider to it.
+  void FunctionRowMouseEnter(const CatalogueFunction& function);
+  // The shared leave handler of every function row of the sub-panels.
+  void lbl_msekey_leftMouseLeave(std::string_view label);
+
+  // No category label highlighted (lbl_mode and lbl_keyoff are not categories).
+  void ResetCategoryHighlights();
+  // No row of any panel highlighted.
+  void ResetRowHighlights();
+  // The sub-panel shown, if any.
+  std::optional<std::string_view> OpenSubPanel() const;
 };
 
 } // namespace vorlix

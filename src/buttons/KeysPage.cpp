@@ -1,9 +1,12 @@
 #include "buttons/KeysPage.h"
 
+#include "buttons/LeftKeyWarning.h"
+#include "buttons/MacroPicker.h"
 #include "form/WindowLayout.h"
 
-#include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace vorlix {
 
@@ -11,13 +14,14 @@ namespace {
 
 using enum ControlKind;
 
-constexpr std::array<std::string_view, 12> kKeyLabels{"Key1", "Key2", "Key3", "Key4",  "Key5",  "Key6",
-                                                      "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
-
-// The button labels are placed with their menus; until then they hold the device-control state and
-// their design captions (Key9: the start-menu key, Key11 and Key12: tilt left and right).
+// Design captions (Key9: the start-menu key, Key11 and Key12: tilt left and right) until a mode's
+// settings file replaces them; disabled until the mouse is connected.
 constexpr int kKeyPixels = 16;
+constexpr Colour kKeyText = 0xFFFFFF;
 constexpr Colour kTiltText = 0x00FFFF; // yellow
+constexpr Colour kTeal = FunctionMenu::kTeal;
+constexpr int kTiltKeyFirst = 11;
+constexpr int kLowerKeyFirst = 6;
 
 // The button labels at their places on the page (page pixels); the first six from the shared
 // layout, which the page background draws its slots around. Key7, Key8, Key10, Key11 and Key12 are
@@ -26,31 +30,122 @@ constexpr ControlRow kControls[] = {
     {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
     {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},
     // clang-format off
-    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[0], .caption = "Left Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[1], .caption = "Right Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[2], .caption = "Middle Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[3], .caption = "Back Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[4], .caption = "Forward Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[5], .caption = "DPI", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 222, 154, 22}, .caption = "Double Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
-    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 250, 154, 22}, .caption = "IE", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
-    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 126, 154, 22}, .caption = "开始菜单键", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false},
-    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 278, 154, 22}, .caption = "Mode Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false},
-    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 164, 240, 24}, .caption = "左摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText},
-    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .place = {495, 210, 240, 24}, .caption = "右摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText},
+    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[0], .caption = "Left Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[1], .caption = "Right Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[2], .caption = "Middle Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[3], .caption = "Back Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[4], .caption = "Forward Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[5], .caption = "DPI", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 222, 154, 22}, .caption = "Double Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 250, 154, 22}, .caption = "IE", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 126, 154, 22}, .caption = "开始菜单键", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 278, 154, 22}, .caption = "Mode Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 164, 240, 24}, .caption = "左摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
+    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .place = {495, 210, 240, 24}, .caption = "右摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
     // clang-format on
     {.name = "img_keys", .kind = kPicture, .parent = "page_MseKeys", .visible = false},
 };
 
 } // namespace
 
-KeysPage::KeysPage(FormContext context, FunctionMenu& menu) : Page(context), menu_(menu) {
+KeysPage::KeysPage(FormContext context, FunctionMenu& menu, ModeImages& images)
+    : Page(context), menu_(menu), images_(images) {
   AddControls(kControls);
   // The page and its background; the menus' empty areas close them too.
   for (std::string_view control : {std::string_view("page_MseKeys"), std::string_view("img_page1")})
     Bind(control, ControlEvent::kClick, [this] { page_MseKeysClick(); });
   for (std::string_view panel : FunctionMenu::kPanels)
     Bind(panel, ControlEvent::kClick, [this] { page_MseKeysClick(); });
+  for (int button = 1; button <= kButtonCount; ++button)
+    Bind(kKeyLabels.at(static_cast<std::size_t>(button - 1)), ControlEvent::kClick,
+         [this, button] { KeyClick(button); });
+  // The rows are the function menu's; what a click on one does is the assignment's.
+  for (const CatalogueFunction& function : FunctionCatalogue()) {
+    if (function.kind == FunctionKind::Macro)
+      Bind(function.labelName, ControlEvent::kClick, [this] { lbl_gaming_kbd_maroClick(); });
+    else
+      Bind(function.labelName, ControlEvent::kClick, [this, function] { FunctionLabelClick(function); });
+  }
+}
+
+void KeysPage::KeyClick(int button) {
+  const ControlState& page = controls["page_MseKeys"];
+  const std::string_view label = kKeyLabels.at(static_cast<std::size_t>(button - 1));
+  const ControlState& key = controls[label];
+  const bool tilt = button >= kTiltKeyFirst;
+  const int left = page.left + key.left + (tilt ? key.width / 2 : 0);
+  const int top = page.top + key.top +
+                  (tilt                       ? key.height / 2 - kTiltKeyLift
+                   : button >= kLowerKeyFirst ? -kLowerKeyLift
+                                              : 0);
+  ClearKeyTargets();
+  KeyTargets.at(static_cast<std::size_t>(button - 1)) = 1;
+  menu_.ShowAt(left, top);
+  // A row highlighted when the menu last closed is not under the pointer any more.
+  menu_.ResetRowHighlights();
+  if (tilt) return;
+  ResetKeyHighlights();
+  FunctionMenu::Highlight(controls, label, true);
+}
+
+void KeysPage::FunctionLabelClick(const CatalogueFunction& function) {
+  pendingKind = static_cast<int>(function.kind);
+  pendingCode1 = function.code1;
+  pendingCode2 = function.code2;
+  pendingCaption = controls[function.labelName].caption;
+  AssignKeyFunction(pendingKind, pendingCode1, pendingCode2, pendingCaption);
+}
+
+void KeysPage::lbl_msekey_leftClick() { FunctionLabelClick(FunctionCatalogue().front()); }
+
+void KeysPage::lbl_gaming_kbd_maroClick() {
+  HideKeyMenus();
+  MacroPicker picker(skins, host, macroNames ? macroNames() : std::vector<std::string>{},
+                     [this](int index, const std::string& name) {
+                       pendingKind = static_cast<int>(FunctionKind::Macro);
+                       pendingCode1 = index;
+                       pendingCode2 = 0;
+                       pendingCaption = name;
+                       AssignKeyFunction(pendingKind, pendingCode1, pendingCode2, pendingCaption);
+                     });
+  host.ShowModal(picker);
+}
+
+void KeysPage::AssignKeyFunction(int kind, int code1, int code2, std::string caption) {
+  const std::string reference = controls["lbl_msekey_left"].caption;
+  if (const auto target = Target()) {
+    controls.SetCaption(kKeyLabels.at(static_cast<std::size_t>(*target - 1)), caption);
+    const std::size_t slot = modebyte::ButtonSlot(*target);
+    images_.working[slot] = static_cast<std::uint8_t>(kind);
+    images_.working[slot + 1] = static_cast<std::uint8_t>(code1);
+    images_.working[slot + 2] = static_cast<std::uint8_t>(code2);
+  }
+  if (!warned_ && !LeftKeyRuleHolds(reference)) {
+    warned_ = true;
+    struct Unwarn {
+      bool& warned;
+      ~Unwarn() { warned = false; }
+    } unwarn{warned_};
+    LeftKeyWarning warning(skins, host);
+    host.ShowModal(warning);
+    // Commits and closes on its own.
+    lbl_msekey_leftClick();
+    return;
+  }
+  images_.CommitModeImage();
+  page_MseKeysClick();
+}
+
+bool KeysPage::LeftKeyRuleHolds(std::string_view reference) const {
+  for (std::string_view key : {kKeyLabels[0], kKeyLabels[1], kKeyLabels[2]})
+    if (controls[key].caption == reference) return true;
+  return false;
+}
+
+std::optional<int> KeysPage::Target() const {
+  for (std::size_t i = 0; i < KeyTargets.size(); ++i)
+    if (KeyTargets[i] != 0) return static_cast<int>(i) + 1;
+  return std::nullopt;
 }
 
 void KeysPage::page_MseKeysClick() {
@@ -64,9 +159,6 @@ void KeysPage::page_MseKeysClick() {
 void KeysPage::ResetKeyHighlights() {
   for (std::string_view key : kKeyLabels) controls.SetTransparent(key, true);
 }
-
-// The button targets live with the button assignment.
-void KeysPage::ClearKeyTargets() {}
 
 // Key1..Key12: the labels' captions. Loading sets the caption only; the slot bytes come from the
 // image file.

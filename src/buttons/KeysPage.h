@@ -1,18 +1,49 @@
 #pragma once
 
+#include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionMenu.h"
+#include "config/ModeImage.h"
 #include "config/SettingKey.h"
 #include "form/Page.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlix {
 
 // The Keys page: the twelve button labels and the function menu that assigns their functions.
+// AssignKeyFunction is the one writer of the button slots (bytes 8..43) of the working image.
 class KeysPage : public Page {
 public:
-  KeysPage(FormContext context, FunctionMenu& menu);
+  static constexpr std::array<std::string_view, kButtonCount> kKeyLabels{
+      "Key1", "Key2", "Key3", "Key4", "Key5", "Key6", "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
+  // The menu opens this much higher for Key6..Key10, so that it stays inside the window.
+  static constexpr int kLowerKeyLift = 225;
+  static constexpr int kTiltKeyLift = 253;
+
+  KeysPage(FormContext context, FunctionMenu& menu, ModeImages& images);
 
   // Its keys of the settings files, in file order.
   SettingKeys SettingsKeys();
+
+  // Key1Click..Key12Click, button = 1..12: opens the function menu for that button.
+  void KeyClick(int button);
+  // The click of every function row but "Macro" (lbl_msekey_leftClick .. lbl_keyoffClick): the
+  // row's bytes and the label's current caption become the pending assignment, then assigned.
+  void FunctionLabelClick(const CatalogueFunction& function);
+  void lbl_msekey_leftClick();
+  // The "Macro" row: the menus close, the target stays, and the macro picker opens.
+  void lbl_gaming_kbd_maroClick();
+
+  // Writes the function into the target button's slot and caption, keeps one "Left Key" among the
+  // first three buttons, commits the image and closes the menus. Only the low byte of each value
+  // is stored.
+  void AssignKeyFunction(int kind, int code1, int code2, std::string caption);
 
   // A click on the page's background, or on an empty area of a menu: cancels the button selection
   // and closes the menus.
@@ -20,10 +51,31 @@ public:
   // No button label highlighted.
   void ResetKeyHighlights();
   void HideKeyMenus() { menu_.HideKeyMenus(); }
-  void ClearKeyTargets();
+  void ClearKeyTargets() { KeyTargets.fill(0); }
+  // The button the menu is open for: the first set flag of KeyTargets, 1..12.
+  std::optional<int> Target() const;
+
+  // One flag per button: the one the function menu was opened for. At most one is set.
+  std::array<std::uint8_t, kButtonCount> KeyTargets{};
+  // The last function chosen, as the menu rows and the macro picker set it.
+  int pendingKind = 0;
+  int pendingCode1 = 0;
+  int pendingCode2 = 0;
+  std::string pendingCaption;
+
+  // The macro names in the order of the device's macro slots, for the macro picker.
+  std::function<std::vector<std::string>()> macroNames;
 
 private:
+  // At least one of Key1..Key3 shows `reference` (the "Left Key" row's caption).
+  bool LeftKeyRuleHolds(std::string_view reference) const;
+
   FunctionMenu& menu_;
+  ModeImages& images_;
+  // Set while the warning of one user action is being answered: the Left Key reassignment that
+  // follows it never warns again, so a rule that cannot be met (no "Left Key" on Key1..Key3 after
+  // a damaged settings file) ends after one warning instead of looping.
+  bool warned_ = false;
 };
 
 } // namespace vorlix

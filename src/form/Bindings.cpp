@@ -35,6 +35,7 @@ bool CanEmit(ControlKind kind, ControlEvent event) {
            event == E::kMouseEnter || event == E::kMouseLeave || event == E::kDoubleClick;
   case ControlKind::kTrackBar:
   case ControlKind::kEdit:
+  case ControlKind::kComboBox:
     return event == E::kChange;
   case ControlKind::kListBox:
   case ControlKind::kOwnerDrawList:

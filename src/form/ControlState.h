@@ -16,6 +16,7 @@ enum class ControlKind : std::uint8_t {
   kTrackBar,      // a skinned track bar: minimum, maximum, position
   kListBox,       // a list of text items with one selection
   kOwnerDrawList, // a list whose rows are an icon from a picture strip and a text
+  kComboBox,      // a drop-down list of text items with one selection
   kEdit,          // a single-line edit: text, maximum length, digits only
   kOption,        // not drawn: a hidden radio or check box that holds an option's state
   kTimer,         // not drawn: `enabled` starts and stops it, `interval` is its period
@@ -60,7 +61,7 @@ struct ControlState {
   int maximum = 10;
   int position = 0;
 
-  // List boxes and owner-drawn lists.
+  // List boxes, owner-drawn lists and combo boxes.
   std::vector<std::string> items;
   std::vector<int> icons; // owner-drawn lists: the icon of each item, an index into `iconStrip`
   std::string iconStrip;  // skin of 24 x 24 icons side by side

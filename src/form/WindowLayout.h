@@ -52,6 +52,12 @@ inline constexpr std::array kKeyLabels{Place{128, 52, 154, 22},  Place{128, 80, 
                                        Place{128, 108, 154, 22}, Place{128, 168, 154, 22},
                                        Place{128, 138, 154, 22}, Place{128, 196, 154, 22}};
 
+// The function menu of the Keys page. Its panels are children of the window; a panel's rows are
+// 23 pixels high, the first at top 4 and the others 24.25 apart, rounded (4, 28, 53, 77, ...).
+inline constexpr int kMenuRowHeight = 23;
+constexpr int MenuRowTop(int row) { return 4 + (row * 97 + 2) / 4; }
+inline constexpr int kMenuSliderWidth = 18;
+
 // Track bars draw a thumb this wide; a stop's centre lies half a thumb in from the ends of the
 // travel, which is where scale labels and the backgrounds' ticks line up with it.
 inline constexpr int kTrackThumbWidth = 10;

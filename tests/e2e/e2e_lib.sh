@@ -58,21 +58,32 @@ wait_window() {
 }
 
 
-# A working folder $cwd as a new bundle lays it out: the skins linked, the factory files and
-# working copies of them; private temporary and runtime folders for the program.
-make_working_folder() {
-  local skins=$1 assets=$2
+# The first visible window whose title matches `$1`, within five seconds.
+wait_dialog() {
+  local id
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# A working folder $cwd as a new bundle lays it out, from the assets folder `$1` and the skins
+# folder `$2`: factory files and working copies of them; private runtime and temporary folders.
+lay_out_working_folder() {
   mkdir -p "$work/run/tmp" "$work/run/xdg" "$cwd/configure" "$cwd/data"
   chmod 700 "$work/run/xdg"
   export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
-  ln -s "$skins" "$cwd/skins"
+  ln -s "$2" "$cwd/skins"
   local dir file
   for dir in configure data; do
-    for file in "$assets/$dir"/Default_*; do
+    for file in "$1/$dir"/Default_*; do
       cp "$file" "$cwd/$dir/"
       cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
     done
   done
 }
 
+# The value of key `$3` in section `$2` of INI file `$1`.
 section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }

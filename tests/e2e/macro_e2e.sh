@@ -15,7 +15,7 @@ bin=$work/bin
 cwd=$work/cwd
 mkdir -p "$bin"
 cp "$program" "$bin/"
-make_working_folder "$skins" "$assets"
+lay_out_working_folder "$assets" "$skins"
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 slot0() { for i in $(seq 0 "$1"); do printf '%s ' "$(section_value "$cwd/virtual-mouse.ini" Macro0 "Data$i")"; done; }

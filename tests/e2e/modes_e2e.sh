@@ -15,7 +15,7 @@ assets=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
 cwd=$work/cwd
-make_working_folder "$skins" "$assets"
+lay_out_working_folder "$assets" "$skins"
 # The mouse starts with a marker byte in every mode, so a mode Apply missed still holds it.
 marker=119
 write_marked_mouse() {
@@ -78,12 +78,7 @@ if ready_window; then
   click $mode3_x $mode_y 3
   sleep 0.3
   click 246 525 # "Save As Name", just above the tile
-  dialog=
-  for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name '^Configure New Name$' 2>/dev/null | head -1)
-    [[ -n $dialog ]] && break
-    sleep 0.1
-  done
+  dialog=$(wait_dialog '^Configure New Name$')
   if [[ -n $dialog ]]; then
     pass "right click on the selected mode offers the name dialog"
     xdotool mousemove --window "$dialog" 237 107 click 1

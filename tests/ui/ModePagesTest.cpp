@@ -4,6 +4,7 @@
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
+#include "ui/ConnectedWindow.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -19,34 +20,11 @@ class ModePagesTest : public QObject {
   Q_OBJECT
 
 private:
-  struct Window {
-    explicit Window(const QString& workDir)
-        : form(bus, system, host,
-               {workDir.toStdString(), (workDir + "/vorlix-driver").toStdString(), 1280, 1024}),
-          window(form, host) {
-      window.Create();
-      window.show();
-      form.DetectHIDDeviceCounterTimer();
-      Settle();
-    }
-    void Settle() {
-      QCoreApplication::processEvents();
-      window.Refresh();
-    }
-    void Click(const char* control) {
-      QTest::mouseClick(window.Widget(control), Qt::LeftButton);
-      Settle();
-    }
+  struct Window : test::ConnectedWindow {
+    using ConnectedWindow::ConnectedWindow;
     QString PictureOf(const char* control) const {
       return QFileInfo(qobject_cast<SkinPicture*>(window.Widget(control))->File()).completeBaseName();
     }
-    bool Shown(const char* control) const { return window.Widget(control)->isVisible(); }
-
-    test::FakeHost host;
-    VirtualMouse bus;
-    test::RecordingSystemSettings system;
-    MainForm form;
-    MainWindow window;
   };
 
   std::unique_ptr<QTemporaryDir> work_;
@@ -55,20 +33,12 @@ private slots:
   void init() {
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(work_->isValid());
-    const QString skins = work_->path() + "/skins";
-    QVERIFY(QDir().mkpath(skins));
-    // The start-up load stops at the first missing picture, so every one before the pages' is here.
-    QImage base(905, 633, QImage::Format_ARGB32);
-    base.fill(QColor(0x30, 0x30, 0x30));
-    QVERIFY(base.save(skins + "/basemap.png"));
-    for (const char* name :
-         {"title_base_1", "title_base_2", "title_base_3", "btn_base", "macro_base", "dpi_base", "led_base",
-          "sys_base", "mode_base_1", "macro_btn1_1", "macro_btn2_1", "macro_btn3_1", "macro_btn4_1",
-          "macro_btn5_1", "report_1", "report_2", "led_base_1", "led_base_2", "led_base_3"}) {
-      QImage picture(8, 8, QImage::Format_ARGB32);
-      picture.fill(Qt::darkCyan);
-      QVERIFY(picture.save(skins + "/" + name + ".png"));
-    }
+    QVERIFY(test::WriteSkins(work_->path() + "/skins",
+                             {"title_base_1", "title_base_2", "title_base_3", "btn_base", "macro_base",
+                              "dpi_base", "led_base", "sys_base", "mode_base_1", "macro_btn1_1",
+                              "macro_btn2_1", "macro_btn3_1", "macro_btn4_1", "macro_btn5_1", "report_1",
+                              "report_2", "led_base_1", "led_base_2", "led_base_3"},
+                             Qt::darkCyan));
   }
 
   void cleanup() { work_.reset(); }

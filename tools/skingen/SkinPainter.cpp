@@ -603,8 +603,8 @@ void OptionDot(QPainter& p, const SkinFile& f) {
 // ---- function menus ------------------------------------------------------------------------------
 
 // Row tops of the menu labels: 4, 28, 53, 77, 101, 125, 150, 174, 198, 222.
-qreal MenuRowTop(int row) { return std::round(4 + row * 24.25); }
-constexpr qreal kMenuRowHeight = 23;
+qreal MenuRowTop(int row) { return layout::MenuRowTop(row); }
+constexpr qreal kMenuRowHeight = layout::kMenuRowHeight;
 
 void Menu(QPainter& p, const SkinFile& f) {
   const QRectF r(0, 0, f.width, f.height);

@@ -1,5 +1,6 @@
 #include "app/ui/ControlView.h"
 
+#include "app/ui/SkinComboBox.h"
 #include "app/ui/SkinEdit.h"
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinListBox.h"
@@ -93,6 +94,9 @@ void ControlView::Build() {
     case ControlKind::kEdit:
       widget = new SkinEdit(parent);
       break;
+    case ControlKind::kComboBox:
+      widget = new SkinComboBox(parent);
+      break;
     case ControlKind::kOption:
     case ControlKind::kTimer:
       continue;
@@ -136,6 +140,11 @@ void ControlView::Connect(const ControlState& state, QWidget* widget) {
     connect(list, &SkinListBox::clicked, this, [this, name] { Dispatch(name, ControlEvent::kClick); });
     connect(list, &SkinListBox::doubleClicked, this,
             [this, name] { Dispatch(name, ControlEvent::kDoubleClick); });
+  } else if (auto* combo = qobject_cast<SkinComboBox*>(widget)) {
+    connect(combo, &QComboBox::activated, this, [this, name](int index) {
+      controls_.SetItemIndex(name, index);
+      Dispatch(name, ControlEvent::kChange);
+    });
   } else if (auto* edit = qobject_cast<SkinEdit*>(widget)) {
     connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
       controls_.SetCaption(name, text.toStdString());
@@ -201,6 +210,8 @@ void ControlView::Apply(const ControlState& state) {
     // A missing file leaves the picture as it was.
     if (!state.picture.empty()) picture->RequestFile(QString::fromStdString(skins_.File(state.picture)));
   } else if (auto* bar = qobject_cast<SkinTrackBar*>(widget)) {
+    // Taller than wide: a vertical bar with its minimum at the top, as the menus' row sliders.
+    bar->SetVertical(state.height > state.width);
     bar->setRange(state.minimum, state.maximum);
     bar->setValue(state.position);
   } else if (auto* list = qobject_cast<SkinListBox*>(widget)) {
@@ -210,6 +221,8 @@ void ControlView::Apply(const ControlState& state) {
     // A new selection is scrolled into view; the model learns the new first row as from the user.
     list->SetSelected(state.itemIndex);
     if (list->TopIndex() != state.topIndex) controls_.SetTopIndex(state.name, list->TopIndex());
+  } else if (auto* combo = qobject_cast<SkinComboBox*>(widget)) {
+    combo->SetRows(ToQt(state.items), state.itemIndex);
   } else if (auto* edit = qobject_cast<SkinEdit*>(widget)) {
     edit->setMaxLength(state.maxLength > 0 ? state.maxLength : 32767);
     edit->SetDigitsOnly(state.digitsOnly);

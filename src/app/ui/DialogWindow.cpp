@@ -59,14 +59,14 @@ void DialogWindow::Exec() {
   hide();
 }
 
-// The window takes the outline of its background picture (the first picture at its top left),
-// whose corners are see-through.
+// The window takes the outline of its background picture (the first picture of its table, at or
+// near its top left), whose corners are see-through.
 void DialogWindow::UpdateShape() {
   for (const ControlState& state : dialog_.Controls().All()) {
-    if (state.kind != ControlKind::kPicture || state.left != 0 || state.top != 0) continue;
+    if (state.kind != ControlKind::kPicture) continue;
     const auto* picture = qobject_cast<SkinPicture*>(view_.Widget(state.name));
     if (picture == nullptr || picture->Pixmap().isNull() || !picture->Pixmap().hasAlphaChannel()) return;
-    setMask(QRegion(picture->Pixmap().mask()).intersected(rect()));
+    setMask(QRegion(picture->Pixmap().mask()).translated(state.left, state.top).intersected(rect()));
     return;
   }
 }

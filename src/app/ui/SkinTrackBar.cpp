@@ -25,25 +25,48 @@ SkinTrackBar::SkinTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setPageStep(1);
 }
 
+void SkinTrackBar::SetVertical(bool vertical) {
+  if (vertical == Vertical()) return;
+  setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+  // QSlider puts a vertical bar's minimum at the bottom unless its appearance is inverted.
+  setInvertedAppearance(vertical);
+  update();
+}
+
+int SkinTrackBar::Span() const { return std::max(0, (Vertical() ? height() : width()) - kThumbWidth); }
+
+int SkinTrackBar::ThumbOffset() const {
+  const bool upsideDown = Vertical() ? !invertedAppearance() : invertedAppearance();
+  return QStyle::sliderPositionFromValue(minimum(), maximum(), sliderPosition(), Span(), upsideDown);
+}
+
 QRect SkinTrackBar::ThumbRect() const {
-  const int span = std::max(0, width() - kThumbWidth);
-  const int x =
-      QStyle::sliderPositionFromValue(minimum(), maximum(), sliderPosition(), span, invertedAppearance());
-  return QRect(x, 1, kThumbWidth, std::max(0, height() - 2));
+  if (Vertical()) return QRect(1, ThumbOffset(), std::max(0, width() - 2), kThumbWidth);
+  return QRect(ThumbOffset(), 1, kThumbWidth, std::max(0, height() - 2));
 }
 
 void SkinTrackBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const int grooveTop = (height() - kGrooveHeight) / 2;
-  const QRect groove(kThumbWidth / 2, grooveTop, std::max(0, width() - kThumbWidth), kGrooveHeight);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kGroove);
-  painter.drawRoundedRect(groove, 2, 2);
   const QRect thumb = ThumbRect();
-  painter.setBrush(kTravelled);
-  painter.drawRoundedRect(QRect(groove.left(), grooveTop, thumb.center().x() - groove.left(), kGrooveHeight),
-                          2, 2);
+  painter.setPen(Qt::NoPen);
+  if (Vertical()) {
+    const int grooveLeft = (width() - kGrooveHeight) / 2;
+    const QRect groove(grooveLeft, kThumbWidth / 2, kGrooveHeight, Span());
+    painter.setBrush(kGroove);
+    painter.drawRoundedRect(groove, 2, 2);
+    painter.setBrush(kTravelled);
+    painter.drawRoundedRect(QRect(grooveLeft, groove.top(), kGrooveHeight, thumb.center().y() - groove.top()),
+                            2, 2);
+  } else {
+    const int grooveTop = (height() - kGrooveHeight) / 2;
+    const QRect groove(kThumbWidth / 2, grooveTop, Span(), kGrooveHeight);
+    painter.setBrush(kGroove);
+    painter.drawRoundedRect(groove, 2, 2);
+    painter.setBrush(kTravelled);
+    painter.drawRoundedRect(
+        QRect(groove.left(), grooveTop, thumb.center().x() - groove.left(), kGrooveHeight), 2, 2);
+  }
   painter.setBrush(isEnabled() ? kThumb : kThumbDisabled);
   painter.drawRoundedRect(thumb, 2, 2);
 }
@@ -57,9 +80,10 @@ namespace vorlix {
 void SkinTrackBar::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton && !ThumbRect().contains(at)) {
-    const int span = std::max(0, width() - kThumbWidth);
-    const int x = std::clamp(at.x() - kThumbWidth / 2, 0, span);
-    setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, invertedAppearance()));
+    const int along = Vertical() ? at.y() : at.x();
+    const int offset = std::clamp(along - kThumbWidth / 2, 0, Span());
+    const bool upsideDown = Vertical() ? !invertedAppearance() : invertedAppearance();
+    setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), offset, Span(), upsideDown));
   }
   QSlider::mousePressEvent(event);
 }

@@ -601,5 +601,83 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   EXPECT_FALSE(host.busyVisible);
 }
 
+// The menu closes and the target clears when a mode is picked; a tab closes the menu and keeps it.
+TEST_F(MainFormTest, ModeSelectionClearsTheButtonTargetAndATabKeepsIt) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  ASSERT_TRUE(f.bindings.Dispatch("Key2", ControlEvent::kClick));
+  ASSERT_TRUE(f.bindings.Dispatch("lbl_office", ControlEvent::kMouseEnter));
+  f.pnl_pageClick(3);
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(Control("gboffice").visible);
+  EXPECT_EQ(f.keysPage.Target(), 2);
+  f.pnl_pageClick(1);
+  ASSERT_TRUE(f.bindings.Dispatch("Key4", ControlEvent::kClick));
+  ASSERT_TRUE(f.bindings.Dispatch("pnl_mode3", ControlEvent::kClick));
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(f.keysPage.Target());
+}
+
+// The picker lists the macros as the mouse numbers them: with ten macros the tenth name is slot 1.
+TEST_F(MainFormTest, MacroPickerListsTheMacrosInDeviceSlotOrder) {
+  fs::create_directories(dir / "bin" / "Macro");
+  for (const char* name : {"m07", "m10", "m01", "m02", "m03", "m04", "m05", "m06", "m08", "m09"})
+    std::ofstream(dir / "bin" / "Macro" / (std::string(name) + ".spm")) << "";
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  std::vector<std::string> listed;
+  host.onDialog = [&](Dialog& dialog) {
+    listed = dialog.Controls()["cb_macro_list"].items;
+    dialog.Controls().SetItemIndex("cb_macro_list", 1);
+  };
+  host.dialogScripts = {{"lbl_ok"}};
+  ASSERT_TRUE(f.bindings.Dispatch("Key5", ControlEvent::kClick));
+  ASSERT_TRUE(f.bindings.Dispatch("lbl_gaming_kbd_maro", ControlEvent::kClick));
+  EXPECT_THAT(listed, ElementsAre("m01", "m10", "m02", "m03", "m04", "m05", "m06", "m07", "m08", "m09"));
+  EXPECT_EQ(Control("Key5").caption, "m10");
+  const std::size_t slot = modebyte::ButtonSlot(5);
+  EXPECT_THAT(std::vector<int>(f.modeImages.working.begin() + slot, f.modeImages.working.begin() + slot + 3),
+              ElementsAre(9, 1, 0));
+}
+
+// No macros on the Macro page give an empty list; OK then does nothing.
+TEST_F(MainFormTest, MacroPickerWithoutMacrosListsNothing) {
+  MainForm& f = Created();
+  bool empty = false;
+  host.onDialog = [&](Dialog& dialog) { empty = dialog.Controls()["cb_macro_list"].items.empty(); };
+  host.dialogScripts = {{"lbl_ok"}};
+  ASSERT_TRUE(f.bindings.Dispatch("Key1", ControlEvent::kClick));
+  ASSERT_TRUE(f.bindings.Dispatch("lbl_gaming_kbd_maro", ControlEvent::kClick));
+  EXPECT_TRUE(empty);
+  EXPECT_EQ(Control("Key1").caption, "Left Key");
+}
+
+// Apply lets messages run between its steps: an assignment clicked meanwhile, even again and again,
+// lands whole in the working and stored images, and Apply still ends with the labels back.
+TEST_F(MainFormTest, AssignmentsClickedDuringApplyLandWholeAndApplyEnds) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeBar.pnl_modeClick(2);
+  int clicks = 0;
+  host.onMessages = [&] {
+    if (clicks >= 6) return;
+    ++clicks;
+    f.bindings.Dispatch("Key2", ControlEvent::kClick);
+    f.bindings.Dispatch(clicks % 2 ? "lbl_office_copy" : "lbl_office_paste", ControlEvent::kClick);
+  };
+  f.ApplyClick();
+  host.onMessages = nullptr;
+  EXPECT_EQ(clicks, 6);
+  EXPECT_EQ(Control("Key2").caption, "Paste");
+  const std::size_t slot = modebyte::ButtonSlot(2);
+  EXPECT_THAT(
+      std::vector<int>(f.modeImages.Stored(2).begin() + slot, f.modeImages.Stored(2).begin() + slot + 3),
+      ElementsAre(3, 1, 25));
+  EXPECT_TRUE(Control("Apply").enabled);
+  EXPECT_FALSE(host.busyVisible);
+  EXPECT_FALSE(Control("gbMenu").visible);
+  EXPECT_FALSE(f.keysPage.Target());
+}
+
 } // namespace
 } // namespace vorlix

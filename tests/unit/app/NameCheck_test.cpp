@@ -1,4 +1,6 @@
 #include "app/MainForm.h"
+#include "buttons/LeftKeyWarning.h"
+#include "buttons/MacroPicker.h"
 #include "config/NameDialog.h"
 #include "device/VirtualMouse.h"
 #include "form/MessageDialog.h"
@@ -66,6 +68,18 @@ protected:
          [this](const auto& check) {
            auto form = NewForm();
            MacroNameDialog dialog(form->skins, host, [](const std::string&) { return false; });
+           check(dialog.Controls(), dialog.Handlers());
+         }},
+        {"left-key warning",
+         [this](const auto& check) {
+           Skins skins;
+           LeftKeyWarning dialog(skins, host);
+           check(dialog.Controls(), dialog.Handlers());
+         }},
+        {"macro picker",
+         [this](const auto& check) {
+           Skins skins;
+           MacroPicker dialog(skins, host, {"Fire", "Jump"}, [](int, const std::string&) {});
            check(dialog.Controls(), dialog.Handlers());
          }},
     };

@@ -1,0 +1,145 @@
+#include "buttons/FunctionMenu.h"
+#include "unit/buttons/KeysFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FunctionMenuTest : public ::testing::Test, protected test::KeysRig {
+protected:
+  std::vector<std::string> HighlightedCategories() const {
+    std::vector<std::string> lit;
+    for (int row = 0; row < FunctionMenu::kCategoryCount; ++row)
+      if (Highlighted(std::string(FunctionMenu::CategoryLabel(row))))
+        lit.emplace_back(FunctionMenu::CategoryLabel(row));
+    return lit;
+  }
+  int VisibleSubPanels() const {
+    int count = 0;
+    for (std::size_t i = 1; i < FunctionMenu::kPanels.size(); ++i)
+      count += controls[FunctionMenu::kPanels[i]].visible;
+    return count;
+  }
+};
+
+TEST_F(FunctionMenuTest, PanelsHaveTheirRowsNumbersAndSliders) {
+  struct Case {
+    const char* panel;
+    const char* slider;
+    int rows, width, height, sliderLeft;
+  };
+  for (const Case c :
+       {Case{"gbMenu", "TB_menu", 10, 217, 250, 185}, Case{"gbbasekeys", "TB_basekeys", 7, 187, 178, 152},
+        Case{"gbgaming", "TB_gaming", 5, 187, 129, 152}, Case{"gboffice", "TB_office", 9, 187, 226, 152},
+        Case{"gbmedia", "TB_media", 8, 187, 202, 152}, Case{"gbie", "TB_ie", 7, 187, 178, 152},
+        Case{"gbwin8", "TB_win8", 8, 187, 202, 152}, Case{"gbos", "TB_os", 7, 187, 178, 152},
+        Case{"gbother", "TB_other", 4, 187, 106, 152}}) {
+    const ControlState& panel = controls[c.panel];
+    EXPECT_EQ(panel.width, c.width) << c.panel;
+    EXPECT_EQ(panel.height, c.height) << c.panel;
+    EXPECT_TRUE(panel.parent.empty()) << c.panel; // a child of the window
+    EXPECT_FALSE(panel.visible) << c.panel;
+    const ControlState& picture = controls[std::string("img_") + c.panel];
+    EXPECT_FALSE(picture.enabled) << c.panel; // its clicks reach the panel
+    const ControlState& slider = controls[c.slider];
+    EXPECT_EQ(slider.maximum, c.rows - 1) << c.panel;
+    EXPECT_EQ(slider.left, c.sliderLeft) << c.panel;
+    EXPECT_EQ(slider.height, c.height) << c.panel;
+    const std::string last = std::string("lbl_") + c.panel + "_no" + std::to_string(c.rows);
+    EXPECT_EQ(controls[last].caption, std::to_string(c.rows)) << c.panel;
+    EXPECT_FALSE(controls.Has(std::string("lbl_") + c.panel + "_no" + std::to_string(c.rows + 1))) << c.panel;
+  }
+  // Row tops as the pictures draw them.
+  std::vector<int> tops;
+  for (const char* row : {"lbl_basekeys", "lbl_gaming", "lbl_office", "lbl_media", "lbl_ie", "lbl_win8",
+                          "lbl_os", "lbl_other", "lbl_mode", "lbl_keyoff"})
+    tops.push_back(controls[row].top);
+  EXPECT_THAT(tops, ElementsAre(4, 28, 53, 77, 101, 125, 150, 174, 198, 222));
+  EXPECT_EQ(controls["lbl_keyoff"].left, 30);
+  EXPECT_EQ(controls["lbl_keyoff"].width, 145);
+  EXPECT_EQ(controls["lbl_office_copy"].width, 123);
+  EXPECT_EQ(controls["lbl_office_copy"].parent, "gboffice");
+  EXPECT_EQ(controls["lbl_extend8"].top, 172);
+}
+
+// Each category opens its own sub-panel at its marker: 165 pixels right of the menu's left edge,
+// level with the marker's top.
+TEST_F(FunctionMenuTest, CategoryHoverOpensItsSubPanelAtItsMarkerAlone) {
+  const int markerTops[] = {4, 28, 52, 76, 100, 124, 148, 172};
+  Click("Key1");
+  for (int row = 0; row < FunctionMenu::kCategoryCount; ++row) {
+    const std::string label(FunctionMenu::CategoryLabel(row));
+    const std::string panel(FunctionMenu::PanelName(FunctionMenu::CategoryPanel(row)));
+    Enter(label);
+    EXPECT_TRUE(controls[panel].visible) << label;
+    EXPECT_EQ(VisibleSubPanels(), 1) << label;
+    EXPECT_EQ(controls[panel].left, 542 + 165) << label;
+    EXPECT_EQ(controls[panel].top, 196 + markerTops[row]) << label;
+    EXPECT_THAT(HighlightedCategories(), ElementsAre(label));
+    EXPECT_EQ(controls[label].fillColour, FunctionMenu::kTeal);
+    EXPECT_EQ(controls["TB_menu"].position, row);
+    Leave(label); // into the sub-panel: the category stays lit
+    EXPECT_THAT(HighlightedCategories(), ElementsAre(label));
+  }
+}
+
+TEST_F(FunctionMenuTest, MovingDownSwapsTheSubPanelsAndTheHighlight) {
+  Click("Key4");
+  Enter("lbl_basekeys");
+  Leave("lbl_basekeys");
+  Enter("lbl_gaming");
+  EXPECT_EQ(menu.OpenSubPanel(), "gbgaming");
+  EXPECT_EQ(VisibleSubPanels(), 1);
+  EXPECT_THAT(HighlightedCategories(), ElementsAre("lbl_gaming"));
+}
+
+TEST_F(FunctionMenuTest, DirectRowClosesEverySubPanelAndEveryCategory) {
+  Click("Key2");
+  Enter("lbl_win8");
+  Leave("lbl_win8");
+  for (const auto& [row, position] : {std::pair{"lbl_mode", 8}, std::pair{"lbl_keyoff", 9}}) {
+    Enter(row);
+    EXPECT_EQ(VisibleSubPanels(), 0) << row;
+    EXPECT_TRUE(controls["gbMenu"].visible) << row;
+    EXPECT_THAT(HighlightedCategories(), IsEmpty());
+    EXPECT_TRUE(Highlighted(row));
+    EXPECT_EQ(controls["TB_menu"].position, position);
+    Leave(row);
+    EXPECT_FALSE(Highlighted(row));
+  }
+}
+
+TEST_F(FunctionMenuTest, CategoryLeftWithoutItsSubPanelGoesDark) {
+  Click("Key2");
+  Enter("lbl_os");
+  menu.HideKeyMenus();
+  Leave("lbl_os");
+  EXPECT_THAT(HighlightedCategories(), IsEmpty());
+}
+
+TEST_F(FunctionMenuTest, FunctionRowHoverMovesItsPanelsSliderAndHighlight) {
+  Click("Key3");
+  Enter("lbl_ie");
+  for (const auto& [row, position] :
+       {std::pair{"lbl_ie_home", 0}, std::pair{"lbl_ie_stop", 4}, std::pair{"lbl_ie_favorites", 6}}) {
+    Enter(row);
+    EXPECT_TRUE(Highlighted(row));
+    EXPECT_EQ(controls["TB_ie"].position, position);
+    Leave(row);
+    EXPECT_FALSE(Highlighted(row));
+    EXPECT_EQ(controls["TB_ie"].position, position); // the slider stays where the row was
+  }
+  EXPECT_EQ(controls["TB_menu"].position, 4);
+}
+
+} // namespace
+} // namespace vorlix

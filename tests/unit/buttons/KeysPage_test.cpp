@@ -1,0 +1,327 @@
+#include "buttons/KeysPage.h"
+#include "buttons/LeftKeyWarning.h"
+#include "form/NameCheck.h"
+#include "unit/buttons/KeysFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class KeysPageTest : public ::testing::Test, protected test::KeysRig {
+protected:
+  // The warnings shown so far.
+  int Warnings() const {
+    int count = 0;
+    for (const std::string& caption : host.dialogsShown) count += caption == LeftKeyWarning::kText;
+    return count;
+  }
+};
+
+TEST_F(KeysPageTest, NamesAndBindingsAreAllRegistered) {
+  EXPECT_THAT(CheckNames(controls, bindings), IsEmpty());
+}
+
+// A function row writes its three bytes into the target's slot and its exact caption onto the
+// button, commits, and closes the menu; nothing else of the image moves.
+TEST_F(KeysPageTest, FunctionRowWritesItsSlotAndCaptionAndClosesTheMenu) {
+  struct Case {
+    int button;
+    const char* label;
+    std::vector<int> slot;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {4, "lbl_office_copy", {3, 1, 6}, "Copy"},
+      {2, "lbl_msekey_rtilt", {2, 255, 0}, "Tilt Right"},
+      {5, "lbl_media_vold", {4, 0, 233}, "Volume + "},
+      {5, "lbl_media_voli", {4, 0, 234}, "Volume - "},
+      {6, "lbl_media_next", {4, 0, 181}, "Next Track  "},
+      {3, "lbl_media_stop", {4, 0, 183}, "Stop"},
+      {3, "lbl_ie_stop", {4, 0, 183}, "WWW Stop"},
+      {1, "lbl_office_email", {4, 1, 138}, "E-mail"},
+      {6, "lbl_other_dpi", {8, 3, 0}, "DPI"},
+      {4, "lbl_mode", {7, 0, 0}, "Mode Switch"},
+      {4, "lbl_keyoff", {6, 0, 0}, "Key Off"},
+  };
+  for (const Case& c : cases) {
+    // Two of the first three keep showing "Left Key", so the rule never steps in.
+    for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), "Left Key");
+    images.working.fill(0x11);
+    ModeImage expected = images.working;
+    const std::size_t slot = modebyte::ButtonSlot(c.button);
+    for (std::size_t i = 0; i < 3; ++i) expected[slot + i] = static_cast<std::uint8_t>(c.slot[i]);
+    Assign(c.button, c.label);
+    EXPECT_EQ(images.working, expected) << c.label;
+    EXPECT_EQ(Caption(c.button), c.caption) << c.label;
+    ModeImage stored = expected;
+    stored[modebyte::kModeNumber] = 2;
+    EXPECT_EQ(images.Stored(2), stored) << c.label;
+    ExpectClosed();
+  }
+  EXPECT_EQ(Warnings(), 0);
+  EXPECT_EQ(page.pendingKind, 6);
+  EXPECT_EQ(page.pendingCaption, "Key Off");
+}
+
+TEST_F(KeysPageTest, ModeSwitchWritesItsBytesWhateverWasThere) {
+  Assign(4, "lbl_msekey_rtilt");
+  Assign(4, "lbl_mode");
+  EXPECT_THAT(Slot(4), ElementsAre(7, 0, 0));
+  Assign(5, "lbl_mode"); // two buttons may carry the same function
+  EXPECT_THAT(Slot(5), ElementsAre(7, 0, 0));
+  EXPECT_EQ(Caption(4), Caption(5));
+}
+
+// The rule reads the label texts of Key1..Key3, never the slot bytes.
+TEST_F(KeysPageTest, LeftKeyRuleWarnsOnlyWhenNoneOfTheFirstThreeShowsLeftKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> first3; // captions of Key1..Key3 before
+    int button;
+    const char* label;
+    int warnings;
+    const char* caption;
+    std::vector<int> slot;
+  };
+  const Case cases[] = {
+      {"left key taken off Key1",
+       {"Left Key", "Right Key", "Middle Key"},
+       1,
+       "lbl_msekey_right",
+       1,
+       "Left Key",
+       {1, 1, 0}},
+      {"Key2 keeps the rule",
+       {"Left Key", "Left Key", "Middle Key"},
+       1,
+       "lbl_office_copy",
+       0,
+       "Copy",
+       {3, 1, 6}},
+      {"Key3 keeps the rule",
+       {"Right Key", "Middle Key", "Left Key"},
+       1,
+       "lbl_keyoff",
+       0,
+       "Key Off",
+       {6, 0, 0}},
+      {"left key onto Key2 keeps it",
+       {"Right Key", "Middle Key", "Copy"},
+       2,
+       "lbl_msekey_left",
+       0,
+       "Left Key",
+       {1, 1, 0}},
+      {"case matters", {"Left Key", "left key", "Middle Key"}, 1, "lbl_office_cut", 1, "Left Key", {1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    host.dialogsShown.clear();
+    for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), c.first3[button - 1]);
+    Assign(c.button, c.label);
+    EXPECT_EQ(Warnings(), c.warnings) << c.name;
+    EXPECT_EQ(Caption(c.button), c.caption) << c.name;
+    EXPECT_EQ(Slot(c.button), c.slot) << c.name;
+    EXPECT_EQ(images.Stored(2)[modebyte::ButtonSlot(c.button)], c.slot[0]) << c.name;
+    ExpectClosed();
+  }
+}
+
+// With Key1..Key3 left empty by a damaged settings file, no assignment to Key4 can meet the rule:
+// one warning, the Left Key function on Key4, committed and closed — never a second warning.
+TEST_F(KeysPageTest, RuleThatCannotBeMetWarnsOnceAndEnds) {
+  for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), "");
+  Assign(4, "lbl_office_copy");
+  EXPECT_EQ(Warnings(), 1);
+  EXPECT_EQ(Caption(4), "Left Key");
+  EXPECT_THAT(Slot(4), ElementsAre(1, 1, 0));
+  EXPECT_EQ(images.Stored(2)[modebyte::ButtonSlot(4)], 1);
+  ExpectClosed();
+  // The next action warns again, once.
+  Assign(5, "lbl_office_paste");
+  EXPECT_EQ(Warnings(), 2);
+  EXPECT_EQ(Caption(5), "Left Key");
+}
+
+TEST_F(KeysPageTest, AssignmentWithoutTargetWritesNothingAndStillEnds) {
+  for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), "");
+  images.working.fill(0x22);
+  const ModeImage before = images.working;
+  page.AssignKeyFunction(3, 1, 6, "Copy");
+  EXPECT_EQ(Warnings(), 1);
+  EXPECT_EQ(images.working, before);
+  for (int button = 1; button <= kButtonCount; ++button) EXPECT_NE(Caption(button), "Copy") << button;
+  ExpectClosed();
+}
+
+// Only the low byte of a pending value reaches the slot.
+TEST_F(KeysPageTest, AssignmentStoresTheLowByteOfEachValue) {
+  Click("Key4");
+  page.AssignKeyFunction(0x109, 0x2FF, -1, "Macro 9");
+  EXPECT_THAT(Slot(4), ElementsAre(9, 0xFF, 0xFF));
+}
+
+TEST_F(KeysPageTest, MacroPickerAssignsTheChosenEntryByItsIndex) {
+  macros = {"Fire", "Jump"};
+  Click("Key3");
+  host.onDialog = [](Dialog& dialog) { dialog.Controls().SetItemIndex("cb_macro_list", 1); };
+  host.dialogScripts = {{"lbl_ok"}};
+  Click("lbl_gaming_kbd_maro");
+  EXPECT_THAT(host.dialogsShown, ElementsAre("Macro Select"));
+  EXPECT_THAT(Slot(3), ElementsAre(9, 1, 0));
+  EXPECT_EQ(Caption(3), "Jump");
+  EXPECT_EQ(page.pendingKind, 9);
+  EXPECT_EQ(page.pendingCode1, 1);
+  EXPECT_EQ(page.pendingCaption, "Jump");
+  EXPECT_EQ(images.Stored(2)[modebyte::ButtonSlot(3) + 1], 1);
+  ExpectClosed();
+}
+
+TEST_F(KeysPageTest, MacroNamedLeftKeySatisfiesTheRule) {
+  macros = {"Fire", "Left Key"};
+  controls.SetCaption("Key2", "Right Key");
+  controls.SetCaption("Key3", "Middle Key");
+  Click("Key1");
+  host.onDialog = [](Dialog& dialog) { dialog.Controls().SetItemIndex("cb_macro_list", 1); };
+  host.dialogScripts = {{"lbl_ok"}};
+  Click("lbl_gaming_kbd_maro");
+  EXPECT_EQ(Warnings(), 0);
+  EXPECT_EQ(Caption(1), "Left Key");
+  EXPECT_THAT(Slot(1), ElementsAre(9, 1, 0));
+}
+
+// The "Macro" row closes the menus but keeps the target while the picker is open; OK without a
+// selection, an empty list or Cancel change nothing.
+TEST_F(KeysPageTest, MacroPickerWithoutAChoiceChangesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> macros;
+    std::vector<std::string> script;
+  };
+  const Case cases[] = {
+      {"OK without a selection", {"Fire"}, {"lbl_ok"}},
+      {"empty folder", {}, {"lbl_ok"}},
+      {"Cancel", {"Fire"}, {"lbl_cancel"}},
+  };
+  for (const Case& c : cases) {
+    macros = c.macros;
+    images.working.fill(0x33);
+    const ModeImage before = images.working;
+    Click("Key2");
+    bool targetKept = false;
+    host.onDialog = [&](Dialog&) { targetKept = page.Target() == 2 && !controls["gbMenu"].visible; };
+    host.dialogScripts = {c.script};
+    Click("lbl_gaming_kbd_maro");
+    EXPECT_TRUE(targetKept) << c.name;
+    EXPECT_EQ(images.working, before) << c.name;
+    EXPECT_EQ(Caption(2), "Right Key") << c.name;
+    for (std::string_view panel : FunctionMenu::kPanels) EXPECT_FALSE(controls[panel].visible) << c.name;
+    EXPECT_EQ(page.Target(), 2) << c.name;
+  }
+}
+
+// Key1 opens the menu at (542, 196), Key4 at (542, 312), Key6 225 pixels above its label.
+TEST_F(KeysPageTest, ButtonOpensTheMenuBesideItsLabel) {
+  struct Case {
+    int button, left, top;
+  };
+  for (const Case c : {Case{1, 542, 196}, Case{2, 542, 224}, Case{3, 542, 252}, Case{4, 542, 312},
+                       Case{5, 542, 282}, Case{6, 542, 115}, Case{11, 414 + 471 + 120, 144 + 164 + 12 - 253},
+                       Case{12, 414 + 495 + 120, 144 + 210 + 12 - 253}}) {
+    Click(Key(c.button));
+    EXPECT_TRUE(controls["gbMenu"].visible) << c.button;
+    EXPECT_EQ(controls["gbMenu"].left, c.left) << c.button;
+    EXPECT_EQ(controls["gbMenu"].top, c.top) << c.button;
+    EXPECT_EQ(page.Target(), c.button);
+    EXPECT_EQ(std::count(page.KeyTargets.begin(), page.KeyTargets.end(), 1), 1) << c.button;
+  }
+  // The tilt buttons change no highlight.
+  EXPECT_TRUE(Highlighted("Key6"));
+  EXPECT_FALSE(Highlighted("Key11"));
+}
+
+TEST_F(KeysPageTest, SecondButtonMovesTheMenuItsHighlightAndTheTarget) {
+  Click("Key1");
+  Enter("lbl_office");
+  Enter("lbl_office_copy");
+  Click("Key2");
+  EXPECT_EQ(controls["gbMenu"].top, 224);
+  EXPECT_EQ(menu.OpenSubPanel(), std::nullopt);
+  EXPECT_FALSE(Highlighted("Key1"));
+  EXPECT_TRUE(Highlighted("Key2"));
+  EXPECT_EQ(page.Target(), 2);
+  // Rows lit when the menu last changed are not under the pointer any more.
+  EXPECT_FALSE(Highlighted("lbl_office"));
+  EXPECT_FALSE(Highlighted("lbl_office_copy"));
+  Click("lbl_office_paste");
+  EXPECT_EQ(Caption(2), "Paste");
+  EXPECT_EQ(Caption(1), "Left Key");
+}
+
+TEST_F(KeysPageTest, ClickBetweenTheRowsOfASubPanelClosesEverything) {
+  Click("Key5");
+  Enter("lbl_media");
+  ASSERT_EQ(menu.OpenSubPanel(), "gbmedia");
+  Click("gbmedia");
+  ExpectClosed();
+  EXPECT_EQ(Caption(5), "Forward Key");
+}
+
+TEST_F(KeysPageTest, LoadedCaptionsReachTheLabelsAndTheRule) {
+  IniFile file("unused.ini");
+  file.WriteString("Mode2", "Key1", "Copy");
+  file.WriteString("Mode2", "Key2", "Left Key");
+  for (const SettingKey& key : page.SettingsKeys()) key.load(file, "Mode2");
+  EXPECT_EQ(Caption(1), "Copy");
+  EXPECT_EQ(Caption(2), "Left Key");
+  EXPECT_EQ(Caption(3), ""); // a missing key leaves the label empty
+  Assign(1, "lbl_office_paste");
+  EXPECT_EQ(Warnings(), 0);
+}
+
+// Clicks, moves and leaves in any order, also on controls the pointer could not reach just then,
+// with a damaged settings file's empty labels half of the time: one target at most, one sub-panel
+// at most, at most one warning per event, and nothing outside the button slots changes.
+TEST_F(KeysPageTest, EventsInAnyOrderKeepTheMenuAndTheImageConsistent) {
+  std::vector<std::pair<std::string, ControlEvent>> events;
+  for (const auto& binding : bindings.All()) events.emplace_back(binding.control, binding.event);
+  macros = {"Fire", "Left Key"};
+  std::mt19937 random(11);
+  images.working.fill(0x5A);
+  for (int step = 0; step < 3000; ++step) {
+    if (step % 500 == 0)
+      for (int button = 1; button <= 3; ++button)
+        controls.SetCaption(Key(button), step % 1000 ? "" : "Left Key");
+    host.onDialog = [&](Dialog& dialog) {
+      if (dialog.Controls().Has("cb_macro_list"))
+        dialog.Controls().SetItemIndex("cb_macro_list", static_cast<int>(random() % 3) - 1);
+    };
+    host.dialogScripts = {{random() % 2 ? "lbl_ok" : "lbl_cancel"}};
+    const int warningsBefore = Warnings();
+    const auto& [control, event] = events[random() % events.size()];
+    bindings.Dispatch(control, event);
+    ASSERT_LE(Warnings(), warningsBefore + 1) << control;
+    ASSERT_LE(std::count(page.KeyTargets.begin(), page.KeyTargets.end(), 1), 1) << control;
+    int subPanels = 0;
+    for (std::size_t i = 1; i < FunctionMenu::kPanels.size(); ++i)
+      subPanels += controls[FunctionMenu::kPanels[i]].visible;
+    ASSERT_LE(subPanels, 1) << control;
+    for (std::size_t byte = 0; byte < images.working.size(); ++byte) {
+      if (byte >= modebyte::kFirstButtonSlot && byte < modebyte::ButtonSlot(kButtonCount + 1)) continue;
+      ASSERT_EQ(images.working[byte], 0x5A) << control << " byte " << byte;
+    }
+  }
+}
+
+} // namespace
+} // namespace vorlix
