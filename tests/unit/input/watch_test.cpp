@@ -136,6 +136,17 @@ TEST(Watch, EveryLoadingFailureIsReportedOnceAndDisablesTheComponent) {
   }
 }
 
+TEST(Watch, NoReceiverWindowMakesTheLibraryUnusable) {
+  FakeHost host;
+  FakeWatchLibrary library;
+  TWatch watch(host, library, [](ReceiverWindow::Procedure) { return std::unique_ptr<ReceiverWindow>(); });
+  watch.BeginWatching(kKeys);
+  EXPECT_THAT(host.messages, ElementsAre(kNotValid));
+  EXPECT_TRUE(watch.Disabled());
+  EXPECT_FALSE(library.loaded);
+  EXPECT_THAT(library.calls, IsEmpty());
+}
+
 TEST(Watch, ReceiverOfAnotherInstanceIsOverriddenWithAWarning) {
   WatchFixture f;
   f.library.foreignReceiver = 7;
