@@ -7,6 +7,7 @@
 #include "platform/linux/PipeReceiverWindow.h"
 #include "support/FakeHost.h"
 #include "support/FakeWatchLibrary.h"
+#include "support/PipeWindows.h"
 #include "support/ScriptedKeySource.h"
 
 #include <unistd.h>
@@ -28,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::ScriptedKeySource source;
   TKeyboardHook hook(source);
   PipeReceiverWindow* window = nullptr;
-  TWatch watch(host, library, [&](ReceiverWindow::Procedure procedure) -> std::unique_ptr<ReceiverWindow> {
-    auto made = PipeReceiverWindow::Create(std::move(procedure));
-    window = made.get();
-    return made;
-  });
+  TWatch watch(host, library, test::PipeWindows(window));
   watch.DispatchAfter(hook);
   watch.OnKeyNative = [](TWatch&, std::int32_t, std::int32_t lParam) {
     const TKeyInfo info = DecodeKeyInfo(lParam);

@@ -8,6 +8,7 @@
 #include "platform/linux/PipeReceiverWindow.h"
 #include "platform/linux/XInputKeySource.h"
 #include "support/FakeHost.h"
+#include "support/PipeWindows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -113,11 +114,7 @@ TEST(KeyInputX11, WatcherLibrarySendsEachKeystrokeAfterTheHookHasReportedIt) {
   test::FakeHost host;
   DlLibrary library(VORLIX_WATCHDLL_DIR);
   PipeReceiverWindow* window = nullptr;
-  TWatch watch(host, library, [&](ReceiverWindow::Procedure procedure) -> std::unique_ptr<ReceiverWindow> {
-    auto made = PipeReceiverWindow::Create(std::move(procedure));
-    window = made.get();
-    return made;
-  });
+  TWatch watch(host, library, test::PipeWindows(window));
   watch.DispatchAfter(hook);
 
   std::vector<Seen> order;

@@ -2,6 +2,7 @@
 #include "platform/linux/DlLibrary.h"
 #include "platform/linux/PipeReceiverWindow.h"
 #include "support/FakeHost.h"
+#include "support/PipeWindows.h"
 #include "support/TempDir.h"
 #include "watchlib/watchdll.h"
 
@@ -24,14 +25,6 @@ using ::testing::IsEmpty;
 
 // The folder the build puts watchdll.so in.
 const std::filesystem::path kLibraryFolder = VORLIX_WATCHDLL_DIR;
-
-ReceiverWindowFactory PipeWindows(std::vector<PipeReceiverWindow*>& made) {
-  return [&made](ReceiverWindow::Procedure procedure) -> std::unique_ptr<ReceiverWindow> {
-    auto window = PipeReceiverWindow::Create(std::move(procedure));
-    made.push_back(window.get());
-    return window;
-  };
-}
 
 void Post(int fd, const char* name, std::int32_t wParam, std::int32_t lParam) {
   WatchMessageRecord record{};
@@ -82,8 +75,8 @@ TEST(WatchLibrary, ReportsAMissingOrBrokenLibraryOnceByItsFileName) {
     }
     test::FakeHost host;
     DlLibrary library(folder.Path());
-    std::vector<PipeReceiverWindow*> windows;
-    TWatch watch(host, library, PipeWindows(windows));
+    PipeReceiverWindow* window = nullptr;
+    TWatch watch(host, library, test::PipeWindows(window));
     watch.BeginWatching(TWatch::kWatchKeys);
     watch.BeginWatching(TWatch::kWatchKeys);
     EXPECT_THAT(host.messages, ElementsAre(c.message));
@@ -110,19 +103,19 @@ TEST(WatchLibrary, RealLibraryRegistersOneReceiverAndLetsItGoOnUnload) {
   const WithoutDisplay noDisplay;
   test::FakeHost host;
   DlLibrary library(kLibraryFolder);
-  std::vector<PipeReceiverWindow*> windows;
-  TWatch watch(host, library, PipeWindows(windows));
+  PipeReceiverWindow* window = nullptr;
+  TWatch watch(host, library, test::PipeWindows(window));
   watch.BeginWatching(TWatch::kWatchKeys);
   EXPECT_THAT(host.messages, IsEmpty());
   ASSERT_TRUE(watch.LibraryLoaded());
-  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_NE(window, nullptr);
 
   auto getReceiver = reinterpret_cast<std::int32_t (*)()>(library.Symbol("GetReceiver"));
   auto setReceiver = reinterpret_cast<std::int32_t (*)(std::int32_t)>(library.Symbol("SetReceiver"));
   auto stillWatching = reinterpret_cast<std::int32_t (*)()>(library.Symbol("StillWatching"));
-  EXPECT_EQ(getReceiver(), windows[0]->Handle());
-  EXPECT_EQ(setReceiver(windows[0]->Handle() + 100), 0) << "another receiver is refused";
-  EXPECT_EQ(setReceiver(windows[0]->Handle()), 1);
+  EXPECT_EQ(getReceiver(), window->Handle());
+  EXPECT_EQ(setReceiver(window->Handle() + 100), 0) << "another receiver is refused";
+  EXPECT_EQ(setReceiver(window->Handle()), 1);
   EXPECT_EQ(stillWatching(), 1);
 
   watch.EndWatching(TWatch::kWatchKeys);
