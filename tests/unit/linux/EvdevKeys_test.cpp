@@ -94,5 +94,11 @@ TEST(EvdevKeys, KeystrokeDataLaysOutAKeyMessage) {
   EXPECT_EQ(static_cast<std::uint32_t>(KeystrokeData(EvdevKey(KEY_A), true, false, true)), 0x201E0001u);
 }
 
+TEST(EvdevKeys, AReleaseAlwaysHadTheKeyDown) {
+  // A key held before the watching began is released without a down the watcher saw.
+  EXPECT_EQ(static_cast<std::uint32_t>(KeystrokeData(EvdevKey(KEY_RIGHTCTRL), false, false, false)),
+            0xC11D0001u);
+}
+
 } // namespace
 } // namespace vorlix
