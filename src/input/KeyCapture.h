@@ -11,7 +11,8 @@ namespace vorlix {
 //   handles OnReceive(sender, virtual-key code, kh_On/kh_Off/kh_Repeat, down count).
 // - Watch1 loads the watcher library at BeginWatching(TWatch::kWatchKeys) (recording's start) and
 //   lets it go at EndWatching (its stop); OnKeyNative(sender, wParam = virtual-key code,
-//   lParam = keystroke data) names the key through DecodeKeyInfo(lParam).KeyName ("Right Ctrl").
+//   lParam = keystroke data) names the key through DecodeKeyInfo(lParam).KeyName ("Right Ctrl");
+//   KeyEventDiagnostics(wParam, lParam) gives its two lines for the diagnostics list.
 //
 // Watch1's event of a keystroke always comes after KeyboardHook1's event of the same keystroke.
 // Both report on the GUI thread from the event loop: the platform's KeySource and receiver

@@ -1,6 +1,9 @@
 #include "input/KeyInfo.h"
 
+#include "input/KeyNames.h"
+
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace vorlix {
@@ -51,6 +54,8 @@ constexpr ExtendedName kExtendedNames[] = {
     {0x53, "Delete"},    {0x5B, "Left Windows"}, {0x5C, "Right Windows"}, {0x5D, "Application"},
 };
 
+const char* BooleanText(bool value) { return value ? "True" : "False"; }
+
 } // namespace
 
 TKeyInfo DecodeKeyInfo(std::int32_t lParam) {
@@ -78,6 +83,15 @@ std::string KeyNameText(std::int32_t lParam) {
     name = kPlainNames[scanCode];
   }
   return std::string(name.substr(0, kNameBufferChars - 1));
+}
+
+std::array<std::string, 2> KeyEventDiagnostics(std::int32_t wParam, std::int32_t lParam) {
+  const TKeyInfo info = DecodeKeyInfo(lParam);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(lParam));
+  return {"Key " + WatchKeyName(wParam) + " ," + hex,
+          "    Repeat: Scan Code:" + std::to_string(info.ScanCode) + " PrevDown:" +
+              BooleanText(info.PrevDown) + " Down:" + BooleanText(info.Down) + " Name:" + info.KeyName};
 }
 
 } // namespace vorlix

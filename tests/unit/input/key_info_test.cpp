@@ -65,5 +65,26 @@ TEST(KeyNameText, NamesKeysByScanCodeAndExtendedBit) {
   }
 }
 
+TEST(KeyEventDiagnostics, NameTheCodeAndSpellOutTheKeyData) {
+  struct Case {
+    std::int32_t vk;
+    std::uint32_t lParam;
+    std::string_view key;
+    std::string_view data;
+  };
+  constexpr Case kCases[] = {
+      {0x11, 0x011D0001, "Key CTRL ,011D0001",
+       "    Repeat: Scan Code:29 PrevDown:False Down:True Name:Right Ctrl"},
+      {0x41, 0xC01E0001, "Key A ,C01E0001", "    Repeat: Scan Code:30 PrevDown:True Down:False Name:A"},
+      {0xE8, 0x00000000, "Key undefined 0x00E8 ,00000000",
+       "    Repeat: Scan Code:0 PrevDown:False Down:True Name:"},
+  };
+  for (const Case& c : kCases) {
+    const auto lines = KeyEventDiagnostics(c.vk, static_cast<std::int32_t>(c.lParam));
+    EXPECT_EQ(lines[0], c.key);
+    EXPECT_EQ(lines[1], c.data);
+  }
+}
+
 } // namespace
 } // namespace vorlix
