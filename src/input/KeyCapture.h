@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/KeyInfo.h"
 #include "input/TKeyboardHook.h"
 #include "input/TWatch.h"
 
