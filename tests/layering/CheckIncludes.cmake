@@ -17,7 +17,7 @@ set(allowed_device form config device)
 set(allowed_pointer form config pointer)
 set(allowed_app form config input macro buttons device pointer app)
 set(allowed_app/ui form config input macro buttons device pointer app app/ui platform/linux)
-set(allowed_platform/linux form config input device pointer platform/linux)
+set(allowed_platform/linux form config input device pointer platform/linux watchlib)
 set(allowed_watchlib watchlib)
 set(system_headers_allowed app/ui platform/linux watchlib)
 
