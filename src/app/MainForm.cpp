@@ -78,7 +78,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
-      host_(host), start_(std::move(start)) {
+      recorder(macroPage, host), host_(host), start_(std::move(start)) {
   BindWindowHandlers();
   deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };
   deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
@@ -97,6 +97,12 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   // The picker lists the macros as the Macro page numbers them, so the index it writes is the slot.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
   CollectSettingKeys();
+}
+
+void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
+                              ReceiverWindowFactory makeReceiverWindow) {
+  keyCapture_ = std::make_unique<KeyCapture>(source, host_, library, std::move(makeReceiverWindow));
+  recorder.Attach(*keyCapture_);
 }
 
 void MainForm::CollectSettingKeys() {

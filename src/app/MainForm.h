@@ -19,12 +19,14 @@
 #include "form/Skins.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroPage.h"
+#include "macro/MacroRecorder.h"
 #include "pointer/SystemPage.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +88,8 @@ public:
   static constexpr const char* kGlobalSection = "GM";
 
   MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start);
+  // The platform's key events and watcher library for recording; these must outlive the form.
+  void AttachKeyInput(KeySource& source, DynamicLibrary& library, ReceiverWindowFactory makeReceiverWindow);
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
@@ -116,6 +120,8 @@ public:
   SystemPage systemPage;
   ModeBar modeBar;
   FunctionMenu functionMenu;
+  // Records keystrokes into the Macro page's content once key input is attached.
+  MacroRecorder recorder;
 
   // A note at each creation step.
   std::function<void(std::string_view step)> onCreationStep;
@@ -198,6 +204,7 @@ private:
 
   Host& host_;
   StartInfo start_;
+  std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
 };
 

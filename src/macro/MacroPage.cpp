@@ -121,6 +121,8 @@ constexpr ControlRow kControls[] = {
      .hint = "Cycles (1-9)",
      .maxLength = 1,
      .digitsOnly = true},
+    // What the key watcher reported while recording, for diagnosis; never shown.
+    {.name = "lb", .kind = kListBox, .parent = kPageName, .visible = false},
     {.name = "cbCycle_Max", .kind = kOption, .parent = kPageName},
     {.name = "cbCycle", .kind = kOption, .parent = kPageName},
 };
@@ -182,12 +184,8 @@ MacroPage::MacroPage(FormContext context) : Page(context) {
   for (const Button& button : kButtons) {
     const std::string_view label = button.label;
     const auto click = button.click;
-    // Recording's Start/Stop gives its own feedback, after its work.
-    if (label == "lbl_REC")
-      Bind(label, ControlEvent::kClick, [this] { lbl_RECClick(); });
-    else
-      Bind(label, ControlEvent::kClick,
-           [this, label, click] { Press(label, [this, click] { (this->*click)(); }); });
+    Bind(label, ControlEvent::kClick,
+         [this, label, click] { Press(label, [this, click] { (this->*click)(); }); });
     Bind(label, ControlEvent::kMouseEnter, [this, label] { ShowButtonState(label, kHover); });
     Bind(label, ControlEvent::kMouseLeave, [this, label] { ShowButtonState(label, kNormal); });
   }
@@ -362,12 +360,23 @@ void MacroPage::ShowContent(int selected) {
   controls.SetItemIndex("macro_content", selected);
 }
 
-void MacroPage::AddContentLine(std::string line) {
+void MacroPage::AddContentLine(std::string line, bool select) {
   if (mmo_macro_content.empty()) mmo_macro_content.emplace_back(kContentHeader);
   mmo_macro_content.push_back(std::move(line));
   controls.AddItem("macro_content", ContentItemText(mmo_macro_content.back()),
                    ContentItemIcon(mmo_macro_content.back()));
-  controls.SetItemIndex("macro_content", static_cast<int>(mmo_macro_content.size()) - 2);
+  if (select) controls.SetItemIndex("macro_content", static_cast<int>(mmo_macro_content.size()) - 2);
+}
+
+void MacroPage::AddDiagnostics(const std::vector<std::string>& lines) {
+  std::vector<std::string> items = controls["lb"].items;
+  items.insert(items.end(), lines.begin(), lines.end());
+  // Only the latest lines are of use; a recording left running must not grow the list for ever.
+  if (items.size() > kDiagnosticsLines)
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(items.size() - kDiagnosticsLines));
+  const int last = static_cast<int>(items.size()) - 1;
+  controls.SetItems("lb", std::move(items));
+  controls.SetTopIndex("lb", last);
 }
 
 void MacroPage::LoadMacroContent(const std::string& name) {

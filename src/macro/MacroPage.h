@@ -5,6 +5,7 @@
 #include "macro/MacroEditing.h"
 #include "macro/MacroFile.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ public:
   static constexpr std::string_view kLoadFilter = "LoadFile(*.spm)|*.spm";
   static constexpr int kMacroLimit = 10;
   static constexpr int kFeedbackMilliseconds = 200;
+  static constexpr std::size_t kDiagnosticsLines = 1000;
 
   explicit MacroPage(FormContext context);
 
@@ -91,15 +93,20 @@ public:
 
   // Empties the content and its list.
   void ClearContent();
-  // Appends one line to the content, with its item, and selects it (recording writes this way).
-  void AddContentLine(std::string line);
+  // Appends one line to the content, with its item, the header first into an empty content
+  // (recording writes this way); `select` selects the new item.
+  void AddContentLine(std::string line, bool select);
+  // "Start" or "Stop" on the record button.
+  void SetRecordCaption(std::string_view caption) { controls.SetCaption("lbl_REC", caption); }
+  // Lines for the hidden diagnostics list `lb`, scrolled to its last line.
+  void AddDiagnostics(const std::vector<std::string>& lines);
+  // A click's picture feedback around its work: pressed, the work, 200 ms, normal again.
+  void Press(std::string_view label, const std::function<void()>& work);
   // The visible content list from the lines, with the selection at `selected`.
   void ShowContent(int selected);
 
 private:
   void SetCheckBox(std::string_view box, bool checked);
-  // A click's picture feedback around its work: pressed, the work, 200 ms, normal again.
-  void Press(std::string_view label, const std::function<void()>& work);
   void ShowButtonState(std::string_view label, int state);
   void InsertClick(MouseButton button);
   // The selected content item's delay line and value, for Up Time and Down Time.

@@ -5,6 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PixmapCache.h"
 #include "app/ui/QtHost.h"
+#include "app/ui/QtKeyInput.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "form/Skins.h"
@@ -119,9 +120,13 @@ int RunProgram(int argc, char** argv,
 
   // Pointer settings go to the user's own store and to the X server the window is on.
   LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), PushPointerAcceleration);
+  // Key events of the whole X session and the watcher library beside the executable, for recording.
+  QtKeyInput keyInput(
+      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path());
   MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
+  form.AttachKeyInput(keyInput.Source(), keyInput.Library(), QtKeyInput::ReceiverWindows());
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);
   host.SetSkins(&form.skins);
