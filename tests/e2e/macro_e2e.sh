@@ -2,12 +2,15 @@
 # End-to-end check of the Macro page on a private X server with the virtual mouse: a macro made
 # with "New" and the name dialog, a left click inserted with "Mouse Left", then "Apply": the
 # macro's file deciphers to the click and the virtual mouse holds its compiled image in slot 0.
-# Usage: macro_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder>
+# Then "Start", keys typed through XTest (A, Ctrl+C, Right Ctrl) and "Stop": the macro's file holds
+# the keys and both modifiers with their markers.
+# Usage: macro_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder> <macro_lines>
 set -uo pipefail
 
 program=$(realpath "$1")
 skins=$(realpath "$2")
 assets=$(realpath "$3")
+macro_lines=$(realpath "$4")
 source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
 # The Macro folder sits next to the executable: a copy of it keeps the build tree clean.
@@ -15,6 +18,8 @@ bin=$work/bin
 cwd=$work/cwd
 mkdir -p "$bin"
 cp "$program" "$bin/"
+# The key-watcher library is loaded from the executable's folder.
+cp "$(dirname "$skins")/watchdll.so" "$bin/"
 lay_out_working_folder "$assets" "$skins"
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
@@ -67,6 +72,21 @@ for _ in $(seq 150); do
 done
 [[ $got == "$want" ]] && pass "slot 0 of the mouse holds the compiled click" ||
   fail "slot 0 holds '$got', expected '$want'"
+click 758 167 # "Start"
+sleep 0.6
+# X key codes of the evdev layout: 38 A, 37 left Ctrl, 54 C, 105 right Ctrl (by code, since xdotool
+# types a modifier's name through whichever key it finds first).
+for step in "keydown 38" "keyup 38" "keydown 37" "keydown 54" "keyup 54" "keyup 37" "keydown 105" "keyup 105"; do
+  xdotool $step
+  sleep 0.12
+done
+sleep 0.5
+click 758 167 # "Stop"
+sleep 0.6
+recorded=$("$macro_lines" "$bin/Macro/jump.spm" | grep -v '^0 ' | tr '\n' '|')
+want='1|1 A CODE:0004|2 A CODE:0004|1 Ctrl CODE:1111|1 C CODE:0006|2 C CODE:0006|2 Ctrl CODE:1111|1 Right Ctrl CODE:2222|2 Right Ctrl CODE:2222|'
+[[ $recorded == "$want" ]] && pass "typed keys were recorded with their modifiers" ||
+  fail "recorded '$recorded', expected '$want'"
 if [[ -n ${VORLIX_SCREENSHOT_DIR:-} ]]; then
   mkdir -p "$VORLIX_SCREENSHOT_DIR"
   import -window root "$VORLIX_SCREENSHOT_DIR/macro_page.png" 2>/dev/null
