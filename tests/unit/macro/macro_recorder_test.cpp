@@ -153,6 +153,12 @@ TEST_F(MacroRecorderTest, ModifiersAreWrittenWithTheWatchersNameAndMarker) {
   EXPECT_THAT(controls["lb"].items[0], ::testing::StartsWith("Key "));
 }
 
+TEST_F(MacroRecorderTest, AKeyOutsideTheTablesRecordsAsNone) {
+  Record();
+  source.Press(0x07); // a code no key of the tables has
+  EXPECT_THAT(Events(), ElementsAre("1 None CODE:0000"));
+}
+
 TEST_F(MacroRecorderTest, TheTenthReleaseStopsAndSaves) {
   Record();
   for (int key = 0; key < MacroRecorder::kReleasesPerRecording; ++key) {
