@@ -137,16 +137,19 @@ TEST_F(MacroPageTest, NewRefusesNamesThatCannotBeAMacroFile) {
   };
   for (const Case& c : cases) {
     host.messages.clear();
-    Dialog* shown = nullptr;
+    // The dialog lives only while it is shown: its closing is noted then.
+    bool shown = false;
+    bool closed = false;
     host.onDialog = [&](Dialog& dialog) {
       dialog.Controls().SetCaption("edt_macro", c.name);
-      shown = &dialog;
+      dialog.onClose = [&closed] { closed = true; };
+      shown = true;
     };
     host.dialogScripts.push_back({"lbl_ok"});
     Click("lbl_new");
     EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.name;
-    ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(shown->Closed()) << c.name;
+    EXPECT_TRUE(shown) << c.name;
+    EXPECT_FALSE(closed) << c.name;
   }
   EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("jump"));
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("jump"));
