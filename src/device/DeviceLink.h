@@ -97,6 +97,7 @@ public:
   // when this call ran Apply and the mouse took everything.
   bool ApplyClick(const ModeImages& images);
   bool ApplyRunning() const { return applyRunning_; }
+  HidBus& Bus() { return bus_; }
 
   // Service panel rows: btnWriteMode1Click..btnWriteMode5Click, btnReadMode1Click..
   // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1).
