@@ -244,7 +244,7 @@ void MainForm::FormCreate() {
   host_.ProcessMessages();
 
   Step("CreateMacroDir");
-  appPaths.SetProgramDir(start_.executablePath);
+  appPaths.SetProgramDir(start_.executablePath, macrosBesideProgram);
   CreateMacroDir();
   macroPage.SetMacroFolder(appPaths.macroDir, ProgramSettings::Load(appPaths.configureDir).MacroFileKey);
 

@@ -105,6 +105,22 @@ RepeatSettings RepeatOf(const IniFile& global) {
   return repeat;
 }
 
+// The compiler's errors do not say which file they came from, and a script's user needs to know:
+// the files it will read are read first, up to the first empty one where it stops.
+void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& order) {
+  for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(kMacroSlotCount); ++k) {
+    MacroContent content = files.LoadMacroContent(order[k]);
+    try {
+      if (content.error) throw UserError(*content.error);
+      if (content.lines.empty()) return;
+      content.lines.erase(content.lines.begin()); // the header
+      MacroCompiler::NormaliseMacro(content.lines);
+    } catch (const UserError& error) {
+      throw UserError(files.FilePath(order[k]) + ": " + error.what());
+    }
+  }
+}
+
 std::string Hex(unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%04x", value);
@@ -248,9 +264,9 @@ int CtlTool::Apply(const std::filesystem::path& dir) {
     const IniFile global = ReadGlobalSettings(layout.settings);
     images.SelectMode(SelectedMode(global));
     const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-    const CompiledMacros compiled =
-        MacroCompiler(files, host_)
-            .CompileMacros(MacroSlotOrder(files.ListMacroFiles()), RepeatOf(global), slots);
+    const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
+    CheckMacroFiles(files, order);
+    const CompiledMacros compiled = MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
     if (compiled.error) throw UserError(*compiled.error);
     if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
     slots = compiled.slotImages;
