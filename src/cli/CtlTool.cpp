@@ -65,18 +65,9 @@ ModeImage ReadImageFile(const std::filesystem::path& path, int mode) {
   const FileRead read = ReadRegularFile(path.string(), kSettingsFileCap);
   if (read.status != ReadStatus::kOk) throw UserError(path.string() + ": " + ReadProblem(read));
   const IniFile file = IniFile::FromText(read.bytes, path);
-  const std::string section = ModeDataFile::Section(mode);
   ModeImage image{};
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    const std::string key = "Data" + std::to_string(i);
-    if (!file.ValueExists(section, key))
-      throw UserError(path.string() + ": key " + key + " is missing from [" + section + "]");
-    const std::string text = file.ReadString(section, key, "");
-    const auto value = IniFile::ParseInteger(text);
-    if (!value || *value < 0 || *value > 255)
-      throw UserError(path.string() + ": key " + key + " holds '" + text + "', not a byte (0 to 255)");
-    image[i] = static_cast<std::uint8_t>(*value);
-  }
+  if (const auto problem = ModeDataFile::ReadStrict(file, ModeDataFile::Section(mode), image))
+    throw UserError(path.string() + ": " + *problem);
   // As loading a mode does: byte 0 is the mode's number.
   image[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
   return image;
