@@ -31,6 +31,9 @@ for lib in libc6 libqt6widgets6 libx11-6; do
   [[ $depends == *"$lib"* ]] && pass "depends on $lib" || fail "Depends lacks $lib: $depends"
 done
 
+dpkg-deb -I "$deb" postinst 2>/dev/null | grep -q 'udevadm trigger --subsystem-match=hidraw' &&
+  pass "postinst applies the rule to a plugged-in mouse" || fail "the package has no postinst reloading udev"
+
 # 2. The file list against the README.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$work/files.txt"
 listed=$(awk '/^## Installed files/ { on = 1; next } /^## / { on = 0 } on' "$source_dir/README.md" |
