@@ -15,6 +15,8 @@ build=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/e2e_lib.sh"
 chmod 755 "$work"
+# The extracted root is made read-only below; give it back so the folder can be removed.
+trap 'chmod -R u+w "$work" 2>/dev/null; cleanup' EXIT
 
 # 1. The package.
 if ! (cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/pkg" >"$work/cpack.log" 2>&1); then
