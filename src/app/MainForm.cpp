@@ -86,6 +86,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
+  deviceLink.onAccessDenied = [this] { host_.ShowMessage(DeviceLink::kAccessDeniedMessage); };
   deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(); };
   deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
@@ -249,7 +250,7 @@ void MainForm::FormCreate() {
   host_.ProcessMessages();
 
   Step("CreateMacroDir");
-  appPaths.SetProgramDir(start_.executablePath);
+  appPaths.SetProgramDir(start_.executablePath, macrosBesideProgram);
   CreateMacroDir();
   macroPage.SetMacroFolder(appPaths.macroDir, ProgramSettings::Load(appPaths.configureDir).MacroFileKey);
 

@@ -98,10 +98,11 @@ public:
   Bindings bindings;
   Skins skins;
   AppPaths appPaths;
-  bool SkipSave = true;         // no settings file is written until the window was activated once
-  bool LoadOnModeClick = false; // a mode click reloads the mode's files
-  std::string suiFileTheme1;    // theme of the pages' track bars
-  std::string suiFileTheme2;    // theme of the function menus' track bars
+  bool SkipSave = true;            // no settings file is written until the window was activated once
+  bool LoadOnModeClick = false;    // a mode click reloads the mode's files
+  bool macrosBesideProgram = true; // false: the program's folder is not writable, macros go below baseDir
+  std::string suiFileTheme1;       // theme of the pages' track bars
+  std::string suiFileTheme2;       // theme of the function menus' track bars
   FormState form;
   ModeImages modeImages;
   // The ten macro slots as last compiled, zero at start; a slot a compilation does not reach keeps

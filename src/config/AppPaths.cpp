@@ -23,10 +23,15 @@ void AppPaths::SetBaseDir(std::string_view currentDir) {
   dataDir = root + kSeparator + "data";
 }
 
-void AppPaths::SetProgramDir(std::string_view executablePath) {
+void AppPaths::SetProgramDir(std::string_view executablePath, bool macrosBesideProgram) {
   programDir = std::filesystem::path(executablePath).parent_path().string();
   if (programDir.empty() || programDir.back() != kSeparator) programDir += kSeparator;
-  macroDir = programDir + "Macro" + kSeparator;
+  std::string macroRoot = programDir;
+  if (!macrosBesideProgram) {
+    macroRoot = baseDir;
+    if (macroRoot.empty() || macroRoot.back() != kSeparator) macroRoot += kSeparator;
+  }
+  macroDir = macroRoot + "Macro" + kSeparator;
 }
 
 } // namespace vorlix

@@ -14,12 +14,14 @@ struct AppPaths {
   std::string configureDir; // baseDir/configure
   std::string dataDir;      // baseDir/data
   std::string programDir;   // directory of the executable, with trailing separator
-  std::string macroDir;     // programDir + "Macro" + separator
+  std::string macroDir;     // programDir + "Macro" + separator, or baseDir's when that is not ours
 
   // Fills the four working-directory roots from `currentDir`.
   void SetBaseDir(std::string_view currentDir);
-  // Fills programDir and macroDir from the executable's own path.
-  void SetProgramDir(std::string_view executablePath);
+  // Fills programDir and macroDir from the executable's own path. Macros stay beside the program
+  // where this user may write there (a bundle); an installed program's folder belongs to the
+  // system, so they go below the working folder (the user's own) instead. Needs SetBaseDir first.
+  void SetProgramDir(std::string_view executablePath, bool macrosBesideProgram = true);
 };
 
 } // namespace vorlix

@@ -18,6 +18,15 @@ const std::array<std::string, 64>& KeyNames() {
   return names;
 }
 
+// A value from a file, shown in a one-line message: short, and no control characters.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kShown = 32;
+  std::string shown;
+  for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  if (text.size() > kShown) shown += "...";
+  return shown;
+}
+
 } // namespace
 
 std::string ModeDataFile::FileName(int mode) { return Section(mode) + ".ini"; }
@@ -29,6 +38,23 @@ void ModeDataFile::Read(const IniFile& file, std::string_view section, ModeImage
   for (std::size_t i = 0; i < image.size(); ++i)
     image[i] =
         static_cast<std::uint8_t>(static_cast<std::uint32_t>(file.ReadInteger(section, keys[i], 0)) & 0xFFu);
+}
+
+std::optional<std::string> ModeDataFile::ReadStrict(const IniFile& file, std::string_view section,
+                                                    ModeImage& image) {
+  const auto& keys = KeyNames();
+  ModeImage read{};
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (!file.ValueExists(section, keys[i]))
+      return "key " + keys[i] + " is missing from [" + std::string(section) + "]";
+    const std::string text = file.ReadString(section, keys[i], "");
+    const auto value = IniFile::ParseInteger(text);
+    if (!value || *value < 0 || *value > 0xFF)
+      return "key " + keys[i] + " holds '" + Shown(text) + "', not a byte (0 to 255)";
+    read[i] = static_cast<std::uint8_t>(*value);
+  }
+  image = read;
+  return std::nullopt;
 }
 
 void ModeDataFile::Write(IniFile& file, std::string_view section, const ModeImage& image) {

@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "config/ModeImage.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ public:
   // Reads every byte as an integer with default 0 and keeps its low 8 bits, as the device does, so
   // 256 reads as 0 and -1 as 255.
   static void Read(const IniFile& file, std::string_view section, ModeImage& image);
+  // Reads every byte only when every key is there and holds a value 0 to 255; otherwise leaves
+  // the image as it was and says which key is wrong ("key Data17 is missing from [Mode2_data]",
+  // "key Data5 holds '300', not a byte (0 to 255)"). For tools that must not send guesses.
+  static std::optional<std::string> ReadStrict(const IniFile& file, std::string_view section,
+                                               ModeImage& image);
   // Writes the 64 bytes as decimal text in byte order.
   static void Write(IniFile& file, std::string_view section, const ModeImage& image);
 };

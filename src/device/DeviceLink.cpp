@@ -83,7 +83,21 @@ void DeviceLink::DetectHIDDeviceCounterTimer() {
     }
     lastHidCount = currentCount;
   }
+  // The count only sees interfaces this user may open, so a mouse kept out by its rights never
+  // changes it: look for one on every tick until it has been reported.
+  const bool denied =
+      handles.commandHandle == HidBus::kNoHandle && !accessDeniedReported && MouseAccessDenied();
+  if (denied) accessDeniedReported = true;
   watchBusy = false;
+  if (denied && onAccessDenied) onAccessDenied();
+}
+
+bool DeviceLink::MouseAccessDenied() {
+  return std::any_of(DeviceIdTable.begin(), DeviceIdTable.end(), [this](const DeviceId& id) {
+    return id.vendorId != 0 && id.productId != 0 && id.vendorId <= 0xFFFF && id.productId <= 0xFFFF &&
+           bus_.AccessDenied(static_cast<std::uint16_t>(id.vendorId),
+                             static_cast<std::uint16_t>(id.productId));
+  });
 }
 
 bool DeviceLink::SendFeature(int handle, std::span<const std::uint8_t> buffer) {
@@ -142,11 +156,22 @@ void DeviceLink::EndWriteStep() {
   host_.ProcessMessages();
 }
 
+void DeviceLink::RunWriteStep(const std::string& name, const std::function<void()>& step) {
+  const bool failedBefore = transferFailed;
+  transferFailed = false;
+  step();
+  const bool ok = !transferFailed;
+  transferFailed = transferFailed || failedBefore;
+  if (onWriteStep) onWriteStep(name, ok);
+}
+
 void DeviceLink::WriteMode(int mode, const ModeImage& image) {
   if (!IsValidMode(mode)) return;
-  SendCommand(protocol::WriteModeCode(mode));
-  WriteData(image);
-  EndWriteStep();
+  RunWriteStep("mode " + std::to_string(mode), [&] {
+    SendCommand(protocol::WriteModeCode(mode));
+    WriteData(image);
+    EndWriteStep();
+  });
 }
 
 void DeviceLink::ReadMode(int mode, ModeImage& image) {
@@ -166,11 +191,13 @@ void DeviceLink::ReadMode(int mode, ModeImage& image) {
 void DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
   if (slot < 0 || slot >= kMacroSlotCount) return;
   const std::span<const std::uint8_t> bytes(image);
-  for (int half = 0; half < kMacroHalves; ++half) {
-    SendCommand(protocol::MacroHalfCode(half, slot));
-    WriteData(bytes.subspan(static_cast<std::size_t>(half) * kMacroHalfSize, kMacroHalfSize));
-    EndWriteStep();
-  }
+  RunWriteStep("macro slot " + std::to_string(slot), [&] {
+    for (int half = 0; half < kMacroHalves; ++half) {
+      SendCommand(protocol::MacroHalfCode(half, slot));
+      WriteData(bytes.subspan(static_cast<std::size_t>(half) * kMacroHalfSize, kMacroHalfSize));
+      EndWriteStep();
+    }
+  });
 }
 
 void DeviceLink::btnGetFWVersionClick() {

@@ -27,6 +27,11 @@ public:
   static constexpr int kTransferPauseMs = 10;
   static constexpr int kStepPauseMs = 200;
   static constexpr const char* kVersionPrefix = " Ver-";
+  // Said once when the mouse is plugged in but its access rights keep this user out.
+  static constexpr const char* kAccessDeniedMessage =
+      "The mouse is plugged in, but this user is not allowed to open it. Install the Vorlix Driver "
+      "package, or copy 70-vorlix-driver.rules into /etc/udev/rules.d/ (see the README), then unplug "
+      "the mouse and plug it in again.";
 
   DeviceLink(HidBus& bus, Host& host);
   ~DeviceLink(); // closes the handles still held
@@ -50,6 +55,11 @@ public:
   std::function<void(const std::string&)> onVersionLabel;   // new caption of lbl_Ver
   std::function<void(bool enabled)> onCommandLabelsEnabled; // SaveConf, DefaultSetting, Btn_Exit, Apply
   std::function<void()> onApplyFailed; // once, after an Apply the mouse did not take has ended
+  // Once per run, from the watch: the mouse is there but may not be opened (kAccessDeniedMessage).
+  std::function<void()> onAccessDenied;
+  // After each write step ("mode 3", "macro slot 0"): whether its transfers went through.
+  std::function<void(const std::string& step, bool ok)> onWriteStep;
+  bool accessDeniedReported = false;
 
   // Apply's macro and pointer phases; unset: ten zero slots, and nothing.
   std::function<std::array<MacroImage, kMacroSlotCount>()> CompileMacros;
@@ -64,6 +74,8 @@ public:
   void EnableDeviceControls();
   // Closes each distinct held handle once and sets all three roles to -1.
   void DropDeviceHandles();
+  // Whether a device of the id table is plugged in but this user may not open it.
+  bool MouseAccessDenied();
 
   // Transfer primitives: false for handle -1 or a failed call; 10 ms sleep after each success
   // (not after the read of QueryFeature), with no window message handled meanwhile. Feature transfers move
@@ -85,6 +97,7 @@ public:
   // when this call ran Apply and the mouse took everything.
   bool ApplyClick(const ModeImages& images);
   bool ApplyRunning() const { return applyRunning_; }
+  HidBus& Bus() { return bus_; }
 
   // Service panel rows: btnWriteMode1Click..btnWriteMode5Click, btnReadMode1Click..
   // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1).
@@ -96,6 +109,8 @@ private:
   void SendCommand(std::uint8_t code);
   void WriteData(std::span<const std::uint8_t> payload);
   void EndWriteStep();
+  // Runs one write step with transferFailed cleared, reports it, and keeps an earlier failure.
+  void RunWriteStep(const std::string& name, const std::function<void()>& step);
   void FinishApply();
 
   HidBus& bus_;

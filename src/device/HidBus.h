@@ -30,6 +30,14 @@ public:
     return true;
   }
 
+  // Whether an interface of that device is present that this user may not open: the mouse is
+  // plugged in, but its access rights keep us out. A bus without such a notion says no.
+  virtual bool AccessDenied(std::uint16_t vendorId, std::uint16_t productId) {
+    (void)vendorId;
+    (void)productId;
+    return false;
+  }
+
   struct Attributes {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;

@@ -8,6 +8,12 @@
 
 namespace vorlix {
 
+InterfaceRoles RolesFor(const HidBus::Capabilities& caps) {
+  return {.command = caps.featureReportByteLength != 0,
+          .write = caps.outputReportByteLength == protocol::kDataReportSize,
+          .read = caps.inputReportByteLength == protocol::kDataReportSize};
+}
+
 int CountHidInterfaces(HidBus& bus) {
   int count = 0;
   for (const auto& path : bus.ListInterfaces()) {
@@ -30,13 +36,14 @@ bool OpenDevice(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId, De
     if (!bus.GetAttributes(handle, attributes)) attributes = {};
     if (!bus.GetCapabilities(handle, caps)) caps = {};
     if (attributes.vendorId != vendorId || attributes.productId != productId) continue;
-    if (caps.inputReportByteLength == protocol::kDataReportSize) handles.readHandle = handle;
-    if (caps.featureReportByteLength != 0) {
+    const InterfaceRoles roles = RolesFor(caps);
+    if (roles.read) handles.readHandle = handle;
+    if (roles.command) {
       handles.commandHandle = handle;
       featureReportLength = caps.featureReportByteLength;
       found = true;
     }
-    if (caps.outputReportByteLength == protocol::kDataReportSize) handles.writeHandle = handle;
+    if (roles.write) handles.writeHandle = handle;
   }
 
   const std::array<int, 3> kept{handles.commandHandle, handles.writeHandle, handles.readHandle};

@@ -7,6 +7,14 @@
 
 namespace vorlix {
 
+// The transfer roles an interface of the mouse can take, from its report lengths.
+struct InterfaceRoles {
+  bool command = false; // has a feature report
+  bool write = false;   // takes DataReports as output reports
+  bool read = false;    // gives DataReports as input reports
+};
+InterfaceRoles RolesFor(const HidBus::Capabilities& caps);
+
 // Number of present HID interfaces that can be opened; a handle opened to learn it is closed again.
 int CountHidInterfaces(HidBus& bus);
 

@@ -106,6 +106,13 @@ std::vector<std::string> VirtualMouse::ListInterfaces() {
   return paths;
 }
 
+bool VirtualMouse::AccessDenied(std::uint16_t vendorId, std::uint16_t productId) {
+  return std::any_of(interfaces.begin(), interfaces.end(), [&](const Interface& interface) {
+    return interface.vendorId == vendorId && interface.productId == productId && !interface.openable &&
+           (plugged_ || !IsMouse(interface));
+  });
+}
+
 int VirtualMouse::Open(const std::string& path) {
   ++openCalls_;
   const auto* interface = Find(path);

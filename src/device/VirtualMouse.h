@@ -94,6 +94,7 @@ public:
   int OpenCalls() const { return openCalls_; }
 
   std::vector<std::string> ListInterfaces() override;
+  bool AccessDenied(std::uint16_t vendorId, std::uint16_t productId) override;
   int Open(const std::string& path) override;
   void Close(int handle) override;
   bool GetAttributes(int handle, Attributes& out) override;

@@ -893,4 +893,34 @@ QImage RenderSkin(const SkinFile& file) {
   return it != kRenderers.end() ? it->render(file) : QImage();
 }
 
+QImage RenderIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal unit = size / 128.0;
+  const QRectF tile(4 * unit, 4 * unit, 120 * unit, 120 * unit);
+  QLinearGradient back(tile.topLeft(), tile.bottomRight());
+  back.setColorAt(0.0, kShellHi);
+  back.setColorAt(1.0, kVoid);
+  p.setPen(QPen(kAccent, 2 * unit));
+  p.setBrush(back);
+  p.drawRoundedRect(tile, 22 * unit, 22 * unit);
+
+  const QRectF body(40 * unit, 16 * unit, 48 * unit, 86 * unit);
+  QLinearGradient shell(body.topLeft(), body.bottomRight());
+  shell.setColorAt(0.0, QColor(0x34, 0x3c, 0x46));
+  shell.setColorAt(1.0, QColor(0x0c, 0x0e, 0x11));
+  p.setPen(Qt::NoPen);
+  p.fillPath(MouseBody(body), shell);
+  p.strokePath(MouseBody(body), QPen(kAccentHi, 1.6 * unit));
+  DrawMouseDetails(p, body, 0.5 * unit);
+  QPainterPath logo(At(body, 0.38, 0.72));
+  logo.lineTo(At(body, 0.5, 0.78));
+  logo.lineTo(At(body, 0.62, 0.72));
+  StrokeGlow(p, logo, kAccentHi, 1.5 * unit);
+  p.end();
+  return image;
+}
+
 } // namespace vorlix::skingen

@@ -11,4 +11,7 @@ namespace vorlix::skingen {
 // hard edge, and keep the window's colour key in the colour channels there.
 QImage RenderSkin(const SkinFile& file);
 
+// The program's icon for the desktop's menu: the mouse on a dark rounded tile, `size` pixels square.
+QImage RenderIcon(int size);
+
 } // namespace vorlix::skingen

@@ -3,6 +3,7 @@
 //
 // Writes <name>.png for each picture and, last, skins.txt with one picture name (without the
 // ".png") per line; skins.txt exists only after every picture was written.
+// skingen --icon <file> <size> draws the program's icon, size pixels square, into one PNG file.
 
 #include "SkinCatalog.h"
 #include "SkinPainter.h"
@@ -45,9 +46,26 @@ bool WriteManifest(const QDir& dir, const std::vector<SkinFile>& files) {
 
 } // namespace
 
+int WriteIcon(const char* path, const char* sizeText) {
+  bool ok = false;
+  const int size = QString::fromLatin1(sizeText).toInt(&ok);
+  if (!ok || size < 16 || size > 1024) {
+    std::fprintf(stderr, "skingen: icon size %s is not 16 to 1024\n", sizeText);
+    return 2;
+  }
+  QSaveFile out(QString::fromLocal8Bit(path));
+  if (!out.open(QIODevice::WriteOnly) || !vorlix::skingen::RenderIcon(size).save(&out, "PNG") ||
+      !out.commit()) {
+    std::fprintf(stderr, "skingen: unable to write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && QByteArray(argv[1]) == "--icon") return WriteIcon(argv[2], argv[3]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: skingen <output folder>\n");
+    std::fprintf(stderr, "usage: skingen <output folder> | skingen --icon <file> <size>\n");
     return 2;
   }
   QElapsedTimer timer;

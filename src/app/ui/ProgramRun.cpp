@@ -1,6 +1,7 @@
 #include "app/ui/ProgramRun.h"
 
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PixmapCache.h"
@@ -13,13 +14,19 @@
 #include "platform/linux/X11PointerControl.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 namespace vorlix {
 
@@ -55,10 +62,24 @@ int StartFailed(Host& host, const std::string& text) {
   return 1;
 }
 
+// Macros stay beside the program only in a folder of this user's own that they may write (a
+// bundle); an installed program's folder belongs to the system, so they go to the working folder.
+bool MacrosBesideProgram() {
+  const QString programDir = QCoreApplication::applicationDirPath();
+  const QFileInfo macros(programDir + QStringLiteral("/Macro"));
+  const QFileInfo folder = macros.exists() ? macros : QFileInfo(programDir);
+  return folder.isDir() && folder.isWritable() && folder.ownerId() == ::getuid();
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv,
                const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus) {
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  if (const auto text = ProgramInfo::TextFor(args)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   if (!DisplayAvailable()) {
     std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
                  MainForm::kApplicationTitle);
@@ -127,6 +148,7 @@ int RunProgram(int argc, char** argv,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
   form.AttachKeyInput(keyInput.Source(), keyInput.Library(), QtKeyInput::ReceiverWindows());
+  form.macrosBesideProgram = MacrosBesideProgram();
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);
   host.SetSkins(&form.skins);

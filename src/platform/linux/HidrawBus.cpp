@@ -190,6 +190,19 @@ bool HidrawBus::CanOpen(const std::string& path) {
   return location && ::faccessat(AT_FDCWD, NodePath(location->number).c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
+bool HidrawBus::AccessDenied(std::uint16_t vendorId, std::uint16_t productId) {
+  ListInterfaces(); // reads sysfs afresh
+  for (const auto& [number, node] : nodes_) {
+    if (!node.attributes || node.attributes->vendorId != vendorId || node.attributes->productId != productId)
+      continue;
+    const std::string nodePath = NodePath(number);
+    if (::faccessat(AT_FDCWD, nodePath.c_str(), R_OK | W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM))
+      return true;
+  }
+  return false;
+}
+
 int HidrawBus::Open(const std::string& path) {
   const auto location = Locate(path, true);
   if (!location) return kNoHandle;

@@ -43,6 +43,8 @@ public:
   // Whether this user may open the interface's node for reading and writing, from its access
   // rights: opens nothing, so a sleeping device stays asleep.
   bool CanOpen(const std::string& path) override;
+  // From sysfs and the nodes' access rights; opens nothing.
+  bool AccessDenied(std::uint16_t vendorId, std::uint16_t productId) override;
   // -1 unless the path is a listed interface whose node opens for reading and writing and is a
   // hidraw node of the device sysfs lists for it.
   int Open(const std::string& path) override;

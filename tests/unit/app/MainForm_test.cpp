@@ -190,6 +190,15 @@ TEST_F(MainFormTest, SettingsFollowTheWorkingDirectoryAndMacrosTheExecutable) {
   EXPECT_EQ(f.suiFileTheme2, work + "/QMT_B.sui");
 }
 
+TEST_F(MainFormTest, MacrosOfAProgramInAFolderNotItsOwnLiveInTheWorkingFolder) {
+  Form().macrosBesideProgram = false;
+  form->FormCreate();
+  EXPECT_EQ(form->appPaths.programDir, (dir / "bin").string() + "/");
+  EXPECT_EQ(form->appPaths.macroDir, (dir / "work").string() + "/Macro/");
+  EXPECT_TRUE(fs::is_directory(dir / "work" / "Macro"));
+  EXPECT_FALSE(fs::exists(dir / "bin" / "Macro"));
+}
+
 TEST_F(MainFormTest, MissingMacroFolderIsCreatedAndOtherFoldersAreNot) {
   Created();
   EXPECT_TRUE(fs::is_directory(dir / "bin" / "Macro"));

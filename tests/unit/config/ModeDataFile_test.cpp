@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace vorlix {
@@ -66,4 +67,40 @@ TEST(ModeDataFileTest, AWrittenImageReadsBackFromDiskInKeyOrder) {
 }
 
 } // namespace
+// The 64 keys of [Mode2_data], each holding its own index, with `change` replacing one line.
+std::string ImageText(const std::string& change = "", std::size_t at = 64) {
+  std::string text = "[Mode2_data]\r\n";
+  for (std::size_t i = 0; i < 64; ++i)
+    text += i == at ? change : "Data" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  return text;
+}
+
+TEST(ModeDataFileTest, StrictReadTakesOnlyAWholeImageOfBytes) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {ImageText(), std::nullopt},
+      {ImageText("data7=0x07\r\n", 7), std::nullopt},
+      {ImageText("", 17), "key Data17 is missing from [Mode2_data]"},
+      {ImageText("Data5=256\r\n", 5), "key Data5 holds '256', not a byte (0 to 255)"},
+      {ImageText("Data5=-1\r\n", 5), "key Data5 holds '-1', not a byte (0 to 255)"},
+      {ImageText("Data5=\r\n", 5), "key Data5 holds '', not a byte (0 to 255)"},
+      {ImageText("Data5=\x1b[2Jfive\r\n", 5), "key Data5 holds '?[2Jfive', not a byte (0 to 255)"},
+      {"[Mode1_data]\r\nData0=1\r\n", "key Data0 is missing from [Mode2_data]"},
+  };
+  for (const Case& c : cases) {
+    ModeImage image{};
+    image.fill(0xAA);
+    const auto problem = ModeDataFile::ReadStrict(IniFile::FromText(c.text), "Mode2_data", image);
+    EXPECT_EQ(problem, c.problem) << c.text.substr(0, 40);
+    if (c.problem) {
+      EXPECT_EQ(image[0], 0xAA) << "an image is taken whole or not at all";
+    } else {
+      for (std::size_t i = 0; i < image.size(); ++i) EXPECT_EQ(image[i], i) << i;
+    }
+  }
+}
+
 } // namespace vorlix

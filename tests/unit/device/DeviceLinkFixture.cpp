@@ -47,6 +47,7 @@ DeviceLinkTest::DeviceLinkTest() {
   link.onVersionLabel = [this](const std::string& caption) { events.push_back("ver:" + caption); };
   link.onCommandLabelsEnabled = [this](bool on) { events.push_back(on ? "labels:on" : "labels:off"); };
   link.onApplyFailed = [this] { events.push_back("apply-failed"); };
+  link.onAccessDenied = [this] { events.push_back("access-denied"); };
 }
 
 void DeviceLinkTest::Connect() {

@@ -45,7 +45,7 @@ protected:
   VirtualMouse mouse;
   FakeHost host;
   DeviceLink link{mouse, host};
-  // "disable", "enable", "ver:<caption>", "labels:on"/"labels:off", "apply-failed"
+  // "disable", "enable", "ver:<caption>", "labels:on"/"labels:off", "apply-failed", "access-denied"
   std::vector<std::string> events;
 };
 

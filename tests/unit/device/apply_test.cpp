@@ -261,5 +261,23 @@ TEST_F(ApplyTest, StoredImagesAreReadWhenTheirStepRuns) {
   EXPECT_EQ(mouse.Mode(5), ImageOf(5, 0x77));
 }
 
+TEST_F(ApplyTest, EachWriteStepIsReportedUpToTheOneThatFailed) {
+  images.SelectMode(5);
+  std::vector<std::string> steps;
+  link.onWriteStep = [&](const std::string& step, bool ok) {
+    steps.push_back(step + (ok ? " ok" : " failed"));
+  };
+  link.transferFailed = true; // an earlier failure is neither reported nor lost by a single step
+  link.WriteMode(1, images.Stored(1));
+  EXPECT_TRUE(link.transferFailed);
+  steps.clear();
+  mouse.FailTransfer(5 * 2 + 2 * 4 + 2); // the data report of macro slot 2's first half
+
+  EXPECT_FALSE(link.ApplyClick(images));
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"mode 1 ok", "mode 2 ok", "mode 3 ok", "mode 4 ok", "mode 5 ok",
+                                             "macro slot 0 ok", "macro slot 1 ok", "macro slot 2 failed"}));
+}
+
 } // namespace
 } // namespace vorlix::test

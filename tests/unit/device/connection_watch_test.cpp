@@ -1,5 +1,6 @@
 #include "DeviceLinkFixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vorlix::test {
@@ -176,6 +177,46 @@ TEST_F(DeviceLinkTest, FailedVersionQueryKeepsLabelEmptyButStillEnables) {
   EXPECT_TRUE(link.firmwareVersionText.empty());
   EXPECT_EQ(events, (Events{"disable", "enable"}));
 }
+
+} // namespace
+} // namespace vorlix::test
+
+namespace vorlix::test {
+namespace {
+
+struct AccessCase {
+  const char* name;
+  bool mouseOpenable;
+  bool otherDeviceOpenable;
+  bool plugged;
+  bool reported;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+
+class AccessDeniedWatch : public DeviceLinkTest, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(AccessDeniedWatch, AMouseThatCannotBeOpenedIsReportedOnceAcrossTicks) {
+  const auto& param = GetParam();
+  for (auto& interface : mouse.interfaces) interface.openable = param.mouseOpenable;
+  auto other = VirtualMouse::UnrelatedInterface(1);
+  other.openable = param.otherDeviceOpenable;
+  mouse.interfaces.push_back(other);
+  if (!param.plugged) mouse.Unplug();
+
+  for (int tick = 0; tick < 3; ++tick) link.DetectHIDDeviceCounterTimer();
+
+  EXPECT_EQ(std::count(events.begin(), events.end(), "access-denied"), param.reported ? 1 : 0);
+  EXPECT_EQ(link.accessDeniedReported, param.reported);
+  EXPECT_FALSE(link.watchBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, AccessDeniedWatch,
+                         ::testing::Values(AccessCase{"MouseKeptOut", false, true, true, true},
+                                           AccessCase{"MouseOpens", true, true, true, false},
+                                           AccessCase{"OnlyAnotherDeviceKeptOut", true, false, true, false},
+                                           AccessCase{"UnpluggedMouseIsNoMouse", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vorlix::test

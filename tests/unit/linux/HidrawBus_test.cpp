@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include <fcntl.h>
@@ -92,6 +93,21 @@ TEST_F(HidrawBusTest, CountsListedInterfacesWhoseNodeThisUserMayOpen) {
   EXPECT_EQ(CountHidInterfaces(bus), 4);
   fixture.RemoveDeviceNode(1);
   EXPECT_EQ(CountHidInterfaces(bus), 2);
+}
+
+TEST_F(HidrawBusTest, AMouseNodeThisUserMayNotOpenIsAccessDenied) {
+  EXPECT_FALSE(bus.AccessDenied(0x4321, 0x6789));
+  // A node of another device, or a mouse node gone from /dev, is no mouse kept out.
+  fs::permissions(fixture.DeviceNode(0), fs::perms::none);
+  fixture.RemoveDeviceNode(1);
+  EXPECT_FALSE(bus.AccessDenied(0x4321, 0x6789));
+  fs::permissions(fixture.DeviceNode(3), fs::perms::owner_read);
+  if (::geteuid() == 0) {
+    std::cout << "skipped the denied node: root opens any file\n";
+    return;
+  }
+  EXPECT_TRUE(bus.AccessDenied(0x4321, 0x6789));
+  EXPECT_FALSE(bus.AccessDenied(0x1111, 0x3333));
 }
 
 TEST_F(HidrawBusTest, CanOpenOnlyListedInterfaces) {

@@ -1,0 +1,281 @@
+#include "cli/CtlTool.h"
+
+#include "config/IniFile.h"
+#include "config/ModeDataFile.h"
+#include "config/ProgramSettings.h"
+#include "device/DeviceProtocol.h"
+#include "device/HidDiscovery.h"
+#include "form/FileAccess.h"
+#include "form/UserError.h"
+#include "macro/MacroCompiler.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroNames.h"
+
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+namespace vorlix {
+
+namespace {
+
+constexpr const char* kNoMouseText = "no mouse found (vendor 0x4321, product 0x6789)";
+constexpr const char* kGlobalFile = "GM.ini";
+constexpr const char* kGlobalSection = "GM";
+
+// Where a folder given on the command line keeps each kind of file: a working folder of the
+// program has data/, configure/ and Macro/; a plain folder holds the files itself.
+struct FolderLayout {
+  std::filesystem::path images;
+  std::filesystem::path settings;
+  std::filesystem::path macros;
+};
+
+FolderLayout LayoutOf(const std::filesystem::path& dir) {
+  std::error_code error;
+  if (std::filesystem::is_directory(dir / "data", error))
+    return {dir / "data", dir / "configure", dir / "Macro"};
+  return {dir, dir, dir / "Macro"};
+}
+
+void RequireFolder(const std::filesystem::path& dir) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) throw UserError(dir.string() + ": no such folder");
+}
+
+std::string ReadProblem(const FileRead& read) {
+  switch (read.status) {
+  case ReadStatus::kOk:
+    return {};
+  case ReadStatus::kMissing:
+    return "no such file";
+  case ReadStatus::kNotRegular:
+    return "not a regular file";
+  case ReadStatus::kTooLarge:
+    return "larger than a settings file can be";
+  case ReadStatus::kFailed:
+    break;
+  }
+  return "cannot be read (" + std::generic_category().message(read.error) + ")";
+}
+
+// Every key of the image must be there and hold a byte: a file that would send anything else to
+// the mouse is refused whole, naming the key.
+ModeImage ReadImageFile(const std::filesystem::path& path, int mode) {
+  const FileRead read = ReadRegularFile(path.string(), kSettingsFileCap);
+  if (read.status != ReadStatus::kOk) throw UserError(path.string() + ": " + ReadProblem(read));
+  const IniFile file = IniFile::FromText(read.bytes, path);
+  ModeImage image{};
+  if (const auto problem = ModeDataFile::ReadStrict(file, ModeDataFile::Section(mode), image))
+    throw UserError(path.string() + ": " + *problem);
+  // As loading a mode does: byte 0 is the mode's number.
+  image[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
+  return image;
+}
+
+IniFile ReadGlobalSettings(const std::filesystem::path& settingsDir) {
+  IniFile file(settingsDir / kGlobalFile);
+  if (file.Unreadable()) throw UserError(file.Path().string() + ": cannot be read");
+  return file;
+}
+
+// The mode the Apply of the window would write last, from GM.ini's "cbMode" (0 for mode 1); an
+// index outside the bar, or no GM.ini, gives mode 1, so the command never writes nothing.
+int SelectedMode(const IniFile& global) {
+  const int index = global.ReadInteger(kGlobalSection, "cbMode", 0);
+  return index >= 0 && index < kModeCount ? index + 1 : 1;
+}
+
+// The repeat settings as the Macro page holds them after replaying GM.ini: its flags pick the
+// option, and "Cycles" replayed after "Looping" turns looping off.
+RepeatSettings RepeatOf(const IniFile& global) {
+  RepeatSettings repeat;
+  repeat.cycles = global.ReadBool(kGlobalSection, "CycleFlag", false);
+  repeat.looping = !repeat.cycles && global.ReadBool(kGlobalSection, "CycleMaxFlag", false);
+  repeat.cycleCount = global.ReadString(kGlobalSection, "Cycle_Count", "");
+  return repeat;
+}
+
+// The compiler's errors do not say which file they came from, and a script's user needs to know:
+// the files it will read are read first, up to the first empty one where it stops.
+void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& order) {
+  for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(kMacroSlotCount); ++k) {
+    MacroContent content = files.LoadMacroContent(order[k]);
+    try {
+      if (content.error) throw UserError(*content.error);
+      if (content.lines.empty()) return;
+      content.lines.erase(content.lines.begin()); // the header
+      MacroCompiler::NormaliseMacro(content.lines);
+    } catch (const UserError& error) {
+      throw UserError(files.FilePath(order[k]) + ": " + error.what());
+    }
+  }
+}
+
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04x", value);
+  return text;
+}
+
+} // namespace
+
+CtlTool::CtlTool(HidBus& bus, Host& host, std::ostream& out, std::ostream& err)
+    : link_(bus, host), host_(host), out_(out), err_(err) {
+  link_.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+}
+
+int CtlTool::Run(const CtlArguments& arguments) {
+  using enum CtlArguments::Command;
+  switch (arguments.command) {
+  case kHelp:
+    out_ << CtlArguments::kHelpText;
+    return kOk;
+  case kVersion:
+    out_ << kVersionText << '\n';
+    return kOk;
+  case kList:
+    return List();
+  case kReadModes:
+    return ReadModes(arguments.folder);
+  case kApply:
+    return Apply(arguments.folder);
+  }
+  return kUsage;
+}
+
+int CtlTool::Fail(int status, const std::string& text) {
+  err_ << "vorlixctl: " << text << '\n';
+  return status;
+}
+
+int CtlTool::TransferFailed(const std::string& step) {
+  std::string text = "transfer failed at " + step;
+  if (busProblem) {
+    if (const std::string problem = busProblem(); !problem.empty()) text += " (" + problem + ")";
+  }
+  return Fail(kTransferFailed, text);
+}
+
+int CtlTool::Connect() {
+  if (link_.OpenDevice(protocol::kVendorId, protocol::kProductId)) return kOk;
+  if (link_.MouseAccessDenied()) return Fail(kNoPermission, DeviceLink::kAccessDeniedMessage);
+  return Fail(kNoMouse, kNoMouseText);
+}
+
+int CtlTool::List() {
+  HidBus& bus = link_.Bus();
+  struct Row {
+    std::string path;
+    HidBus::Capabilities caps;
+    InterfaceRoles roles;
+  };
+  std::vector<Row> rows;
+  for (const std::string& path : bus.ListInterfaces()) {
+    const int handle = bus.Open(path);
+    if (handle == HidBus::kNoHandle) continue;
+    HidBus::Attributes attributes;
+    HidBus::Capabilities caps;
+    const bool mouse = bus.GetAttributes(handle, attributes) && attributes.vendorId == protocol::kVendorId &&
+                       attributes.productId == protocol::kProductId;
+    if (mouse && bus.GetCapabilities(handle, caps)) rows.push_back({path, caps, RolesFor(caps)});
+    bus.Close(handle);
+  }
+  if (const int status = Connect(); status != kOk) return status;
+  // The later interface takes a role, as the device search gives it.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t later = i + 1; later < rows.size(); ++later) {
+      rows[i].roles.command = rows[i].roles.command && !rows[later].roles.command;
+      rows[i].roles.write = rows[i].roles.write && !rows[later].roles.write;
+      rows[i].roles.read = rows[i].roles.read && !rows[later].roles.read;
+    }
+  }
+  out_ << "mouse " << Hex(protocol::kVendorId) << ":" << Hex(protocol::kProductId) << '\n';
+  for (const Row& row : rows) {
+    std::string roles;
+    for (const auto& [held, name] :
+         {std::pair{row.roles.command, "command"}, std::pair{row.roles.write, "write"},
+          std::pair{row.roles.read, "read"}}) {
+      if (held) roles += roles.empty() ? name : std::string(",") + name;
+    }
+    out_ << "  " << row.path << "  roles: " << (roles.empty() ? "none" : roles) << "  report lengths: input "
+         << row.caps.inputReportByteLength << ", output " << row.caps.outputReportByteLength << ", feature "
+         << row.caps.featureReportByteLength << '\n';
+  }
+  link_.btnGetFWVersionClick();
+  if (link_.transferFailed) return TransferFailed("querying the firmware version");
+  out_ << "firmware version " << static_cast<int>(link_.firmwareVersion) << '\n';
+  return kOk;
+}
+
+int CtlTool::ReadModes(const std::filesystem::path& dir) {
+  FolderLayout layout;
+  try {
+    RequireFolder(dir);
+    layout = LayoutOf(dir);
+    RequireFolder(layout.images);
+  } catch (const UserError& error) {
+    return Fail(kBadFile, error.what());
+  }
+  if (const int status = Connect(); status != kOk) return status;
+  if (link_.handles.readHandle == HidBus::kNoHandle)
+    return Fail(kNoMouse, "the mouse shows no interface to read from");
+
+  // All five first, so a failed transfer leaves every file as it was.
+  std::array<ModeImage, kModeCount> images{};
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    link_.transferFailed = false;
+    link_.ReadMode(mode, images[static_cast<std::size_t>(mode - 1)]);
+    const std::string step = "reading mode " + std::to_string(mode);
+    if (link_.transferFailed) return TransferFailed(step);
+    out_ << step << ": ok\n";
+  }
+  try {
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      IniFile file(layout.images / ModeDataFile::FileName(mode));
+      ModeDataFile::Write(file, ModeDataFile::Section(mode), images[static_cast<std::size_t>(mode - 1)]);
+      file.Save();
+      out_ << "wrote " << file.Path().string() << '\n';
+    }
+  } catch (const UserError& error) {
+    return Fail(kBadFile, error.what());
+  }
+  return kOk;
+}
+
+int CtlTool::Apply(const std::filesystem::path& dir) {
+  // Every file is read and every macro compiled before the mouse is touched.
+  ModeImages images;
+  MacroSlots slots{};
+  try {
+    RequireFolder(dir);
+    const FolderLayout layout = LayoutOf(dir);
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      images.Stored(mode) = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
+    const IniFile global = ReadGlobalSettings(layout.settings);
+    images.SelectMode(SelectedMode(global));
+    const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
+    const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
+    CheckMacroFiles(files, order);
+    const CompiledMacros compiled = MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
+    if (compiled.error) throw UserError(*compiled.error);
+    if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
+    slots = compiled.slotImages;
+  } catch (const UserError& error) {
+    return Fail(kBadFile, error.what());
+  }
+  if (const int status = Connect(); status != kOk) return status;
+  if (link_.handles.writeHandle == HidBus::kNoHandle)
+    return Fail(kNoMouse, "the mouse shows no interface to write to");
+
+  std::string failedStep;
+  link_.onWriteStep = [&](const std::string& step, bool ok) {
+    out_ << "writing " << step << ": " << (ok ? "ok" : "failed") << '\n';
+    if (!ok && failedStep.empty()) failedStep = "writing " + step;
+  };
+  link_.CompileMacros = [&] { return slots; };
+  if (!link_.ApplyClick(images)) return TransferFailed(failedStep.empty() ? "Apply" : failedStep);
+  return kOk;
+}
+
+} // namespace vorlix

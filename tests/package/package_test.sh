@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it:
+#   cpack builds it, with dependencies computed from the binaries;
+#   its file list holds every installed path the README's "Installed files" table names;
+#   the desktop entry passes desktop-file-validate; the udev rule is the one of the source tree;
+#   extracted into a temporary root (dpkg-deb -x), its launcher answers --version without a
+#   display, then starts the program under Xvfb for a user with an empty HOME, as another user
+#   than the files' owner: the per-user folder is seeded, macros go there and not beside the
+#   program, and the window is drawn with the installed skins, not the grey fallback;
+#   a second start keeps the user's changed files; a second user (another HOME) gets their own.
+# Usage: package_test.sh <build folder> <source folder>
+set -uo pipefail
+
+build=$(realpath "$1")
+source_dir=$(realpath "$2")
+source "$source_dir/tests/e2e/e2e_lib.sh"
+chmod 755 "$work"
+# The extracted root is made read-only below; give it back so the folder can be removed.
+trap 'chmod -R u+w "$work" 2>/dev/null; cleanup' EXIT
+
+# 1. The package.
+if ! (cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/pkg" >"$work/cpack.log" 2>&1); then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack did not build the package"
+  exit 1
+fi
+deb=$(ls "$work"/pkg/vorlix-driver_*.deb 2>/dev/null | head -1)
+[[ -f $deb ]] || { echo "FAIL: no package in $work/pkg"; exit 1; }
+pass "built $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6widgets6 libx11-6; do
+  [[ $depends == *"$lib"* ]] && pass "depends on $lib" || fail "Depends lacks $lib: $depends"
+done
+
+dpkg-deb -I "$deb" postinst 2>/dev/null | grep -q 'udevadm trigger --subsystem-match=hidraw' &&
+  pass "postinst applies the rule to a plugged-in mouse" || fail "the package has no postinst reloading udev"
+
+# 2. The file list against the README.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$work/files.txt"
+listed=$(awk '/^## Installed files/ { on = 1; next } /^## / { on = 0 } on' "$source_dir/README.md" |
+  grep -o '`/usr/[^`]*`' | tr -d '`')
+[[ -n $listed ]] || fail "the README names no installed file"
+for path in $listed; do
+  grep -qxF "$path" "$work/files.txt" && pass "package holds $path" || fail "package lacks $path"
+done
+for skin in basemap btn_base title_base_3 wait_01; do
+  grep -qxF "/usr/share/vorlix-driver/skins/$skin.png" "$work/files.txt" || fail "package lacks skin $skin"
+done
+
+# 3. Desktop entry and udev rule.
+root=$work/root
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root"
+if desktop-file-validate "$root/usr/share/applications/vorlix-driver.desktop" >"$work/validate.log" 2>&1; then
+  pass "desktop entry is valid"
+else
+  fail "desktop-file-validate: $(cat "$work/validate.log")"
+fi
+cmp -s "$root/usr/lib/udev/rules.d/70-vorlix-driver.rules" "$source_dir/packaging/70-vorlix-driver.rules" &&
+  pass "udev rule installed" || fail "installed udev rule differs from packaging/70-vorlix-driver.rules"
+
+# 4. The launcher answers without a display.
+version=$(env -u DISPLAY "$root/usr/bin/vorlix-driver" --version 2>&1)
+[[ $version == "Vorlix Driver "* ]] && pass "launcher --version: $version" || fail "launcher --version said: $version"
+help=$(env -u DISPLAY -u HOME -u XDG_DATA_HOME "$root/usr/bin/vorlix-driver" --help 2>&1)
+[[ $help == *"Usage: vorlix-driver"* ]] && pass "launcher --help" || fail "launcher --help said: $help"
+
+# 5. Started from the launcher by a user who owns none of the installed files: as root, that user
+# is nobody; otherwise the installed folders are made read-only, as a system's are.
+chmod -R a-w "$root/usr"
+as_user=()
+if [[ $(id -u) == 0 ]]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  user_owned() { chown -R nobody:nogroup "$@"; }
+else
+  user_owned() { :; }
+fi
+
+start_xvfb
+
+# Starts the launcher with HOME $1 and waits for the window; the screenshot goes to $2.
+launch() {
+  local home=$1
+  mkdir -p "$home" "$home.run"
+  chmod 700 "$home.run"
+  user_owned "$home" "$home.run"
+  (cd / && env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home.run" \
+    TMPDIR="$home.run" "${as_user[@]}" "$root/usr/bin/vorlix-driver") >"$home.log" 2>&1 &
+  app_pid=$!
+  local wid
+  if ! wid=$(wait_window); then
+    fail "no window from the launcher for $home"
+    cat "$home.log"
+    return 1
+  fi
+  # The first paint and the first watch tick.
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window root -crop "901x681+$X+$Y" +repage "$2"
+}
+
+stop_program() {
+  kill -TERM "$app_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+}
+
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+# The window shows the installed skins: points of the screenshot match the base picture, and the
+# picture holds far more colours than the flat fallback of a window without skins (plain
+# 22,25,29 behind its texts, some 450 colours in all).
+check_skinned() {
+  local shot=$1 base=$root/usr/share/vorlix-driver/skins/basemap.png
+  local colours
+  colours=$(convert "$shot" -format '%k' info:)
+  ((colours > 1500)) && pass "window shows $colours colours" || fail "window shows only $colours colours: no skins"
+  local x y want got matched=0
+  for point in "150 300" "450 60" "200 500" "700 620"; do
+    read -r x y <<<"$point"
+    want=$(pixel "$base" "$x" "$y")
+    got=$(pixel "$shot" "$x" "$y")
+    [[ $want == "$got" ]] && matched=$((matched + 1))
+  done
+  ((matched >= 3)) && pass "$matched of 4 points show the base picture" || fail "only $matched of 4 points show the base picture"
+  local plain
+  plain=$(pixel "$shot" 150 300)
+  [[ $plain != "22,25,29" ]] || fail "the mouse picture's place shows the fallback colour $plain"
+}
+
+home1=$work/home1
+launch "$home1" "$work/shot1.png" && check_skinned "$work/shot1.png"
+folder=$home1/.local/share/vorlix-driver
+for file in configure/GM.ini configure/Default_GM.ini configure/Mode3.ini data/Mode1_data.ini data/Default_Mode5_data.ini; do
+  [[ -f $folder/$file ]] && pass "seeded $file" || fail "not seeded: $file"
+done
+[[ -L $folder/skins && $(readlink -f "$folder/skins") == "$root/usr/share/vorlix-driver/skins" ]] &&
+  pass "skins read from the installed data" || fail "skins is not the installed folder: $(ls -ld "$folder/skins")"
+[[ -d $folder/Macro ]] && pass "macros kept in the per-user folder" || fail "no Macro folder in $folder"
+[[ ! -e $root/usr/lib/vorlix-driver/Macro ]] || fail "a Macro folder was made beside the installed program"
+stop_program
+
+# 6. A changed file survives the next start.
+printf '[Mode1_data]\r\nData0=1\r\nData1=77\r\n' >"$folder/data/Mode1_data.ini"
+user_owned "$folder/data/Mode1_data.ini"
+launch "$home1" "$work/shot1b.png"
+stop_program
+grep -q 'Data1=77' "$folder/data/Mode1_data.ini" && pass "the user's file was kept" || fail "the user's Mode1_data.ini was replaced"
+
+# 7. A second user gets their own files.
+home2=$work/home2
+launch "$home2" "$work/shot2.png" && check_skinned "$work/shot2.png"
+stop_program
+folder2=$home2/.local/share/vorlix-driver
+[[ -f $folder2/data/Mode1_data.ini ]] && pass "second user seeded" || fail "second user has no data/Mode1_data.ini"
+grep -q 'Data1=77' "$folder2/data/Mode1_data.ini" && fail "second user got the first user's file" ||
+  pass "second user has the factory file"
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "package checks passed"

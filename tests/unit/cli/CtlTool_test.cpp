@@ -1,0 +1,224 @@
+#include "cli/CtlTool.h"
+#include "config/IniFile.h"
+#include "config/ModeDataFile.h"
+#include "device/DeviceProtocol.h"
+#include "device/VirtualMouse.h"
+#include "macro/MacroFile.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Images = std::array<ModeImage, kModeCount>;
+
+// A distinct image per mode, byte 0 its number, as the program's image files hold them.
+Images SampleImages() {
+  Images images{};
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    ModeImage& image = images[static_cast<std::size_t>(mode - 1)];
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(mode * 40 + i);
+    image[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
+  }
+  return images;
+}
+
+void WriteImages(const fs::path& dir, const Images& images) {
+  fs::create_directories(dir);
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    IniFile file(dir / ModeDataFile::FileName(mode));
+    ModeDataFile::Write(file, ModeDataFile::Section(mode), images[static_cast<std::size_t>(mode - 1)]);
+    file.Save();
+  }
+}
+
+Images ReadImages(const fs::path& dir) {
+  Images images{};
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    ModeDataFile::Read(IniFile(dir / ModeDataFile::FileName(mode)), ModeDataFile::Section(mode),
+                       images[static_cast<std::size_t>(mode - 1)]);
+  return images;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::vector<std::string> kMacro{"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"};
+
+class CtlToolTest : public ::testing::Test {
+protected:
+  int Run(CtlArguments::Command command, const fs::path& folder = {}) {
+    out.str("");
+    err.str("");
+    CtlTool tool(mouse, host, out, err);
+    return tool.Run(CtlArguments{.command = command, .folder = folder.string(), .virtualFile = std::nullopt});
+  }
+  // The command codes the mouse was sent, in order.
+  std::vector<int> Commands() const {
+    std::vector<int> codes;
+    for (const auto& transfer : mouse.Log())
+      if (transfer.kind == VirtualMouse::TransferKind::FeatureSet)
+        codes.push_back(transfer.bytes[protocol::kCommandCode]);
+    return codes;
+  }
+
+  TempDir temp;
+  fs::path in = temp.Path() / "in";
+  fs::path out_dir = temp.Path() / "out";
+  VirtualMouse mouse;
+  FakeHost host;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(CtlToolTest, ApplyThenReadModesGivesBackTheSameImages) {
+  const Images images = SampleImages();
+  WriteImages(in, images);
+  fs::create_directories(in / "Macro");
+  MacroFile(in / "Macro", "Brolt").SaveMacroContent("m", kMacro);
+  fs::create_directories(out_dir);
+
+  ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+  EXPECT_EQ(err.str(), "");
+  for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), images[mode - 1]) << mode;
+  EXPECT_NE(mouse.MacroSlot(0), MacroImage{});
+  const std::string progress = out.str();
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), kModeCount + kMacroSlotCount);
+  EXPECT_NE(progress.find("writing mode 1: ok\n"), std::string::npos);
+  EXPECT_NE(progress.find("writing macro slot 9: ok\n"), std::string::npos);
+
+  ASSERT_EQ(Run(CtlArguments::Command::kReadModes, out_dir), CtlTool::kOk) << err.str();
+  EXPECT_EQ(ReadImages(out_dir), images);
+  EXPECT_NE(out.str().find("reading mode 5: ok\n"), std::string::npos);
+}
+
+TEST_F(CtlToolTest, AWorkingFolderIsReadAndWrittenInItsDataFolderWithTheSelectedModeLast) {
+  const Images images = SampleImages();
+  WriteImages(in / "data", images);
+  WriteText(in / "configure" / "GM.ini", "[GM]\r\ncbMode=2\r\n");
+
+  ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+  std::vector<int> commands = Commands();
+  commands.resize(kModeCount);
+  EXPECT_EQ(commands, (std::vector<int>{1, 2, 4, 5, 3}));
+
+  mouse.SetMode(4, ModeImage{4, 9, 9});
+  ASSERT_EQ(Run(CtlArguments::Command::kReadModes, in), CtlTool::kOk) << err.str();
+  EXPECT_EQ(ReadImages(in / "data")[3], (ModeImage{4, 9, 9}));
+  EXPECT_FALSE(fs::exists(in / ModeDataFile::FileName(1)));
+}
+
+TEST_F(CtlToolTest, ListShowsTheInterfacesRolesLengthsAndFirmware) {
+  mouse.interfaces.insert(mouse.interfaces.begin(), VirtualMouse::UnrelatedInterface(1));
+  ASSERT_EQ(Run(CtlArguments::Command::kList), CtlTool::kOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "mouse 0x4321:0x6789\n"
+            "  virtual-mouse:4321:6789:0  roles: none  report lengths: input 5, output 0, feature 0\n"
+            "  virtual-mouse:4321:6789:1  roles: command  report lengths: input 0, output 0, feature 9\n"
+            "  virtual-mouse:4321:6789:2  roles: write,read  report lengths: input 65, output 65, feature 0\n"
+            "firmware version 12\n");
+}
+
+TEST_F(CtlToolTest, HelpAndVersionTouchNoDevice) {
+  EXPECT_EQ(Run(CtlArguments::Command::kHelp), CtlTool::kOk);
+  EXPECT_NE(out.str().find("read-modes DIR"), std::string::npos);
+  EXPECT_EQ(Run(CtlArguments::Command::kVersion), CtlTool::kOk);
+  EXPECT_EQ(out.str(), std::string(CtlTool::kVersionText) + "\n");
+  EXPECT_EQ(mouse.OpenCalls(), 0);
+}
+
+struct ErrorCase {
+  const char* name;
+  CtlArguments::Command command;
+  std::function<void(const fs::path& in, VirtualMouse& mouse)> arrange;
+  int status;
+  std::string message; // part of the one error line
+  bool mouseTouched;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class CtlToolErrors : public CtlToolTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CtlToolErrors, EachErrorIsOneLineWithItsStatusAndChangesNoFile) {
+  const ErrorCase& c = GetParam();
+  WriteImages(in, SampleImages());
+  c.arrange(in, mouse);
+  const Images before = ReadImages(in);
+  const int opensBefore = mouse.OpenCalls();
+
+  EXPECT_EQ(Run(c.command, in), c.status);
+
+  const std::string line = err.str();
+  EXPECT_EQ(line.rfind("vorlixctl: ", 0), 0u) << line;
+  EXPECT_NE(line.find(c.message), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_EQ(mouse.OpenCalls() > opensBefore, c.mouseTouched);
+  EXPECT_EQ(ReadImages(in), before);
+}
+
+const auto kApply = CtlArguments::Command::kApply;
+const auto kRead = CtlArguments::Command::kReadModes;
+const auto kList = CtlArguments::Command::kList;
+
+void Unopenable(const fs::path&, VirtualMouse& mouse) {
+  for (auto& interface : mouse.interfaces) interface.openable = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtlToolErrors,
+    ::testing::Values(
+        ErrorCase{"MissingImageFile", kApply,
+                  [](const fs::path& in, VirtualMouse&) { fs::remove(in / "Mode3_data.ini"); },
+                  CtlTool::kBadFile, "Mode3_data.ini: no such file", false},
+        ErrorCase{"MissingKey", kApply,
+                  [](const fs::path& in, VirtualMouse&) {
+                    WriteText(in / "Mode2_data.ini", "[Mode2_data]\r\nData0=2\r\n");
+                  },
+                  CtlTool::kBadFile, "Mode2_data.ini: key Data1 is missing from [Mode2_data]", false},
+        ErrorCase{"NotAByte", kApply,
+                  [](const fs::path& in, VirtualMouse&) {
+                    IniFile file(in / "Mode4_data.ini");
+                    file.WriteString("Mode4_data", "Data17", "300");
+                    file.Save();
+                  },
+                  CtlTool::kBadFile, "Mode4_data.ini: key Data17 holds '300', not a byte (0 to 255)", false},
+        ErrorCase{"BadMacroFile", kApply,
+                  [](const fs::path& in, VirtualMouse&) { WriteText(in / "Macro" / "bad.spm", "zz\r\n"); },
+                  CtlTool::kBadFile, "Error: not a Hex String", false},
+        ErrorCase{"NoMouseToApplyTo", kApply,
+                  [](const fs::path&, VirtualMouse& mouse) { mouse.interfaces.clear(); }, CtlTool::kNoMouse,
+                  "no mouse found (vendor 0x4321, product 0x6789)", false},
+        ErrorCase{"NoMouseToList", kList, [](const fs::path&, VirtualMouse& mouse) { mouse.Unplug(); },
+                  CtlTool::kNoMouse, "no mouse found", false},
+        ErrorCase{"NoPermission", kRead, Unopenable, CtlTool::kNoPermission, "70-vorlix-driver.rules", true},
+        ErrorCase{"WriteFails", kApply, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(3); },
+                  CtlTool::kTransferFailed, "transfer failed at writing mode 3", true},
+        ErrorCase{"ReadFails", kRead, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(4); },
+                  CtlTool::kTransferFailed, "transfer failed at reading mode 2", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CtlToolTest, AMissingFolderIsNamed) {
+  for (const auto command : {kApply, kRead}) {
+    EXPECT_EQ(Run(command, temp.Path() / "nowhere"), CtlTool::kBadFile);
+    EXPECT_EQ(err.str(), "vorlixctl: " + (temp.Path() / "nowhere").string() + ": no such folder\n");
+  }
+  EXPECT_EQ(mouse.OpenCalls(), 0);
+}
+
+} // namespace
+} // namespace vorlix::test
