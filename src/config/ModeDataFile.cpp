@@ -1,5 +1,7 @@
 #include "config/ModeDataFile.h"
 
+#include "form/UserError.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +18,6 @@ const std::array<std::string, 64>& KeyNames() {
     return made;
   }();
   return names;
-}
-
-// A value from a file, shown in a one-line message: short, and no control characters.
-std::string Shown(std::string_view text) {
-  constexpr std::size_t kShown = 32;
-  std::string shown;
-  for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  if (text.size() > kShown) shown += "...";
-  return shown;
 }
 
 } // namespace
@@ -50,7 +43,7 @@ std::optional<std::string> ModeDataFile::ReadStrict(const IniFile& file, std::st
     const std::string text = file.ReadString(section, keys[i], "");
     const auto value = IniFile::ParseInteger(text);
     if (!value || *value < 0 || *value > 0xFF)
-      return "key " + keys[i] + " holds '" + Shown(text) + "', not a byte (0 to 255)";
+      return "key " + keys[i] + " holds '" + ShownInMessage(text) + "', not a byte (0 to 255)";
     read[i] = static_cast<std::uint8_t>(*value);
   }
   image = read;

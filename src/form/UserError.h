@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
@@ -11,5 +12,15 @@ class UserError : public std::runtime_error {
 public:
   explicit UserError(const std::string& text) : std::runtime_error(text) {}
 };
+
+// A piece of a file shown inside a one-line message: short, and every byte that is not printable
+// ASCII shown as "?", whatever a damaged file held.
+inline std::string ShownInMessage(std::string_view text) {
+  constexpr std::size_t kShown = 32;
+  std::string shown;
+  for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  if (text.size() > kShown) shown += "...";
+  return shown;
+}
 
 } // namespace vorlix

@@ -45,15 +45,6 @@ bool IsFourHexDigits(std::string_view code) {
          });
 }
 
-// Shows a bad number readably, whatever bytes a damaged line deciphered to.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t kShown = 32;
-  std::string shown;
-  for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  if (text.size() > kShown) shown += "...";
-  return shown;
-}
-
 std::uint8_t RepeatByte(const RepeatSettings& repeat, int k) {
   const auto slot = static_cast<std::uint8_t>(k & 0x0F);
   if (repeat.looping) return static_cast<std::uint8_t>(kLoopingCode << 4 | slot);
@@ -78,7 +69,7 @@ int DelayValue(std::string_view line) {
     value = value * 10 + (c - '0');
   }
   if (!valid || value > std::numeric_limits<int>::max())
-    throw UserError("'" + Printable(digits) + "' is not a valid integer value");
+    throw UserError("'" + ShownInMessage(digits) + "' is not a valid integer value");
   return static_cast<int>(value);
 }
 
