@@ -24,16 +24,22 @@ constexpr std::string_view kPageName = "page_Macro";
 constexpr ControlRow ButtonPicture(std::string_view name, Place place) {
   return {.name = name, .kind = kPicture, .parent = kPageName, .place = place};
 }
-constexpr ControlRow ButtonCaption(std::string_view name, Place place, std::string_view caption) {
+// A white caption on the page; the kinds below differ only in size, weight and alignment.
+constexpr ControlRow Caption(std::string_view name, Place place, std::string_view caption, int pixels,
+                             bool bold) {
   return {.name = name,
           .kind = kLabel,
           .parent = kPageName,
           .place = place,
           .caption = caption,
-          .fontPixels = 13,
-          .bold = true,
-          .centred = true,
+          .fontPixels = pixels,
+          .bold = bold,
           .fontColour = kWhite};
+}
+constexpr ControlRow ButtonCaption(std::string_view name, Place place, std::string_view caption) {
+  ControlRow row = Caption(name, place, caption, 13, true);
+  row.centred = true;
+  return row;
 }
 constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std::string_view caption) {
   ControlRow row = ButtonCaption(name, place, caption);
@@ -41,24 +47,12 @@ constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std:
   return row;
 }
 constexpr ControlRow SectionCaption(std::string_view name, Place place, std::string_view caption) {
-  return {.name = name,
-          .kind = kLabel,
-          .parent = kPageName,
-          .place = place,
-          .caption = caption,
-          .fontPixels = 14,
-          .bold = true,
-          .fontColour = kWhite};
+  return Caption(name, place, caption, 14, true);
 }
 constexpr ControlRow RepeatOption(std::string_view name, Place place, std::string_view caption) {
-  return {.name = name,
-          .kind = kLabel,
-          .parent = kPageName,
-          .place = place,
-          .caption = caption,
-          .fontPixels = 13,
-          .indent = kOptionIndent,
-          .fontColour = kWhite};
+  ControlRow row = Caption(name, place, caption, 13, false);
+  row.indent = kOptionIndent;
+  return row;
 }
 constexpr ControlRow RepeatMark(std::string_view name, Place option) {
   return {.name = name,

@@ -1,11 +1,7 @@
-#include "app/MainForm.h"
-#include "app/ui/MainWindow.h"
+#include "ConnectedWindow.h"
 #include "app/ui/QtHost.h"
 #include "app/ui/SkinListBox.h"
-#include "device/VirtualMouse.h"
 #include "macro/MacroCompiler.h"
-#include "support/FakeHost.h"
-#include "support/RecordingSystemSettings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,26 +15,10 @@ class MacroPageTest : public QObject {
   Q_OBJECT
 
 private:
-  struct Window {
-    explicit Window(const QString& workDir)
-        : form(bus, system, host,
-               {workDir.toStdString(), (workDir + "/vorlix-driver").toStdString(), 1280, 1024}),
-          window(form, host) {
-      window.Create();
-      window.show();
-      form.DetectHIDDeviceCounterTimer();
-      Settle();
-      Click("lbl_title2");
-    }
-    void Settle() {
-      QCoreApplication::processEvents();
-      window.Refresh();
-    }
-    void Click(const char* control) {
-      QTest::mouseClick(window.Widget(control), Qt::LeftButton);
-      Settle();
-    }
-    SkinListBox* List(const char* name) const { return qobject_cast<SkinListBox*>(window.Widget(name)); }
+  // The window on the Macro page.
+  struct Window : test::ConnectedWindow {
+    explicit Window(const QString& workDir) : ConnectedWindow(workDir) { Click("lbl_title2"); }
+    SkinListBox* List(const char* name) const { return qobject_cast<SkinListBox*>(At(name)); }
     // Clicks row `row` of a list where it is drawn.
     void ClickRow(const char* name, int row) {
       SkinListBox* list = List(name);
@@ -51,12 +31,6 @@ private:
       host.dialogScripts.push_back({"lbl_ok"});
       Click("lbl_new");
     }
-
-    test::FakeHost host;
-    VirtualMouse bus;
-    test::RecordingSystemSettings system;
-    MainForm form;
-    MainWindow window;
   };
 
   std::unique_ptr<QTemporaryDir> work_;
@@ -72,7 +46,7 @@ private slots:
   // and Save compiles it into the first slot.
   void aNewMacroTakesAClickAndSaveCompilesIt() {
     Window w(work_->path());
-    QVERIFY(w.window.Widget("page_Macro")->isVisible());
+    QVERIFY(w.Shown("page_Macro"));
     w.NewMacro("jump");
     QCOMPARE(w.List("macro_list")->Rows(), QStringList{"1. jump"});
     w.Click("lbl_MseLeft");
