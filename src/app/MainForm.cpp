@@ -69,6 +69,18 @@ constexpr const char* kTabHover = "title_base_2";
 constexpr const char* kTabSelected = "title_base_3";
 constexpr const char* kDetectTimer = "DetectHIDDeviceCounter";
 
+// Sets a flag for as long as it lives.
+class FlagScope {
+public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+  bool& flag_;
+};
+
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
@@ -86,6 +98,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
+  deviceLink.onBusy = [this] { host_.ShowMessage(DeviceLink::kBusyMessage); };
   deviceLink.onAccessDenied = [this] { host_.ShowMessage(DeviceLink::kAccessDeniedMessage); };
   deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(); };
@@ -304,6 +317,8 @@ void MainForm::EndWithMessage(const std::string& text) {
 }
 
 void MainForm::SaveConfClick() {
+  if (sequenceRunning_ || deviceLink.ApplyRunning()) return;
+  const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
   host_.ShowBusyWindow();
   host_.ProcessMessages();
@@ -334,6 +349,13 @@ void MainForm::ApplyClick() {
 }
 
 void MainForm::DefaultSettingClick() {
+  // The product label is never disabled, so a click on it can come during Apply's or Save's
+  // pauses: Default would replace the files under them and enable the labels while they run.
+  if (sequenceRunning_ || deviceLink.ApplyRunning()) {
+    host_.ShowMessage(DeviceLink::kBusyMessage);
+    return;
+  }
+  const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
   std::vector<std::string> targets{ConfigureFile(kGlobalFile)};
   for (int mode = 1; mode <= kModeCount; ++mode)
@@ -401,6 +423,8 @@ void MainForm::DisableDeviceControls() {
 
 void MainForm::EnableDeviceControls() {
   for (std::string_view name : kDeviceControls) controls.SetEnabled(name, true);
+  // A search during Save or Default must not open the command labels to a second run.
+  if (sequenceRunning_) SetCommandLabelsEnabled(false);
 }
 
 void MainForm::SetVersionLabel(const std::string& caption) {
@@ -437,9 +461,20 @@ void MainForm::ReplayGlobalSettings(const IniFile& file) {
     if (key->load) key->load(file, kGlobalSection);
 }
 
+std::string MainForm::UnreadableFileMessage(const IniFile& file) {
+  return "Cannot read \"" + file.Path().string() + "\": " + file.UnreadableReason() +
+         ". It was not loaded; what it holds stays as it was.";
+}
+
+bool MainForm::ReadableOrReported(const IniFile& file) {
+  if (!file.Unreadable()) return true;
+  host_.ShowMessage(UnreadableFileMessage(file));
+  return false;
+}
+
 void MainForm::LoadGlobalSettings() {
   const IniFile file(ConfigureFile(kGlobalFile));
-  if (file.Existed()) ReplayGlobalSettings(file);
+  if (ReadableOrReported(file) && file.Existed()) ReplayGlobalSettings(file);
 }
 
 void MainForm::SaveGlobalSettings() {
@@ -450,10 +485,12 @@ void MainForm::SaveGlobalSettings() {
   file.Save();
 }
 
-void MainForm::LoadModeSettings(int mode) {
+bool MainForm::LoadModeSettings(int mode) {
   const std::string section = "Mode" + std::to_string(mode);
   const IniFile file(ConfigureFile(section + ".ini"));
+  if (!ReadableOrReported(file)) return false;
   if (file.Existed()) ReplayModeSettings(file, section);
+  return true;
 }
 
 void MainForm::SaveModeSettings(int mode) {
@@ -466,6 +503,8 @@ void MainForm::SaveModeSettings(int mode) {
 
 void MainForm::LoadModeData(int mode) {
   const IniFile file(DataFile(ModeDataFile::FileName(mode)));
+  // Zero bytes in place of the file would reach the mouse on the next Apply.
+  if (!ReadableOrReported(file)) return;
   if (file.Existed()) ModeDataFile::Read(file, ModeDataFile::Section(mode), modeImages.working);
   modeImages.StoreLoadedImage(mode);
 }
@@ -480,10 +519,16 @@ void MainForm::SaveModeData(int mode) {
 
 // Every stored image comes back from disk, so unsaved edits of every mode are dropped here.
 void MainForm::LoadAllModes() {
+  const auto selected = modeImages.SelectedMode();
+  // The selected mode as it was, for a settings file that cannot be read: replaying nothing over
+  // the image file would give its page bytes the defaults.
+  const ModeImage before = selected ? modeImages.Stored(*selected) : ModeImage{};
   for (int mode = 1; mode <= kModeCount; ++mode) LoadModeData(mode);
-  if (const auto mode = modeImages.SelectedMode()) {
-    modeImages.TakeStoredImage(*mode);
-    LoadModeSettings(*mode);
+  if (!selected) return;
+  modeImages.TakeStoredImage(*selected);
+  if (!LoadModeSettings(*selected)) {
+    modeImages.Stored(*selected) = before;
+    modeImages.TakeStoredImage(*selected);
   }
 }
 

@@ -166,8 +166,8 @@ public:
   void LoadGlobalSettings();
   void SaveGlobalSettings();
   // ModeN.ini of mode 1..5: every page's keys in file order; a load sets each control and runs
-  // its handler.
-  void LoadModeSettings(int mode);
+  // its handler. False when the file is there but could not be read (reported; nothing replayed).
+  bool LoadModeSettings(int mode);
   void SaveModeSettings(int mode);
   // ModeN_data.ini: the working image's 64 bytes.
   void LoadModeData(int mode);
@@ -176,6 +176,10 @@ public:
   void LoadAllModes();
   // The mode bar's selection: loads the mode when LoadOnModeClick allows.
   void ModeSelected(int mode);
+
+  // A settings or image file that is there but cannot be read is never loaded as an empty one: its
+  // mode (or the global settings) stays as it was, and this says which file and why, once per load.
+  static std::string UnreadableFileMessage(const IniFile& file);
 
   // A settings file's keys applied to the pages, in file order (public for the fuzz target and
   // the benchmark, which replay files they made in memory).
@@ -196,6 +200,8 @@ private:
   void CollectSettingKeys();
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
+  // False, after saying so, for a file that exists but could not be read.
+  bool ReadableOrReported(const IniFile& file);
 
   // Every page's keys by name, and the replay orders resolved once, so a mode switch does no lookup.
   std::map<std::string, SettingKey, std::less<>> settingKeys_;
@@ -207,6 +213,9 @@ private:
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
+  // Save or Default is running: its pauses let clicks through, and none of them may start a
+  // sequence that writes the same files or the mouse inside it.
+  bool sequenceRunning_ = false;
 };
 
 } // namespace vorlix

@@ -20,6 +20,7 @@ constexpr std::array<CommandName, 3> kCommands{{
 }};
 
 constexpr std::string_view kVirtualOption = "--virtual";
+constexpr std::string_view kClearMacrosOption = "--clear-macros";
 
 } // namespace
 
@@ -34,12 +35,17 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
   std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    const bool virtualOption = arg == kVirtualOption || arg.starts_with(std::string(kVirtualOption) + "=");
+    // One mouse per run: a second file would silently win over the first.
+    if (virtualOption && result.virtualFile) return std::string("--virtual given twice");
     if (arg == kVirtualOption) {
       if (i + 1 == args.size() || args[i + 1].empty()) return std::string("--virtual needs a file");
       result.virtualFile = args[++i];
-    } else if (arg.starts_with(std::string(kVirtualOption) + "=")) {
+    } else if (virtualOption) {
       result.virtualFile = arg.substr(kVirtualOption.size() + 1);
       if (result.virtualFile->empty()) return std::string("--virtual needs a file");
+    } else if (arg == kClearMacrosOption) {
+      result.clearMacros = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option '" + arg + "'";
     } else {

@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "config/ModeDataFile.h"
+#include "config/ModeSettingsReplay.h"
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
 #include "device/HidDiscovery.h"
@@ -135,11 +136,18 @@ int CtlTool::Run(const CtlArguments& arguments) {
     out_ << kVersionText << '\n';
     return kOk;
   case kList:
-    return List();
+  case kReadModes:
+  case kApply:
+    break;
+  }
+  if (!busUnusable.empty()) return Fail(kBadFile, busUnusable);
+  switch (arguments.command) {
   case kReadModes:
     return ReadModes(arguments.folder);
   case kApply:
-    return Apply(arguments.folder);
+    return Apply(arguments.folder, arguments.clearMacros);
+  default:
+    return List();
   }
   return kUsage;
 }
@@ -209,17 +217,25 @@ int CtlTool::List() {
 }
 
 int CtlTool::ReadModes(const std::filesystem::path& dir) {
-  FolderLayout layout;
+  // Every target is read before the mouse is, so a file that could not be replaced stops the
+  // command before anything changed.
+  std::vector<IniFile> files;
   try {
     RequireFolder(dir);
-    layout = LayoutOf(dir);
+    const FolderLayout layout = LayoutOf(dir);
     RequireFolder(layout.images);
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      files.emplace_back(layout.images / ModeDataFile::FileName(mode));
+      if (files.back().Unreadable())
+        throw UserError(files.back().Path().string() + ": " + files.back().UnreadableReason());
+    }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
   if (const int status = Connect(); status != kOk) return status;
   if (link_.handles.readHandle == HidBus::kNoHandle)
     return Fail(kNoMouse, "the mouse shows no interface to read from");
+  if (!link_.LockWriter()) return Fail(kBusy, DeviceLink::kBusyMessage);
 
   // All five first, so a failed transfer leaves every file as it was.
   std::array<ModeImage, kModeCount> images{};
@@ -227,40 +243,81 @@ int CtlTool::ReadModes(const std::filesystem::path& dir) {
     link_.transferFailed = false;
     link_.ReadMode(mode, images[static_cast<std::size_t>(mode - 1)]);
     const std::string step = "reading mode " + std::to_string(mode);
-    if (link_.transferFailed) return TransferFailed(step);
+    if (link_.transferFailed) {
+      link_.UnlockWriter();
+      return TransferFailed(step);
+    }
     out_ << step << ": ok\n";
   }
+  link_.UnlockWriter();
+  return ReplaceAll(files, images);
+}
+
+int CtlTool::ReplaceAll(std::vector<IniFile>& files, const std::array<ModeImage, kModeCount>& images) {
+  std::vector<std::string> before;
+  for (const IniFile& file : files) before.push_back(file.Existed() ? file.ToText() : std::string());
+  std::size_t replaced = 0;
+  bool restored = true;
   try {
-    for (int mode = 1; mode <= kModeCount; ++mode) {
-      IniFile file(layout.images / ModeDataFile::FileName(mode));
-      ModeDataFile::Write(file, ModeDataFile::Section(mode), images[static_cast<std::size_t>(mode - 1)]);
-      file.Save();
-      out_ << "wrote " << file.Path().string() << '\n';
+    for (; replaced < files.size(); ++replaced) {
+      ModeDataFile::Write(files[replaced], ModeDataFile::Section(static_cast<int>(replaced) + 1),
+                          images[replaced]);
+      files[replaced].Save();
     }
   } catch (const UserError& error) {
-    return Fail(kBadFile, error.what());
+    // All or none: the files already replaced get their old content back.
+    for (std::size_t k = 0; k < replaced; ++k) {
+      std::error_code ignored;
+      if (!files[k].Existed())
+        std::filesystem::remove(files[k].Path(), ignored);
+      else
+        try {
+          IniFile::FromText(before[k], files[k].Path()).Save();
+        } catch (const UserError&) {
+          restored = false;
+        }
+    }
+    return Fail(kBadFile, std::string(error.what()) +
+                              (restored ? "; no file was changed" : "; earlier files could not be put back"));
   }
+  for (const IniFile& file : files) out_ << "wrote " << file.Path().string() << '\n';
   return kOk;
 }
 
-int CtlTool::Apply(const std::filesystem::path& dir) {
+int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
   // Every file is read and every macro compiled before the mouse is touched.
   ModeImages images;
   MacroSlots slots{};
+  bool writeMacros = true;
   try {
     RequireFolder(dir);
     const FolderLayout layout = LayoutOf(dir);
     for (int mode = 1; mode <= kModeCount; ++mode)
       images.Stored(mode) = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
     const IniFile global = ReadGlobalSettings(layout.settings);
-    images.SelectMode(SelectedMode(global));
-    const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-    const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
-    CheckMacroFiles(files, order);
-    const CompiledMacros compiled = MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
-    if (compiled.error) throw UserError(*compiled.error);
-    if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
-    slots = compiled.slotImages;
+    const int selected = SelectedMode(global);
+    images.SelectMode(selected);
+    // The window replays the selected mode's settings file over its image when it loads it.
+    const IniFile settings(layout.settings / ("Mode" + std::to_string(selected) + ".ini"));
+    if (settings.Unreadable()) throw UserError(settings.Path().string() + ": " + settings.UnreadableReason());
+    if (settings.Existed())
+      images.Stored(selected) = ModeSettingsReplay(host_).Replay(selected, images.Stored(selected), settings);
+
+    std::error_code error;
+    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's.
+    if (!std::filesystem::is_directory(layout.macros, error)) {
+      writeMacros = clearMacros;
+      if (!clearMacros) out_ << kMacrosLeftAlone << '\n';
+    } else {
+      const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
+      const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
+      CheckMacroFiles(files, order);
+      const CompiledMacros compiled =
+          MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
+      if (compiled.error) throw UserError(*compiled.error);
+      if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
+      slots = compiled.slotImages;
+    }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
@@ -269,12 +326,17 @@ int CtlTool::Apply(const std::filesystem::path& dir) {
     return Fail(kNoMouse, "the mouse shows no interface to write to");
 
   std::string failedStep;
+  bool busy = false;
+  link_.onBusy = [&] { busy = true; };
   link_.onWriteStep = [&](const std::string& step, bool ok) {
     out_ << "writing " << step << ": " << (ok ? "ok" : "failed") << '\n';
     if (!ok && failedStep.empty()) failedStep = "writing " + step;
   };
+  link_.writeMacroSlots = writeMacros;
   link_.CompileMacros = [&] { return slots; };
-  if (!link_.ApplyClick(images)) return TransferFailed(failedStep.empty() ? "Apply" : failedStep);
+  const bool applied = link_.ApplyClick(images);
+  if (busy) return Fail(kBusy, DeviceLink::kBusyMessage);
+  if (!applied) return TransferFailed(failedStep.empty() ? "Apply" : failedStep);
   return kOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CtlArguments.h"
+#include "config/IniFile.h"
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -25,24 +27,32 @@ public:
     kNoMouse = 3,
     kNoPermission = 4,
     kBadFile = 5,
+    kBusy = 6,
   };
+  static constexpr const char* kMacrosLeftAlone =
+      "no Macro folder: the mouse's macro slots are left as they are (--clear-macros writes them empty)";
   static constexpr const char* kVersionText = "vorlixctl " VORLIX_VERSION;
 
   CtlTool(HidBus& bus, Host& host, std::ostream& out, std::ostream& err);
 
   // Why the bus itself refuses, if it can tell (a virtual mouse's file); empty when it does not.
   std::function<std::string()> busProblem;
+  // Why the bus cannot be used at all (a virtual mouse's file that cannot be read); empty when it
+  // can. A command that needs the mouse then ends with kBadFile before it starts.
+  std::string busUnusable;
 
   int Run(const CtlArguments& arguments);
 
   int List();
   int ReadModes(const std::filesystem::path& dir);
-  int Apply(const std::filesystem::path& dir);
+  int Apply(const std::filesystem::path& dir, bool clearMacros = false);
 
 private:
   // Opens the mouse; kOk, or the status of the error it has reported.
   int Connect();
   int Fail(int status, const std::string& text);
+  // Replaces the five image files with `images`: all of them, or none when one cannot be written.
+  int ReplaceAll(std::vector<IniFile>& files, const std::array<ModeImage, kModeCount>& images);
   int TransferFailed(const std::string& step);
 
   DeviceLink link_;

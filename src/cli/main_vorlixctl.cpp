@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     bus = std::make_unique<vorlix::HidrawBus>();
   }
   vorlix::CtlTool tool(*bus, host, std::cout, std::cerr);
-  if (virtualMouse != nullptr) tool.busProblem = [virtualMouse] { return virtualMouse->FileError(); };
+  if (virtualMouse != nullptr) {
+    tool.busProblem = [virtualMouse] { return virtualMouse->FileError(); };
+    tool.busUnusable = virtualMouse->FileProblem();
+  }
   return tool.Run(arguments);
 }

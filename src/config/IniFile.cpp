@@ -4,8 +4,10 @@
 #include "form/UserError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace vorlix {
@@ -126,7 +128,21 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
   if (read.status == ReadStatus::kMissing) return;
   existed_ = true;
   unreadable_ = read.status != ReadStatus::kOk;
-  if (!unreadable_) Parse(read.bytes);
+  if (!unreadable_) {
+    Parse(read.bytes);
+    return;
+  }
+  switch (read.status) {
+  case ReadStatus::kNotRegular:
+    unreadableReason_ = read.error == ELOOP ? "it is a link" : "it is not a regular file";
+    break;
+  case ReadStatus::kTooLarge:
+    unreadableReason_ = "it is larger than " + std::to_string(kSettingsFileCap) + " bytes";
+    break;
+  default:
+    unreadableReason_ = std::generic_category().message(read.error);
+    break;
+  }
 }
 
 IniFile IniFile::FromText(std::string_view text, std::filesystem::path path) {

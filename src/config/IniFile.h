@@ -43,6 +43,9 @@ public:
   bool Existed() const { return existed_; }
   // True when the file was on disk but could not be read; Save() refuses to replace it.
   bool Unreadable() const { return unreadable_; }
+  // Why the file could not be read ("it is a link", "it is not a regular file", "it is larger
+  // than 1048576 bytes", "Permission denied"); empty when it was read or was missing.
+  const std::string& UnreadableReason() const { return unreadableReason_; }
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
@@ -112,6 +115,7 @@ private:
   bool startsWithBom_ = false;
   bool existed_ = false;
   bool unreadable_ = false;
+  std::string unreadableReason_;
 };
 
 } // namespace vorlix

@@ -46,6 +46,9 @@ void DeviceLink::EnableDeviceControls() {
 }
 
 void DeviceLink::DropDeviceHandles() {
+  // The lock goes with its handle; the sequence holding it still runs to its end here.
+  if (lockedHandle_ != HidBus::kNoHandle) bus_.UnlockWriter(lockedHandle_);
+  lockedHandle_ = HidBus::kNoHandle;
   std::array<int, 3> held{handles.commandHandle, handles.writeHandle, handles.readHandle};
   std::sort(held.begin(), held.end());
   const auto end = std::unique(held.begin(), held.end());
@@ -219,6 +222,10 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
   // Handlers run between the steps; one of them (the product label runs Default, which runs
   // Apply) must not start a second sequence inside this one.
   if (applyRunning_) return false;
+  if (!LockWriter()) {
+    if (onBusy) onBusy();
+    return false;
+  }
   applyRunning_ = true;
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
   transferFailed = false;
@@ -232,7 +239,7 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
         if (transferFailed) break;
       }
     }
-    if (!transferFailed) {
+    if (!transferFailed && writeMacroSlots) {
       const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
       host_.ShowBusyWindow();
       host_.ProcessMessages();
@@ -253,20 +260,53 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
 
 void DeviceLink::FinishApply() {
   applyRunning_ = false;
+  UnlockWriter();
   host_.HideBusyWindow();
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(true);
 }
 
+bool DeviceLink::LockWriter() {
+  if (writerLocked_) return false;
+  // The command interface when there is one: every writer picks the same one, so they all meet
+  // on the same lock.
+  lockedHandle_ = HidBus::kNoHandle;
+  for (int handle : {handles.commandHandle, handles.writeHandle, handles.readHandle}) {
+    if (handle != HidBus::kNoHandle) {
+      lockedHandle_ = handle;
+      break;
+    }
+  }
+  if (lockedHandle_ != HidBus::kNoHandle && !bus_.TryLockWriter(lockedHandle_)) return false;
+  writerLocked_ = true;
+  return true;
+}
+
+void DeviceLink::UnlockWriter() {
+  if (!writerLocked_) return;
+  writerLocked_ = false;
+  if (lockedHandle_ != HidBus::kNoHandle) bus_.UnlockWriter(lockedHandle_);
+  lockedHandle_ = HidBus::kNoHandle;
+}
+
+void DeviceLink::RunLocked(const std::function<void()>& step) {
+  if (!LockWriter()) {
+    if (onBusy) onBusy();
+    return;
+  }
+  step();
+  UnlockWriter();
+}
+
 void DeviceLink::btnWriteModeClick(int mode, const ModeImages& images) {
-  if (IsValidMode(mode)) WriteMode(mode, images.Stored(mode));
+  if (IsValidMode(mode)) RunLocked([&] { WriteMode(mode, images.Stored(mode)); });
 }
 
 void DeviceLink::btnReadModeClick(int mode, ModeImages& images) {
-  if (IsValidMode(mode)) ReadMode(mode, images.Stored(mode));
+  if (IsValidMode(mode)) RunLocked([&] { ReadMode(mode, images.Stored(mode)); });
 }
 
 void DeviceLink::TntButtonClick(int button, const MacroImage& slotImage) {
-  WriteMacroSlot(button - 1, slotImage);
+  RunLocked([&] { WriteMacroSlot(button - 1, slotImage); });
 }
 
 } // namespace vorlix

@@ -33,6 +33,10 @@ public:
       "package, or copy 70-vorlix-driver.rules into /etc/udev/rules.d/ (see the README), then unplug "
       "the mouse and plug it in again.";
 
+  // Said when another write sequence has the mouse: this program's own or another program's.
+  static constexpr const char* kBusyMessage =
+      "Vorlix Driver is writing to the mouse; try again when it has finished.";
+
   DeviceLink(HidBus& bus, Host& host);
   ~DeviceLink(); // closes the handles still held
   DeviceLink(const DeviceLink&) = delete;
@@ -55,13 +59,17 @@ public:
   std::function<void(const std::string&)> onVersionLabel;   // new caption of lbl_Ver
   std::function<void(bool enabled)> onCommandLabelsEnabled; // SaveConf, DefaultSetting, Btn_Exit, Apply
   std::function<void()> onApplyFailed; // once, after an Apply the mouse did not take has ended
+  // A write sequence was refused because another writer has the mouse (kBusyMessage).
+  std::function<void()> onBusy;
   // Once per run, from the watch: the mouse is there but may not be opened (kAccessDeniedMessage).
   std::function<void()> onAccessDenied;
   // After each write step ("mode 3", "macro slot 0"): whether its transfers went through.
   std::function<void(const std::string& step, bool ok)> onWriteStep;
   bool accessDeniedReported = false;
 
-  // Apply's macro and pointer phases; unset: ten zero slots, and nothing.
+  // Apply's macro and pointer phases; unset: ten zero slots, and nothing. With writeMacroSlots
+  // false Apply leaves the mouse's slots as they are and compiles nothing.
+  bool writeMacroSlots = true;
   std::function<std::array<MacroImage, kMacroSlotCount>()> CompileMacros;
   std::function<void()> ApplyPointerSettings;
 
@@ -85,6 +93,12 @@ public:
   bool WriteReport(int handle, std::span<const std::uint8_t> buffer, std::size_t& bytesWritten);
   bool ReadReport(int handle, std::span<std::uint8_t> buffer, std::size_t& bytesRead);
 
+  // Takes the mouse for one write sequence, so no other writer's reports come between its own:
+  // false while another sequence has it, in this program or another. With no mouse open there is
+  // nothing to guard and it always succeeds. Every successful call needs one UnlockWriter.
+  bool LockWriter();
+  void UnlockWriter();
+
   // Single device steps; failures only set transferFailed.
   void WriteMode(int mode, const ModeImage& image);       // command N, image, busy window, 200 ms
   void ReadMode(int mode, ModeImage& image);              // command 0x80 + N, one report into image
@@ -93,14 +107,16 @@ public:
 
   // Writes the five stored modes (selected last), the ten macro slots and the pointer settings,
   // stopping at the first failed step; onApplyFailed fires when the mouse did not take them. Runs
-  // once at a time: a call while Apply runs (from a handler between its steps) does nothing. True
-  // when this call ran Apply and the mouse took everything.
+  // once at a time: a call while Apply runs (from a handler between its steps) does nothing, and
+  // a call while another program writes to the mouse fires onBusy. True when this call ran Apply
+  // and the mouse took everything.
   bool ApplyClick(const ModeImages& images);
   bool ApplyRunning() const { return applyRunning_; }
   HidBus& Bus() { return bus_; }
 
   // Service panel rows: btnWriteMode1Click..btnWriteMode5Click, btnReadMode1Click..
-  // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1).
+  // btnReadMode5Click, TntButton1Click..TntButton10Click (button k writes macro slot k - 1). Each
+  // is a write sequence of its own, refused (onBusy) while another one has the mouse.
   void btnWriteModeClick(int mode, const ModeImages& images);
   void btnReadModeClick(int mode, ModeImages& images);
   void TntButtonClick(int button, const MacroImage& slotImage);
@@ -112,10 +128,14 @@ private:
   // Runs one write step with transferFailed cleared, reports it, and keeps an earlier failure.
   void RunWriteStep(const std::string& name, const std::function<void()>& step);
   void FinishApply();
+  // Runs `step` as a write sequence of its own, or fires onBusy.
+  void RunLocked(const std::function<void()>& step);
 
   HidBus& bus_;
   Host& host_;
   bool applyRunning_ = false;
+  bool writerLocked_ = false;
+  int lockedHandle_ = HidBus::kNoHandle;
 };
 
 } // namespace vorlix

@@ -38,6 +38,15 @@ public:
     return false;
   }
 
+  // One writer at a time per mouse: a write sequence holds this lock on one of the mouse's handles
+  // from its first report to its last, so two programs (or the window and vorlixctl) never mix
+  // their reports. False when another holder has it; a bus without such a notion always grants it.
+  virtual bool TryLockWriter(int handle) {
+    (void)handle;
+    return true;
+  }
+  virtual void UnlockWriter(int handle) { (void)handle; }
+
   struct Attributes {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;

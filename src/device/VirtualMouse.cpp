@@ -1,6 +1,7 @@
 #include "device/VirtualMouse.h"
 
 #include "device/DeviceProtocol.h"
+#include "form/FileAccess.h"
 #include "form/UserError.h"
 
 #include <algorithm>
@@ -52,6 +53,37 @@ VirtualMouse::VirtualMouse() : interfaces(MouseInterfaces()) {}
 VirtualMouse::VirtualMouse(std::filesystem::path persistenceFile)
     : interfaces(MouseInterfaces()), file_(IniFile(std::move(persistenceFile))) {
   Load();
+}
+
+std::string VirtualMouse::FileProblem() const {
+  if (!file_) return {};
+  if (file_->Unreadable()) return file_->Path().string() + ": " + file_->UnreadableReason();
+  std::error_code error;
+  const std::filesystem::path folder =
+      file_->Path().has_parent_path() ? file_->Path().parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, error)) return folder.string() + ": no such folder";
+  return {};
+}
+
+VirtualMouse::~VirtualMouse() { UnlockFolder(lockFile_); }
+
+bool VirtualMouse::TryLockWriter(int handle) {
+  if (Live(handle) == nullptr || writerLocked_) return false;
+  if (file_) {
+    const auto& path = file_->Path();
+    lockFile_ = TryLockFolder(path.has_parent_path() ? path.parent_path().string() : std::string("."));
+    if (lockFile_ < 0) return false;
+    file_ = IniFile(file_->Path());
+    Load();
+  }
+  writerLocked_ = true;
+  return true;
+}
+
+void VirtualMouse::UnlockWriter(int /*handle*/) {
+  writerLocked_ = false;
+  UnlockFolder(lockFile_);
+  lockFile_ = -1;
 }
 
 void VirtualMouse::SetMode(int mode, const ModeImage& image) {

@@ -56,6 +56,9 @@ public:
   // that exists but cannot be read (rights, a link, oversized) is never rewritten: every write
   // is then refused, with the reason in FileError().
   explicit VirtualMouse(std::filesystem::path persistenceFile);
+  ~VirtualMouse() override;
+  VirtualMouse(const VirtualMouse&) = delete;
+  VirtualMouse& operator=(const VirtualMouse&) = delete;
 
   // What the bus shows, in enumeration order; tests may edit it at any time.
   std::vector<Interface> interfaces;
@@ -87,6 +90,9 @@ public:
   void Replug();
   bool Plugged() const { return plugged_; }
 
+  // Why the persistence file cannot serve as the mouse's memory ("<path>: it is a link"), or
+  // empty: it exists but cannot be read, or its folder is missing.
+  std::string FileProblem() const;
   // Why the last write could not be kept on disk ("Unable to write to <full path>"), or empty.
   const std::string& FileError() const { return fileError_; }
 
@@ -97,6 +103,12 @@ public:
   bool AccessDenied(std::uint16_t vendorId, std::uint16_t productId) override;
   int Open(const std::string& path) override;
   void Close(int handle) override;
+  // One writer per mouse. A mouse kept in a file is shared with other programs on that file: the
+  // lock is then also a lock on the file's folder (the file itself is replaced on every save), and
+  // taking it reads the file again, so a writer starts from what the last one left.
+  bool TryLockWriter(int handle) override;
+  void UnlockWriter(int handle) override;
+  bool WriterLocked() const { return writerLocked_; }
   bool GetAttributes(int handle, Attributes& out) override;
   bool GetCapabilities(int handle, Capabilities& out) override;
   bool SetFeature(int handle, std::span<const std::uint8_t> buffer) override;
@@ -133,6 +145,9 @@ private:
   // The persistence file as read; it keeps a file that could not be read from being replaced.
   std::optional<IniFile> file_;
   std::string fileError_;
+
+  bool writerLocked_ = false;
+  int lockFile_ = -1;
 
   std::map<int, OpenHandle> handles_;
   int nextHandle_ = 1;

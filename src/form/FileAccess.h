@@ -50,4 +50,10 @@ struct FileWrite {
 // in the folder are removed.
 FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// An exclusive advisory lock on the folder at `path` (not reached through a link), taken without
+// waiting: a handle for UnlockFolder, or -1 when another holder has the lock or there is no such
+// folder. Locking the folder leaves no lock file behind in it.
+int TryLockFolder(const std::string& path);
+void UnlockFolder(int handle);
+
 } // namespace vorlix

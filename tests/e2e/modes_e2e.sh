@@ -69,8 +69,11 @@ start_xvfb
 
 # 1. Mode 3 picked and renamed, then Save and Apply.
 write_marked_mouse
-before_ini=$(stat -c %i "$cwd/configure/Mode3.ini")
-before_data=$(stat -c %i "$cwd/data/Mode3_data.ini")
+# Hexadecimal values read like decimal ones and Save writes them back in decimal, so the files'
+# text shows that Save wrote them, and with the values it had loaded.
+sed -i 's/^Data44=.*/Data44=0x2A\r/' "$cwd/data/Mode3_data.ini"
+sed -i '/^Speed=/d' "$cwd/configure/Mode3.ini"
+printf 'Speed=0x5\r\n' >>"$cwd/configure/Mode3.ini"
 start_program
 if ready_window; then
   click $mode3_x $mode_y
@@ -90,24 +93,28 @@ if ready_window; then
   fi
   click $save_x $command_y
   sleep 1
-  [[ $(stat -c %i "$cwd/configure/Mode3.ini") != "$before_ini" ]] && pass "Save rewrote Mode3.ini" ||
-    fail "Save left Mode3.ini alone"
-  [[ $(stat -c %i "$cwd/data/Mode3_data.ini") != "$before_data" ]] && pass "Save rewrote Mode3_data.ini" ||
-    fail "Save left Mode3_data.ini alone"
+  [[ $(ini_value "$cwd/configure/Mode3.ini" Speed) == 5 ]] && pass "Save wrote Mode3.ini" ||
+    fail "Mode3.ini Speed after Save: '$(ini_value "$cwd/configure/Mode3.ini" Speed)'"
+  [[ $(ini_value "$cwd/data/Mode3_data.ini" Data44) == 42 ]] && pass "Save wrote Mode3_data.ini" ||
+    fail "Mode3_data.ini Data44 after Save: '$(ini_value "$cwd/data/Mode3_data.ini" Data44)'"
   click $apply_x $command_y
   if wait_applied; then
     pass "Apply replaced every marker byte of the virtual mouse"
   else
     fail "Apply left marker bytes on the virtual mouse"
   fi
+  mismatches=0
   for mode in 1 3 5; do
-    for byte in 0 3 7 23 63; do
+    for byte in 0 3 7 23 44 63; do
       want=$(section_value "$cwd/data/Mode${mode}_data.ini" "Mode${mode}_data" "Data$byte")
       got=$(section_value "$cwd/virtual-mouse.ini" "Mode$mode" "Data$byte")
-      [[ -n $want && $got == "$want" ]] || fail "mouse mode $mode byte $byte is '$got', the file says '$want'"
+      if [[ -z $want || $got != "$want" ]]; then
+        fail "mouse mode $mode byte $byte is '$got', the file says '$want'"
+        ((mismatches += 1))
+      fi
     done
   done
-  pass "the mouse holds the image files' bytes"
+  ((mismatches == 0)) && pass "the mouse holds the image files' bytes"
   stop_program
   [[ $(ini_value "$cwd/configure/GM.ini" Mode3) == Sniper ]] && pass "GM.ini holds the new name" ||
     fail "GM.ini name of mode 3: $(ini_value "$cwd/configure/GM.ini" Mode3)"

@@ -3,7 +3,7 @@
 #   apply writes the factory modes and a macro with a progress line per step, and read-modes then
 #   gives back the same images; list names the interfaces and the firmware;
 #   each error gives one line and its status: a wrong command line (2), no mouse (3), a bad or
-#   missing file naming the file and the key (5), a transfer the mouse refused naming the step (1).
+#   missing file naming the file and the key (5), a busy mouse (6).
 # Usage: vorlixctl_e2e.sh <vorlixctl> <assets folder> <macro files folder>
 set -uo pipefail
 
@@ -86,9 +86,22 @@ cp "$assets/data/Default_Mode4_data.ini" "$in/data/Mode4_data.ini"
 printf 'not hex\r\n' >"$in/Macro/Broken.spm"
 expect_error 5 "Error: not a Hex String" --virtual "$mouse" apply "$in"
 rm "$in/Macro/Broken.spm"
-# A virtual mouse whose file cannot be kept refuses the first write.
+# A virtual mouse whose file cannot be read is a bad file, before anything is sent; one mouse a run.
 mkdir -p "$work/mouse-dir"
-expect_error 1 "transfer failed at writing mode 2 (Unable to write to" --virtual "$work/mouse-dir" apply "$in"
+expect_error 5 "$work/mouse-dir: it is not a regular file" --virtual "$work/mouse-dir" apply "$in"
+expect_error 2 "--virtual given twice" --virtual "$mouse" --virtual "$work/other.ini" list
+# Another writer holds the mouse (the virtual mouse's lock is on its file's folder).
+flock --no-fork "$work" sleep 5 &
+holder=$!
+sleep 0.5
+expect_error 6 "Vorlix Driver is writing to the mouse; try again when it has finished." --virtual "$mouse" apply "$in"
+kill "$holder"
+wait "$holder" 2>/dev/null
+# A folder read-modes wrote has no Macro/: applying it leaves the macro slots as they were.
+run --virtual "$mouse" apply "$work/out"
+[[ $status == 0 && $stdout == *"macro slots are left as they are"* && $stdout != *"writing macro slot"* &&
+  $(section_value "$mouse" Macro0 Data1 | tr -d '\r') == "$step_count" ]] &&
+  pass "apply without Macro/ keeps the macro slots" || fail "apply without Macro/: status $status: $stdout $stderr"
 # This machine's hidraw bus has no such mouse.
 if ! grep -qsi '^HID_ID=[0-9a-f]*:0*4321:0*6789$' /sys/class/hidraw/*/device/uevent; then
   expect_error 3 "no mouse found (vendor 0x4321, product 0x6789)" list

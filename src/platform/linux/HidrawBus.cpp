@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +234,19 @@ int HidrawBus::Open(const std::string& path) {
 
 void HidrawBus::Close(int handle) {
   if (open_.erase(handle) != 0) ::close(handle);
+}
+
+bool HidrawBus::TryLockWriter(int handle) {
+  if (Find(handle) == nullptr) return false;
+  int result = 0;
+  do {
+    result = ::flock(handle, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+void HidrawBus::UnlockWriter(int handle) {
+  if (Find(handle) != nullptr) ::flock(handle, LOCK_UN);
 }
 
 const HidrawBus::OpenInterface* HidrawBus::Find(int handle) const {

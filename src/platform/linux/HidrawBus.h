@@ -49,6 +49,11 @@ public:
   // hidraw node of the device sysfs lists for it.
   int Open(const std::string& path) override;
   void Close(int handle) override;
+  // An advisory lock (flock) on the node itself, not on a file of this user's: every account that
+  // may open the mouse (two users at one seat, a script run with sudo) meets the same lock, and it
+  // goes with the open node when a writer dies.
+  bool TryLockWriter(int handle) override;
+  void UnlockWriter(int handle) override;
 
   bool GetAttributes(int handle, Attributes& out) override;
   // Fails when the node's report descriptor could not be read.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ public:
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over to the caller.
+  void Release() { fd_ = -1; }
   // Closes now, so that a failing close (the last chance to hear of a write error) is seen.
   bool Close() {
     const int fd = fd_;
@@ -238,6 +241,24 @@ FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // The rename itself must reach the disk too. Some file systems cannot sync a folder (EINVAL).
   if (::fsync(folder.get()) != 0 && errno != EINVAL) return WriteFailure(WriteStatus::kFailed, errno);
   return {WriteStatus::kOk, 0};
+}
+
+int TryLockFolder(const std::string& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return -1;
+  int result = 0;
+  do {
+    result = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return -1;
+  const int handle = fd.get();
+  fd.Release();
+  return handle;
+}
+
+void UnlockFolder(int handle) {
+  // Closing the descriptor gives the lock back.
+  if (handle >= 0) ::close(handle);
 }
 
 } // namespace vorlix

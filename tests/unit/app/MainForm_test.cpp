@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -230,12 +231,28 @@ TEST_F(MainFormTest, SkipSaveHoldsUntilTheFirstActivation) {
   EXPECT_FALSE(f.SkipSave);
 }
 
-TEST_F(MainFormTest, CloseQueryLetsPendingMessagesRunAndNeverRefuses) {
+TEST_F(MainFormTest, CloseQuerySavesGmIniAndLetsPendingMessagesRun) {
   MainForm& f = Created();
+  f.FormActivate();
+  fs::create_directories(dir / "work" / "configure");
   const int before = host.processMessagesCalls;
   EXPECT_TRUE(f.FormCloseQuery());
   EXPECT_EQ(host.processMessagesCalls, before + 1);
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(fs::is_regular_file(dir / "work" / "configure" / "GM.ini"));
+}
+
+// A GM.ini that cannot be written keeps the window open once, so the user may fix the folder; the
+// next close goes through, so the program never traps the user.
+TEST_F(MainFormTest, CloseQueryRefusesOnceWhenGmIniCannotBeWritten) {
+  MainForm& f = Created();
+  f.FormActivate();
+  std::ofstream(dir / "work" / "configure") << "a file where the folder should be";
+  const std::string message = "Unable to write to " + (dir / "work" / "configure" / "GM.ini").string();
+  EXPECT_FALSE(f.FormCloseQuery());
+  EXPECT_THAT(host.messages, ElementsAre(message));
+  EXPECT_TRUE(f.FormCloseQuery());
+  EXPECT_THAT(host.messages, ElementsAre(message, message));
 }
 
 TEST_F(MainFormTest, WindowButtonsAskTheViewToCloseOrMinimise) {
@@ -419,6 +436,48 @@ TEST_F(MainFormTest, ApplyDisablesTheCommandLabelsWhileItRunsAndRestoresThem) {
   EXPECT_TRUE(productLabelStayedEnabled);
   for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
     EXPECT_TRUE(Control(name).enabled);
+  EXPECT_FALSE(host.busyVisible);
+}
+
+// The product label is never disabled: a click on it in Apply's pauses must neither run Default
+// inside Apply (replacing the files under it) nor enable the command labels before Apply ends.
+TEST_F(MainFormTest, DefaultDuringApplyIsRefusedAndTheLabelsStayOffUntilApplyEnds) {
+  fs::create_directories(dir / "work" / "configure");
+  std::ofstream(dir / "work" / "configure" / "GM.ini") << "[GM]\r\nMode1=Mine\r\n";
+  std::ofstream(dir / "work" / "configure" / "Default_GM.ini") << "[GM]\r\nMode1=Factory\r\n";
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  bus.ClearLog();
+  int clicks = 0;
+  bool labelsOnDuringApply = false;
+  host.onMessages = [&] {
+    if (clicks++ == 2) f.bindings.Dispatch("TntLabel13", ControlEvent::kClick);
+    labelsOnDuringApply = labelsOnDuringApply || Control("Apply").enabled || Control("SaveConf").enabled;
+  };
+  f.ApplyClick();
+  host.onMessages = nullptr;
+
+  EXPECT_THAT(host.messages, ElementsAre(DeviceLink::kBusyMessage));
+  EXPECT_FALSE(labelsOnDuringApply);
+  EXPECT_EQ(f.modeBar.ModeName(1), "Mine");
+  std::ifstream gm(dir / "work" / "configure" / "GM.ini");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gm), {}), "[GM]\r\nMode1=Mine\r\n");
+  EXPECT_EQ(bus.Log().size(), 50u) << "one Apply, not two";
+  EXPECT_TRUE(Control("Apply").enabled);
+}
+
+// The window and another program (vorlixctl) on one mouse: the second writer is told, and the
+// mouse gets nothing from it.
+TEST_F(MainFormTest, ApplyWhileAnotherProgramWritesIsRefusedWithItsMessage) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  ASSERT_TRUE(bus.TryLockWriter(bus.Open(VirtualMouse::MouseInterfaces()[1].path)));
+  bus.ClearLog();
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ElementsAre(DeviceLink::kBusyMessage));
+  EXPECT_TRUE(bus.Log().empty());
+  for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
+    EXPECT_TRUE(Control(name).enabled) << name;
   EXPECT_FALSE(host.busyVisible);
 }
 

@@ -1,7 +1,10 @@
 #include "app/MainForm.h"
 
+#include "cli/CtlTool.h"
+
 #include "config/ModeDataFile.h"
 #include "device/VirtualMouse.h"
+#include "form/FileAccess.h"
 #include "form/UserError.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
@@ -9,10 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,8 +170,10 @@ TEST_F(SettingsFilesTest, SelectingAModeReloadsItsFilesAndDropsUnsavedEdits) {
   EXPECT_EQ(f.controls["Key1"].caption, "") << "a missing key reads as empty text";
   EXPECT_EQ(OutsidePageBytes(f.modeImages.working), OutsidePageBytes(ImageOf(2)));
   const ModeImage loaded = f.modeImages.working;
-  // An edit as a page makes it: the working image and the stored image, not yet saved.
-  f.modeImages.working[7] = 99;
+  // An edit as a page makes it: the working image and the stored image, not yet saved. Byte 44 is
+  // one no settings key writes, so only the reload of the image file can bring it back.
+  ASSERT_NE(loaded[44], 99);
+  f.modeImages.working[44] = 99;
   f.modeImages.CommitModeImage();
   f.controls.SetCaption("Key4", "Paste");
   f.modeBar.pnl_modeClick(1);
@@ -173,6 +181,7 @@ TEST_F(SettingsFilesTest, SelectingAModeReloadsItsFilesAndDropsUnsavedEdits) {
   // The step bars stand where the first load put them, so the second runs no step handler and
   // bytes 60..63 keep the image file's values, as the settings rules say.
   EXPECT_EQ(OutsidePageBytes(f.modeImages.working), OutsidePageBytes(loaded));
+  EXPECT_EQ(f.modeImages.working[44], loaded[44]);
   EXPECT_EQ(f.modeImages.Stored(2), f.modeImages.working);
   EXPECT_EQ(f.controls["Key4"].caption, "Copy");
 }
@@ -404,6 +413,127 @@ TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
     if (const auto mode = f.modeImages.SelectedMode()) {
       EXPECT_EQ(f.modeImages.working[0], *mode);
       EXPECT_EQ(f.modeImages.Stored(*mode)[0], *mode);
+    }
+    EXPECT_THAT(host.messages, IsEmpty()) << "a damaged file is still a readable one";
+  }
+  // What the rules give for an image file's damaged keys (no mode selected, so nothing is
+  // replayed over them): not an integer reads 0, -300 and 300 keep their low 8 bits, a missing key
+  // reads 0; the mode number comes from the mode.
+  fs::remove(Configure("GM.ini"));
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    WriteBytes(Data(ModeDataFile::FileName(mode)),
+               "[" + ModeDataFile::Section(mode) + "]\nData0=zz\nData5=-300\nData7=300\nData9=0x\n");
+  MainForm& f = Form();
+  f.FormCreate();
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    ModeImage expected{};
+    expected[0] = static_cast<std::uint8_t>(mode);
+    expected[5] = 212;
+    expected[7] = 44;
+    EXPECT_EQ(f.modeImages.Stored(mode), expected) << mode;
+  }
+}
+
+// vorlixctl and the window send the same bytes for one folder, also when the selected mode's
+// settings file disagrees with its image file (the window replays it over the image).
+TEST_F(SettingsFilesTest, VorlixctlApplySendsWhatTheWindowSends) {
+  const std::vector<std::string> settings{
+      "[Mode3]\r\nReportRate=3\r\nDPI=2\r\nTB_Step1=2\r\nTB_Step4=9\r\nBreatheColor=4\r\n",
+      "[Mode3]\r\nLEDSwitch=1\r\nBreathe=2\r\nFreq=0\r\nSensorDegree=3\r\nXYFlag=1\r\n",
+      "[Mode3]\r\nKey1=Copy\r\n",
+      "[Mode3]\r\nReportRate=7\r\nTB_Step2=0\r\n",
+  };
+  for (const std::string& text : settings) {
+    SCOPED_TRACE(text);
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, 7 * mode));
+    WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=2\r\n");
+    WriteBytes(Configure("Mode3.ini"), text);
+    VirtualMouse windowMouse;
+    VirtualMouse ctlMouse;
+    {
+      MainForm window(
+          windowMouse, system, host,
+          MainForm::StartInfo{work().string(), (dir / "bin" / "vorlix-driver").string(), 1920, 1080});
+      window.FormCreate();
+      window.DetectHIDDeviceCounterTimer();
+      window.ApplyClick();
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    CtlTool tool(ctlMouse, host, out, err);
+    ASSERT_EQ(tool.Apply(work()), CtlTool::kOk) << err.str();
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      EXPECT_EQ(ctlMouse.Mode(mode), windowMouse.Mode(mode)) << mode;
+    ModeImage file = ImageOf(21);
+    file[0] = 3;
+    if (text.find("ReportRate=3") != std::string::npos) {
+      EXPECT_NE(ctlMouse.Mode(3), file) << "replayed";
+    }
+  }
+}
+
+// A settings or image file that is there but cannot be read is never taken for an empty one: the
+// window says which file and why, once, and the mode keeps what it had, so the next Apply sends
+// that and not defaults.
+TEST_F(SettingsFilesTest, UnreadableFilesAreReportedAndLeaveTheirModeAsItWas) {
+  struct Spoil {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* why;
+  };
+  const std::vector<Spoil> spoils{
+      {"link to the user's own file",
+       [this](const fs::path& p) {
+         WriteBytes(dir / "own.ini", ReadBytes(p));
+         fs::remove(p);
+         fs::create_symlink(dir / "own.ini", p);
+       },
+       "it is a link"},
+      {"folder",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       },
+       "it is not a regular file"},
+      {"FIFO",
+       [](const fs::path& p) {
+         fs::remove(p);
+         ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+       },
+       "it is not a regular file"},
+      {"over-size file",
+       [](const fs::path& p) { WriteBytes(p, "[x]\r\n" + std::string(kSettingsFileCap, ';')); },
+       "it is larger than"},
+  };
+  const std::vector<std::string> files{"data/Mode2_data.ini", "configure/Mode2.ini", "data/Mode4_data.ini"};
+  for (const std::string& file : files) {
+    for (const Spoil& spoil : spoils) {
+      SCOPED_TRACE(file + ", " + spoil.name);
+      fs::remove_all(dir / "own.ini");
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, 10 * mode));
+      WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=1\r\n");
+      WriteBytes(Configure("Mode2.ini"), "[Mode2]\r\nReportRate=3\r\nBreatheColor=4\r\nTB_Step1=2\r\n");
+      host.messages.clear();
+      MainForm& f = Running();
+      ASSERT_THAT(host.messages, IsEmpty());
+      const ModeImages before = f.modeImages;
+      ASSERT_EQ(f.modeImages.Stored(2)[3], 4) << "the settings file's 1000 Hz";
+
+      spoil.make(work() / file);
+      f.modeBar.pnl_modeClick(2); // reloads every file
+
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_NE(host.messages[0].find((work() / file).string()), std::string::npos) << host.messages[0];
+      EXPECT_NE(host.messages[0].find(spoil.why), std::string::npos) << host.messages[0];
+      const int spoiled = file.find("Mode4") != std::string::npos ? 4 : 2;
+      EXPECT_EQ(f.modeImages.Stored(spoiled), before.Stored(spoiled));
+      EXPECT_EQ(f.modeImages.working, f.modeImages.Stored(2));
+      bus.ClearLog();
+      f.ApplyClick();
+      EXPECT_EQ(bus.Mode(spoiled), before.Stored(spoiled)) << "Apply sends what the mode had";
+      fs::remove_all(work() / file);
     }
   }
 }

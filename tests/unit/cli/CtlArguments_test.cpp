@@ -15,6 +15,7 @@ struct GoodCase {
   Command command;
   std::string folder;
   std::optional<std::string> virtualFile;
+  bool clearMacros = false;
 };
 
 TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
@@ -27,6 +28,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
       {{"apply", "in", "--help"}, Command::kHelp, "", std::nullopt},
       {{"bogus", "--version"}, Command::kVersion, "", std::nullopt},
       {{"-h"}, Command::kHelp, "", std::nullopt},
+      {{"apply", "--clear-macros", "in"}, Command::kApply, "in", std::nullopt, true},
   };
   for (const GoodCase& c : cases) {
     const auto parsed = CtlArguments::Parse(c.args);
@@ -35,6 +37,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
     EXPECT_EQ(arguments.command, c.command) << c.args[0];
     EXPECT_EQ(arguments.folder, c.folder) << c.args[0];
     EXPECT_EQ(arguments.virtualFile, c.virtualFile) << c.args[0];
+    EXPECT_EQ(arguments.clearMacros, c.clearMacros) << c.args[0];
   }
 }
 
@@ -49,6 +52,8 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
       {{"list", "--virtual"}, "--virtual needs a file"},
       {{"list", "--virtual="}, "--virtual needs a file"},
       {{"list", "--verbose"}, "unknown option '--verbose'"},
+      {{"--virtual", "a.ini", "list", "--virtual", "b.ini"}, "--virtual given twice"},
+      {{"--virtual=a.ini", "--virtual=a.ini", "list"}, "--virtual given twice"},
   };
   for (const auto& [args, problem] : cases) {
     const auto parsed = CtlArguments::Parse(args);

@@ -65,7 +65,8 @@ protected:
     out.str("");
     err.str("");
     CtlTool tool(mouse, host, out, err);
-    return tool.Run(CtlArguments{.command = command, .folder = folder.string(), .virtualFile = std::nullopt});
+    return tool.Run(CtlArguments{
+        .command = command, .folder = folder.string(), .virtualFile = std::nullopt, .clearMacros = false});
   }
   // The command codes the mouse was sent, in order.
   std::vector<int> Commands() const {
@@ -175,6 +176,11 @@ const auto kApply = CtlArguments::Command::kApply;
 const auto kRead = CtlArguments::Command::kReadModes;
 const auto kList = CtlArguments::Command::kList;
 
+// Another program's write sequence holds the mouse.
+void HeldByAnotherWriter(const fs::path&, VirtualMouse& mouse) {
+  ASSERT_TRUE(mouse.TryLockWriter(mouse.Open(VirtualMouse::MouseInterfaces()[1].path)));
+}
+
 void Unopenable(const fs::path&, VirtualMouse& mouse) {
   for (auto& interface : mouse.interfaces) interface.openable = false;
 }
@@ -208,9 +214,83 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoPermission", kRead, Unopenable, CtlTool::kNoPermission, "70-vorlix-driver.rules", true},
         ErrorCase{"WriteFails", kApply, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(3); },
                   CtlTool::kTransferFailed, "transfer failed at writing mode 3", true},
+        ErrorCase{"BusyApply", kApply, HeldByAnotherWriter, CtlTool::kBusy,
+                  "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
+        ErrorCase{"BusyReadModes", kRead, HeldByAnotherWriter, CtlTool::kBusy,
+                  "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
+        ErrorCase{"TargetThatIsAFolder", kRead,
+                  [](const fs::path& in, VirtualMouse&) {
+                    fs::remove(in / "Mode3_data.ini");
+                    fs::create_directory(in / "Mode3_data.ini");
+                  },
+                  CtlTool::kBadFile, "Mode3_data.ini: it is not a regular file", false},
         ErrorCase{"ReadFails", kRead, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(4); },
                   CtlTool::kTransferFailed, "transfer failed at reading mode 2", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A target that turns out not to be replaceable after the check (here: made a folder while the
+// mouse is being read) puts back the files already replaced.
+TEST_F(CtlToolTest, ReadModesReplacesAllFilesOrNone) {
+  const Images old = SampleImages();
+  WriteImages(in, old);
+  mouse.SetMode(1, ModeImage{1, 7});
+  mouse.onListInterfaces = [this] {
+    fs::remove(in / "Mode3_data.ini");
+    fs::create_directory(in / "Mode3_data.ini");
+  };
+  EXPECT_EQ(Run(kRead, in), CtlTool::kBadFile);
+  mouse.onListInterfaces = nullptr;
+  EXPECT_NE(err.str().find("Mode3_data.ini; no file was changed"), std::string::npos) << err.str();
+  const Images now = ReadImages(in);
+  for (int mode : {1, 2, 4, 5}) EXPECT_EQ(now[mode - 1], old[mode - 1]) << mode;
+  EXPECT_EQ(out.str().find("wrote"), std::string::npos);
+}
+
+// read-modes cannot read macros, so its folder has no Macro/: applying it must not blank the
+// mouse's slots unless asked to.
+TEST_F(CtlToolTest, ApplyWithoutAMacroFolderLeavesTheSlotsUnlessTold) {
+  WriteImages(in, SampleImages());
+  fs::create_directories(in / "Macro");
+  MacroFile(in / "Macro", "Brolt").SaveMacroContent("m", kMacro);
+  ASSERT_EQ(Run(kApply, in), CtlTool::kOk) << err.str();
+  const MacroImage recorded = mouse.MacroSlot(0);
+  ASSERT_NE(recorded, MacroImage{});
+  fs::remove_all(in / "Macro");
+
+  struct Case {
+    bool clearMacros;
+    MacroImage slot0;
+    bool said;
+  };
+  for (const Case& c : {Case{false, recorded, true}, Case{true, MacroImage{}, false}}) {
+    out.str("");
+    err.str("");
+    CtlTool tool(mouse, host, out, err);
+    EXPECT_EQ(tool.Run({.command = kApply,
+                        .folder = in.string(),
+                        .virtualFile = std::nullopt,
+                        .clearMacros = c.clearMacros}),
+              CtlTool::kOk);
+    EXPECT_EQ(mouse.MacroSlot(0), c.slot0) << c.clearMacros;
+    EXPECT_EQ(out.str().find(CtlTool::kMacrosLeftAlone) != std::string::npos, c.said) << out.str();
+    EXPECT_EQ(out.str().find("writing macro slot") != std::string::npos, c.clearMacros) << out.str();
+  }
+}
+
+TEST_F(CtlToolTest, AnUnusableBusEndsEveryDeviceCommandAsABadFile) {
+  for (const auto command : {kList, kRead, kApply}) {
+    out.str("");
+    err.str("");
+    CtlTool tool(mouse, host, out, err);
+    tool.busUnusable = "/x/virtual-mouse.ini: it is a link";
+    EXPECT_EQ(
+        tool.Run(
+            {.command = command, .folder = in.string(), .virtualFile = std::nullopt, .clearMacros = false}),
+        CtlTool::kBadFile);
+    EXPECT_EQ(err.str(), "vorlixctl: /x/virtual-mouse.ini: it is a link\n");
+  }
+  EXPECT_EQ(mouse.OpenCalls(), 0);
+}
 
 TEST_F(CtlToolTest, AMissingFolderIsNamed) {
   for (const auto command : {kApply, kRead}) {
