@@ -32,6 +32,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 enum class WriteStatus {
   kOk,
+  kExists,     // the name is taken already (CreateNewFile only)
   kNotRegular, // the target is a link, FIFO, device, socket or folder: not ours to replace
   kFailed,     // any other error (rights, I/O, a missing folder, an owner we cannot give)
 };
@@ -49,5 +50,9 @@ struct FileWrite {
 // that is not a regular file is left alone. Temporary files that an earlier, killed save left
 // in the folder are removed.
 FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Creates an empty file at `path` only while nothing of that name exists, not even a link, so a
+// file that appeared since the caller last looked is never emptied: kExists then.
+FileWrite CreateNewFile(const std::string& path);
 
 } // namespace vorlix
