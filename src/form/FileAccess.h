@@ -25,7 +25,7 @@ struct FileRead {
 
 // Caps for the kinds of file the program reads.
 inline constexpr std::size_t kSettingsFileCap = 1u << 20; // settings and image files
-inline constexpr std::size_t kMacroFileCap = 4u << 20;    // macro files
+inline constexpr std::size_t kMacroFileCap = 1u << 20;    // macro files, with MacroFile::kMaxLines
 inline constexpr std::size_t kPictureFileCap = 8u << 20;  // skin pictures
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);

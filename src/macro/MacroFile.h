@@ -22,8 +22,10 @@ class MacroFile {
 public:
   static constexpr std::string_view kExtension = ".spm";
   // What a macro file may hold, read or written alike, so a file the program saved always loads
-  // again: the mouse plays a few dozen steps, and a user's longest keepsake is far below this.
-  static constexpr std::size_t kMaxLines = 16384;
+  // again. The mouse plays a few dozen steps; this keeps two thousand clicks, and with the byte cap
+  // (room for this many of the longest lines the program writes) a file at the bound still loads
+  // in a fraction of a second.
+  static constexpr std::size_t kMaxLines = 8192;
 
   MacroFile(std::filesystem::path macroDir, std::string key);
 

@@ -413,12 +413,13 @@ INSTANTIATE_TEST_SUITE_P(Page, SelectingADamagedMacro,
 // line ends saved as CR LF): the edit is refused with the file's message, and file and editor
 // stay as they were, so the file still loads.
 TEST_F(MacroPageTest, AnEditThatWouldSaveBeyondTheBoundIsRefusedAndChangesNothing) {
-  const std::string line = DesEncryptHex(std::string(1024, 'a'), test::kTestKey) + "\n";
+  const std::string line = DesEncryptHex(std::string(64, 'a'), test::kTestKey) + "\n";
   const std::size_t lines = kMacroFileCap / line.size();
   std::string text;
   for (std::size_t i = 0; i < lines; ++i) text += line;
   ASSERT_LE(text.size(), kMacroFileCap); // LF fits, CR LF does not
   ASSERT_GT(text.size() + lines, kMacroFileCap);
+  ASSERT_LE(lines + 4, MacroFile::kMaxLines); // the bytes refuse it, not the lines
   std::ofstream(folder.dir.Path() / "big.spm", std::ios::binary) << text;
   List();
   Select("big");
