@@ -25,13 +25,14 @@ struct FileRead {
 
 // Caps for the kinds of file the program reads.
 inline constexpr std::size_t kSettingsFileCap = 1u << 20; // settings and image files
-inline constexpr std::size_t kMacroFileCap = 4u << 20;    // macro files
+inline constexpr std::size_t kMacroFileCap = 1u << 20;    // macro files, with MacroFile::kMaxLines
 inline constexpr std::size_t kPictureFileCap = 8u << 20;  // skin pictures
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 enum class WriteStatus {
   kOk,
+  kExists,     // the name is taken already (CreateNewFile only)
   kNotRegular, // the target is a link, FIFO, device, socket or folder: not ours to replace
   kFailed,     // any other error (rights, I/O, a missing folder, an owner we cannot give)
 };
@@ -55,5 +56,9 @@ FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes);
 // folder. Locking the folder leaves no lock file behind in it.
 int TryLockFolder(const std::string& path);
 void UnlockFolder(int handle);
+
+// Creates an empty file at `path` only while nothing of that name exists, not even a link, so a
+// file that appeared since the caller last looked is never emptied: kExists then.
+FileWrite CreateNewFile(const std::string& path);
 
 } // namespace vorlix

@@ -45,6 +45,12 @@ bool IsFourHexDigits(std::string_view code) {
          });
 }
 
+// A content line that cannot be compiled, named as the file numbers it: the header is line 1, so
+// the content line at `index` is line index + 2.
+UserError LineError(std::size_t index, const std::string& problem) {
+  return UserError("line " + std::to_string(index + 2) + ": " + problem);
+}
+
 std::uint8_t RepeatByte(const RepeatSettings& repeat, int k) {
   const auto slot = static_cast<std::uint8_t>(k & 0x0F);
   if (repeat.looping) return static_cast<std::uint8_t>(kLoopingCode << 4 | slot);
@@ -90,12 +96,16 @@ StepScript MacroCompiler::NormaliseMacro(const std::vector<std::string>& lines) 
   std::size_t u = 0;
   bool afterDelay = false;
   bool partialRelease = false;
-  for (const std::string& line : lines) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string& line = lines[index];
     if (line.empty()) continue;
     const char kind = line[0];
     if (kind == '1' || kind == '2') {
       const std::string_view code = LastFour(line);
-      if (!IsFourHexDigits(code)) continue;
+      // Skipping it would move the keys after it into other steps: the macro is damaged.
+      if (!IsFourHexDigits(code))
+        throw LineError(index,
+                        "'" + ShownInMessage(line) + "' is not a key line ending in a four-digit code");
       std::string step = std::string(1, kind) + " " + std::string(code);
       if (kind == '1') {
         ++d;
@@ -118,7 +128,13 @@ StepScript MacroCompiler::NormaliseMacro(const std::vector<std::string>& lines) 
         }
       }
     } else if (kind == '0') {
-      if (DelayValue(line) != 0) afterDelay = true;
+      int delay = 0;
+      try {
+        delay = DelayValue(line);
+      } catch (const UserError& error) {
+        throw LineError(index, error.what());
+      }
+      if (delay != 0) afterDelay = true;
       if (partialRelease && u != d) {
         for (std::string& up : ups) {
           if (up.empty()) continue;
@@ -232,7 +248,14 @@ CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slot
       if (content.lines.empty()) break;
       std::vector<std::string>& lines = content.lines;
       lines.erase(lines.begin()); // the header
-      const EncodedMacro encoded = EncodeStepScript(NormaliseMacro(lines), static_cast<int>(k), repeat);
+      StepScript script;
+      try {
+        script = NormaliseMacro(lines);
+      } catch (const UserError& error) {
+        // Nothing of a damaged macro reaches its slot; the user learns which file and line.
+        throw UserError(files_.FilePath(name) + ": " + error.what());
+      }
+      const EncodedMacro encoded = EncodeStepScript(script, static_cast<int>(k), repeat);
       result.slotImages[k] = encoded.image;
       if (encoded.shortened) result.shortened.push_back(name);
       host_.ProcessMessages();

@@ -44,13 +44,15 @@ public:
 
   // Compiles the macros of `slotOrder` (see MacroSlotOrder) into a copy of `previous`. It stops at
   // the first empty file, leaving that slot and all later ones as they were; a file that cannot be
-  // read or a line that is not hex text or a delay that is not a number stops it as well, with
-  // the error's text, and the slots compiled before keep their new bytes.
+  // read, a line that is not hex text, or a content line NormaliseMacro refuses (then named as
+  // "<path>: line N: ...") stops it as well, with the error's text, and the slots compiled before
+  // keep their new bytes.
   CompiledMacros CompileMacros(const std::vector<std::string>& slotOrder, const RepeatSettings& repeat,
                                const MacroSlots& previous) const;
 
-  // The content lines after the header as a StepScript. Throws UserError for a delay that is not
-  // a decimal number; a key line whose code is not four hex digits names no key and is skipped.
+  // The content lines after the header as a StepScript. Throws UserError "line N: ..." for a delay
+  // that is not a decimal number or a key line whose code is not four hex digits, N numbering the
+  // lines as the file does (the header is line 1). Empty lines and lines of other kinds add nothing.
   static StepScript NormaliseMacro(const std::vector<std::string>& lines);
 
   // The image of slot k. Delays over 2569 ms become several steps of at most 2560 ms holding the

@@ -36,6 +36,38 @@ std::string CreateReason(const FileWrite& write) {
   return write.status == WriteStatus::kNotRegular ? "Not a regular file" : Reason(write.error, EIO);
 }
 
+std::string TooLarge() { return Reason(0, EFBIG); }
+
+UserError CannotOpen(const std::string& path, const std::string& reason) {
+  return UserError("Cannot open file \"" + path + "\". " + reason);
+}
+
+UserError CannotCreate(const std::string& path, const std::string& reason) {
+  return UserError("Cannot create file \"" + path + "\". " + reason);
+}
+
+// The bytes of a macro file from anywhere, held to the bound every macro file keeps.
+std::string ReadMacroFileBytes(const std::string& path) {
+  FileRead read = ReadRegularFile(path, kMacroFileCap);
+  if (read.status != ReadStatus::kOk) throw CannotOpen(path, OpenReason(read));
+  if (!FitsMacroFile(read.bytes)) throw CannotOpen(path, TooLarge());
+  return std::move(read.bytes);
+}
+
+// Calls `take` with every line of `text` as SplitFileLines cuts them.
+template <typename Take> void ForEachFileLine(std::string_view text, Take take) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      take(text.substr(start));
+      return;
+    }
+    take(text.substr(start, end - start));
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+}
+
 } // namespace
 
 MacroFile::MacroFile(std::filesystem::path macroDir, std::string key)
@@ -52,10 +84,21 @@ std::vector<std::string> MacroFile::ListMacroFiles() const {
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     const std::string fileName = entry->path().filename().string();
     if (fileName.size() < kExtension.size() || !fileName.ends_with(kExtension)) continue;
+    // Only what could be read as a macro: anything else would stop every compilation.
+    std::error_code typeError;
+    if (entry->symlink_status(typeError).type() != std::filesystem::file_type::regular || typeError) continue;
     std::string name = fileName.substr(0, fileName.size() - kExtension.size());
     if (!MacroNameProblem(name)) names.push_back(std::move(name));
   }
   return names;
+}
+
+void MacroFile::CreateMacroFile(std::string_view name) const {
+  CheckName(name);
+  const std::string path = FilePath(name);
+  const FileWrite write = CreateNewFile(path);
+  if (write.status == WriteStatus::kExists) throw UserError(std::string(kMacroNameExists));
+  if (write.status != WriteStatus::kOk) throw CannotCreate(path, CreateReason(write));
 }
 
 void MacroFile::SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const {
@@ -66,18 +109,14 @@ void MacroFile::SaveMacroContent(std::string_view name, const std::vector<std::s
     text += "\r\n";
   }
   const std::string path = FilePath(name);
+  if (!FitsMacroFile(text)) throw CannotCreate(path, TooLarge());
   const FileWrite write = WriteFileAtomically(path, text);
-  if (write.status != WriteStatus::kOk)
-    throw UserError("Cannot create file \"" + path + "\". " + CreateReason(write));
+  if (write.status != WriteStatus::kOk) throw CannotCreate(path, CreateReason(write));
 }
 
 std::string MacroFile::ReadFileText(std::string_view name) const {
   CheckName(name);
-  const std::string path = FilePath(name);
-  FileRead read = ReadRegularFile(path, kMacroFileCap);
-  if (read.status != ReadStatus::kOk)
-    throw UserError("Cannot open file \"" + path + "\". " + OpenReason(read));
-  return std::move(read.bytes);
+  return ReadMacroFileBytes(FilePath(name));
 }
 
 MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
@@ -107,29 +146,27 @@ std::string MacroFile::ImportMacroFile(const std::filesystem::path& source) cons
     throw UserError("Not a macro file (*.spm): \"" + fileName + "\"");
   std::string name = fileName.substr(0, fileName.size() - kExtension.size());
   CheckName(name);
-  const FileRead read = ReadRegularFile(source.string(), kMacroFileCap);
-  if (read.status != ReadStatus::kOk)
-    throw UserError("Cannot open file \"" + source.string() + "\". " + OpenReason(read));
+  const std::string bytes = ReadMacroFileBytes(source.string());
   const std::string path = FilePath(name);
-  const FileWrite write = WriteFileAtomically(path, read.bytes);
-  if (write.status != WriteStatus::kOk)
-    throw UserError("Cannot create file \"" + path + "\". " + CreateReason(write));
+  const FileWrite write = WriteFileAtomically(path, bytes);
+  if (write.status != WriteStatus::kOk) throw CannotCreate(path, CreateReason(write));
   return name;
 }
 
 std::vector<std::string> SplitFileLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-  }
+  ForEachFileLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
+}
+
+std::size_t CountFileLines(std::string_view text) {
+  std::size_t count = 0;
+  ForEachFileLine(text, [&count](std::string_view) { ++count; });
+  return count;
+}
+
+bool FitsMacroFile(std::string_view text) {
+  return text.size() <= kMacroFileCap && CountFileLines(text) <= MacroFile::kMaxLines;
 }
 
 MacroContent DecipherMacroText(std::string_view text, std::string_view key) {

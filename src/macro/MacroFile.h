@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,25 +21,38 @@ struct MacroContent {
 class MacroFile {
 public:
   static constexpr std::string_view kExtension = ".spm";
+  // What a macro file may hold, read or written alike, so a file the program saved always loads
+  // again. The mouse plays a few dozen steps; this keeps two thousand clicks, and with the byte cap
+  // (room for this many of the longest lines the program writes) a file at the bound still loads
+  // in a fraction of a second.
+  static constexpr std::size_t kMaxLines = 8192;
 
   MacroFile(std::filesystem::path macroDir, std::string key);
 
-  // Names of the folder's entries ending in ".spm", of any kind, without the extension, in the
-  // order the file system gives them. Entries whose name could not be a macro name are left out:
-  // they could never be read or written safely. A missing folder lists nothing.
+  // Names of the folder's regular files ending in ".spm", without the extension, in the order the
+  // file system gives them. A folder, link, FIFO or device of such a name is left out, as is a name
+  // that could not be a macro's: none could ever be read or written as a macro. A missing folder
+  // lists nothing.
   std::vector<std::string> ListMacroFiles() const;
+
+  // Makes the empty file of a new macro. A file of that name that is there already, listed or
+  // not, is never emptied: it is refused with "Macro Name already exists". Throws UserError: the
+  // name's problem, that one, or "Cannot create file "<path>". <reason>".
+  void CreateMacroFile(std::string_view name) const;
 
   // Replaces the macro's file with `lines` enciphered, atomically, so a failed save leaves the old
   // file whole. No lines write an empty file. Throws UserError: the name's problem, "Error: the
-  // last char is NULL char." (nothing written) or "Cannot create file "<path>". <reason>".
+  // last char is NULL char." (nothing written) or "Cannot create file "<path>". <reason>", where
+  // the reason is "File too large" for content beyond what a macro file may hold.
   void SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const;
 
-  // Reads and deciphers the macro's file. A file that cannot be read gives no lines and
-  // "Cannot open file "<path>". <reason>"; a line that is not hex text ends the read with
-  // "Error: not a Hex String". Never throws for the file's content.
+  // Reads and deciphers the macro's file. A file that cannot be read, or holds more than a macro
+  // file may, gives no lines and "Cannot open file "<path>". <reason>"; a line that is not hex text
+  // ends the read with "Error: not a Hex String". Never throws for the file's content.
   MacroContent LoadMacroContent(std::string_view name) const;
 
-  // The file's bytes. Throws UserError for a bad name or "Cannot open file "<path>". <reason>".
+  // The file's bytes. Throws UserError for a bad name or "Cannot open file "<path>". <reason>",
+  // also for a file beyond what a macro file may hold.
   std::string ReadFileText(std::string_view name) const;
 
   // Removes the macro's file. A file already gone is fine; one that cannot be removed (a
@@ -62,6 +76,11 @@ private:
 
 // Lines of a text file ending in CR, LF or CR LF; the end of the last line is optional.
 std::vector<std::string> SplitFileLines(std::string_view text);
+// How many lines SplitFileLines would give, without making them.
+std::size_t CountFileLines(std::string_view text);
+
+// The one bound of macro files: at most kMacroFileCap bytes and MacroFile::kMaxLines lines.
+bool FitsMacroFile(std::string_view text);
 
 // The plain lines of a macro file's text. A line that is not hex text ends the work with
 // "Error: not a Hex String"; the lines before it are kept.

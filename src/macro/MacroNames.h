@@ -8,6 +8,7 @@
 namespace vorlix {
 
 inline constexpr std::string_view kMacroNameEmpty = "Macro Name Empty";
+inline constexpr std::string_view kMacroNameExists = "Macro Name already exists";
 inline constexpr std::string_view kMacroNameTooLong = "Macro Name Too Long (at most 200 bytes)";
 inline constexpr std::string_view kMacroNameSeparator = "Macro Name Cannot Contain / or \\";
 inline constexpr std::string_view kMacroNameDots = "Macro Name Cannot Be . or ..";

@@ -235,6 +235,8 @@ void MacroPage::Renumber() {
   }
   controls.SetItems("macro_list", std::move(items));
   controls.SetItemIndex("macro_list", -1);
+  // A changed list makes the last dialog's name no target: its content is gone or was another's.
+  dialogName_.reset();
   // Exactly ten disables New; more can only come from Load, which does not count.
   controls.SetEnabled("lbl_new", macroCount != kMacroLimit);
 }
@@ -277,9 +279,10 @@ bool MacroPage::CreateMacro(const std::string& name) {
     host.ShowMessage(*problem);
     return false;
   }
-  // The file first: a macro that cannot be created is not listed either.
+  // The file first: a macro that cannot be created is not listed either. A file of that name that
+  // appeared since the listing is refused as taken, never emptied.
   try {
-    files_.SaveMacroContent(name, {});
+    files_.CreateMacroFile(name);
   } catch (const UserError& error) {
     host.ShowMessage(error.what());
     return false;
@@ -330,6 +333,7 @@ void MacroPage::lbl_RECClick() {
 void MacroPage::macro_listClick() {
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex < 0) return;
+  dialogName_.reset();
   LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
 }
 
@@ -380,7 +384,12 @@ void MacroPage::LoadMacroContent(const std::string& name) {
   ShowContent(-1);
   host.ProcessMessages();
   host.Pause(10);
-  if (content.error) throw UserError(*content.error);
+  if (content.error) {
+    // The editor holds part of the file at most: with the macro no longer selected, no edit can
+    // save that part over the whole.
+    controls.SetItemIndex("macro_list", -1);
+    throw UserError(*content.error);
+  }
 }
 
 std::optional<std::string> MacroPage::SaveTarget() const {
@@ -397,22 +406,31 @@ void MacroPage::SaveMacroContent() {
   files_.SaveMacroContent(*target, mmo_macro_content);
 }
 
+void MacroPage::KeepEdit(MacroLines edited, int selected) {
+  const auto target = SaveTarget();
+  if (!target) throw UserError(std::string(kNoSaveTarget));
+  files_.SaveMacroContent(*target, edited);
+  mmo_macro_content = std::move(edited);
+  ShowContent(selected);
+}
+
 // Kept in the macro's file at once, so a click is not lost by selecting another macro and reaches
-// the mouse at the next Apply; with no macro to keep it in it waits in the editor.
+// the mouse at the next Apply.
 void MacroPage::InsertClick(MouseButton button) {
-  InsertMouseClick(mmo_macro_content, button);
-  ShowContent(static_cast<int>(mmo_macro_content.size()) - 2);
-  if (SaveTarget()) SaveMacroContent();
+  MacroLines edited = mmo_macro_content;
+  InsertMouseClick(edited, button);
+  const int last = static_cast<int>(edited.size()) - 2;
+  KeepEdit(std::move(edited), last);
 }
 
 void MacroPage::lbl_delkeyClick() {
   const int item = controls["macro_content"].itemIndex;
   if (item < 0) return;
-  // Asked first, so an edit that could not be kept is not made.
+  // Asked first, so a press that could not be removed still tells there is nothing to save into.
   if (!SaveTarget()) throw UserError(std::string(kNoSaveTarget));
-  if (!DeleteKeyPress(mmo_macro_content, item)) return;
-  ShowContent(-1);
-  SaveMacroContent();
+  MacroLines edited = mmo_macro_content;
+  if (!DeleteKeyPress(edited, item)) return;
+  KeepEdit(std::move(edited), -1);
 }
 
 std::optional<int> MacroPage::SelectedDelay() const {
@@ -424,11 +442,10 @@ std::optional<int> MacroPage::SelectedDelay() const {
 }
 
 void MacroPage::ReplaceSelectedDelay(int value) {
-  if (!SaveTarget()) throw UserError(std::string(kNoSaveTarget));
   const int item = controls["macro_content"].itemIndex;
-  mmo_macro_content[static_cast<std::size_t>(item) + 1] = "0 " + std::to_string(value);
-  ShowContent(item);
-  SaveMacroContent();
+  MacroLines edited = mmo_macro_content;
+  edited[static_cast<std::size_t>(item) + 1] = "0 " + std::to_string(value);
+  KeepEdit(std::move(edited), item);
 }
 
 void MacroPage::lbl_delayClick() {

@@ -20,7 +20,6 @@ public:
   // Shown when an edit would have to be saved but no macro is its target.
   static constexpr std::string_view kNoSaveTarget =
       "No macro selected. Select a macro in the list, or create one with New.";
-  static constexpr std::string_view kMacroNameExists = "Macro Name already exists";
   static constexpr std::string_view kLoadTitle = "Load";
   static constexpr std::string_view kLoadFilter = "LoadFile(*.spm)|*.spm";
   static constexpr int kMacroLimit = 10;
@@ -82,13 +81,14 @@ public:
   bool CreateMacro(const std::string& name);
 
   // The selected macro's file into the content. Throws UserError with the file's error; the lines
-  // read before it stay.
+  // read before it stay, and the macro is no longer selected, so nothing saves them over its file.
   void LoadMacroContent(const std::string& name);
   // The content into the target's file. Throws UserError when there is no target or the file
   // cannot be written.
   void SaveMacroContent();
   // The macro the content belongs to: the selected one, else the one the last "Macro Name"
-  // dialog created while it is still listed; nothing after a cancelled dialog or without one.
+  // dialog created, until another macro is selected or the list changes (Delete, Load); nothing
+  // after a cancelled dialog or without one.
   std::optional<std::string> SaveTarget() const;
 
   // Empties the content and its list.
@@ -109,6 +109,9 @@ private:
   void SetCheckBox(std::string_view box, bool checked);
   void ShowButtonState(std::string_view label, int state);
   void InsertClick(MouseButton button);
+  // `edited` into the target's file, and only then into the editor with `selected` selected, so
+  // an edit that cannot be kept (no target, a file that cannot be written) changes nothing.
+  void KeepEdit(MacroLines edited, int selected);
   // The selected content item's delay line and value, for Up Time and Down Time.
   std::optional<int> SelectedDelay() const;
   void ReplaceSelectedDelay(int value);

@@ -1,6 +1,8 @@
 // Saving and loading a macro file enciphers or deciphers every line: measure a 200-line file.
 // Save and Apply compile every macro from its file: measure ten 500-line macros.
 // Selecting a macro loads it into the page's content list: measure a 500-line macro.
+// The worst a Macro folder may hold: files at the bound of lines and bytes, loaded into the page
+// and compiled ten at a time (run with /usr/bin/time -v and a filter for the peak memory).
 #include "macro/DesCipher.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
@@ -8,8 +10,11 @@
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 
+#include "form/FileAccess.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,66 @@ std::vector<std::string> MacroContent(int lines) {
   }
   return content;
 }
+
+// A file at the bound: MacroFile::kMaxLines lines, each as long as the byte cap leaves room for
+// with CR LF, and each a line the compiler reads (down, delay, up, with a long key name).
+std::string FileAtTheBound() {
+  const std::size_t room = vorlix::kMacroFileCap / vorlix::MacroFile::kMaxLines - 2; // hex digits
+  const std::size_t plain = room / 16 * 8;                                           // whole blocks
+  const auto padded = [plain](std::string head, const std::string& tail) {
+    head.resize(plain - tail.size(), 'K');
+    return head + tail;
+  };
+  const std::string lines[] = {padded("1 ", " CODE:0004"), "0 " + std::string(plain - 4, '0') + "50",
+                               padded("2 ", " CODE:0004")};
+  std::string text = vorlix::DesEncryptHex("1", kKey) + "\r\n";
+  for (std::size_t i = 1; i < vorlix::MacroFile::kMaxLines; ++i)
+    text += vorlix::DesEncryptHex(lines[i % 3], kKey) + "\r\n";
+  return text;
+}
+
+void WriteAtTheBound(const vorlix::MacroFile& files, const std::string& name, const std::string& text) {
+  const vorlix::FileWrite write = vorlix::WriteFileAtomically(files.FilePath(name), text);
+  if (write.status != vorlix::WriteStatus::kOk || !vorlix::FitsMacroFile(text)) std::abort();
+}
+
+void BM_LoadMacroAtTheBound(benchmark::State& state) {
+  const vorlix::test::TempDir dir;
+  vorlix::ControlTable controls;
+  vorlix::Bindings bindings;
+  vorlix::Skins skins;
+  vorlix::test::FakeHost host;
+  vorlix::MacroPage page({controls, bindings, skins, host});
+  page.SetMacroFolder(dir.Path().string(), std::string(kKey));
+  WriteAtTheBound(page.Files(), "bound", FileAtTheBound());
+  for (auto _ : state) {
+    page.LoadMacroContent("bound");
+    benchmark::DoNotOptimize(controls["macro_content"].items.size());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(vorlix::MacroFile::kMaxLines));
+}
+BENCHMARK(BM_LoadMacroAtTheBound)->Unit(benchmark::kMillisecond);
+
+void BM_CompileTenMacrosAtTheBound(benchmark::State& state) {
+  const vorlix::test::TempDir dir;
+  const vorlix::MacroFile files(dir.Path(), std::string(kKey));
+  const std::string text = FileAtTheBound();
+  std::vector<std::string> names;
+  for (int i = 0; i < vorlix::kMacroSlotCount; ++i) {
+    names.push_back("bound" + std::to_string(i));
+    WriteAtTheBound(files, names.back(), text);
+  }
+  vorlix::test::FakeHost host;
+  const vorlix::MacroCompiler compiler(files, host);
+  const vorlix::RepeatSettings repeat{.looping = false, .cycles = true, .cycleCount = "1"};
+  for (auto _ : state) {
+    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat, vorlix::MacroSlots{});
+    if (result.error) state.SkipWithError(result.error->c_str());
+    benchmark::DoNotOptimize(result.slotImages);
+  }
+  state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);
+}
+BENCHMARK(BM_CompileTenMacrosAtTheBound)->Unit(benchmark::kMillisecond);
 
 void BM_EncipherMacroFile(benchmark::State& state) {
   const auto content = MacroContent(200);

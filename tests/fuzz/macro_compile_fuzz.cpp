@@ -78,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vorlix::MacroContent loaded = vorlix::DecipherMacroText(file, kKey);
     if (loaded.error) __builtin_trap();
   } else {
+    // The bound counts lines as the reader cuts them.
+    if (vorlix::CountFileLines(text) != vorlix::SplitFileLines(text).size()) __builtin_trap();
     const vorlix::MacroContent content = vorlix::DecipherMacroText(text, kKey);
     if (!content.error && content.lines.size() != vorlix::SplitFileLines(text).size()) __builtin_trap();
     Compile(content.lines, mode);

@@ -261,4 +261,18 @@ void UnlockFolder(int handle) {
   if (handle >= 0) ::close(handle);
 }
 
+FileWrite CreateNewFile(const std::string& path) {
+  // O_EXCL with O_CREAT also refuses a dangling link, so the name is ours alone.
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
+  if (fd.get() < 0) return WriteFailure(errno == EEXIST ? WriteStatus::kExists : WriteStatus::kFailed, errno);
+  if (!fd.Close()) return WriteFailure(WriteStatus::kFailed, errno);
+  // The new name must reach the disk too, as a save's rename does.
+  const std::filesystem::path target(path);
+  const std::string folderPath = target.has_parent_path() ? target.parent_path().string() : ".";
+  const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0 && ::fsync(folder.get()) != 0 && errno != EINVAL)
+    return WriteFailure(WriteStatus::kFailed, errno);
+  return {WriteStatus::kOk, 0};
+}
+
 } // namespace vorlix

@@ -638,35 +638,47 @@ TEST_F(MainFormTest, StartupListsTheMacroFolderIntoTheMacroPage) {
   EXPECT_THAT(Control("macro_list").items, ::testing::IsEmpty());
 }
 
-// Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps:
-// a slot the compilation does not reach keeps what it had, and a file error is shown with the
-// window left usable.
+// Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps,
+// with the page's repeat settings: a slot the compilation does not reach keeps what it had, and a
+// damaged file is shown with the window left usable.
 TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
+  if (!f.macroPage.cycle) {
+    ASSERT_TRUE(f.bindings.Dispatch("lbl_cycle", ControlEvent::kClick));
+  }
+  f.controls.SetCaption("edt_cycle", "3");
   const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
   files.SaveMacroContent("a", {"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"});
   f.macroPage.FillMacroList(files.ListMacroFiles());
   f.macroSlots[5].fill(0x55);
   f.ApplyClick();
   EXPECT_THAT(host.messages, ::testing::IsEmpty());
-  const RepeatSettings repeat{f.controls["cbCycle_Max"].checked, f.controls["cbCycle"].checked,
-                              f.controls["edt_cycle"].caption};
-  const MacroImage expected =
-      MacroCompiler::EncodeStepScript(
-          MacroCompiler::NormaliseMacro({"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"}), 0, repeat)
-          .image;
+  MacroImage expected{0x30, 0x02, 0x02, 0x08, 0x00, 0x04, 0x01}; // 3 cycles, slot 0; A for 93 ms
   EXPECT_EQ(bus.MacroSlot(0), expected);
-  EXPECT_NE(expected, MacroImage{});
   EXPECT_EQ(bus.MacroSlot(5), f.macroSlots[5]);
   EXPECT_EQ(f.macroSlots[5][0], 0x55);
 
-  std::ofstream(fs::path(f.appPaths.macroDir) / "b.spm", std::ios::binary) << "zz\r\n";
-  f.macroPage.FillMacroList(files.ListMacroFiles());
-  f.ApplyClick();
-  EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
-  EXPECT_TRUE(Control("Apply").enabled);
-  EXPECT_FALSE(host.busyVisible);
+  struct Damage {
+    const char* text;
+    std::string message;
+  };
+  const std::string b = files.FilePath("b");
+  for (const Damage& damage :
+       {Damage{"zz\r\n", "Error: not a Hex String"},
+        Damage{nullptr, b + ": line 2: '1 B CODE:0x05' is not a key line ending in a four-digit code"}}) {
+    host.messages.clear();
+    if (damage.text != nullptr)
+      std::ofstream(b, std::ios::binary) << damage.text;
+    else
+      files.SaveMacroContent("b", {"1", "1 B CODE:0x05", "0 50", "2 B CODE:0005"});
+    f.macroPage.FillMacroList(files.ListMacroFiles());
+    f.ApplyClick();
+    EXPECT_THAT(host.messages, ElementsAre(damage.message));
+    EXPECT_TRUE(Control("Apply").enabled);
+    EXPECT_FALSE(host.busyVisible);
+    EXPECT_EQ(f.macroSlots[1], MacroImage{}) << damage.message;
+  }
 }
 
 // The menu closes and the target clears when a mode is picked; a tab closes the menu and keeps it.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -105,6 +107,20 @@ TEST_F(CtlToolTest, ApplyThenReadModesGivesBackTheSameImages) {
   ASSERT_EQ(Run(CtlArguments::Command::kReadModes, out_dir), CtlTool::kOk) << err.str();
   EXPECT_EQ(ReadImages(out_dir), images);
   EXPECT_NE(out.str().find("reading mode 5: ok\n"), std::string::npos);
+}
+
+// A folder, FIFO or link named like a macro is no macro: it neither takes a slot nor stops Apply.
+TEST_F(CtlToolTest, EntriesThatAreNoMacroFilesDoNotStopApply) {
+  WriteImages(in, SampleImages());
+  const fs::path macros = in / "Macro";
+  fs::create_directories(macros / "a.spm");
+  ASSERT_EQ(::mkfifo((macros / "b.spm").c_str(), 0600), 0);
+  MacroFile(macros, "Brolt").SaveMacroContent("m", kMacro);
+  fs::create_symlink(macros / "m.spm", macros / "c.spm");
+
+  ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+  EXPECT_EQ(mouse.MacroSlot(0)[5], 0x04); // m's key A, in the first slot
+  EXPECT_EQ(mouse.MacroSlot(1), MacroImage{});
 }
 
 TEST_F(CtlToolTest, AWorkingFolderIsReadAndWrittenInItsDataFolderWithTheSelectedModeLast) {
@@ -206,6 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BadMacroFile", kApply,
                   [](const fs::path& in, VirtualMouse&) { WriteText(in / "Macro" / "bad.spm", "zz\r\n"); },
                   CtlTool::kBadFile, "Error: not a Hex String", false},
+        ErrorCase{"DamagedMacroLine", kApply,
+                  [](const fs::path& in, VirtualMouse&) {
+                    fs::create_directories(in / "Macro");
+                    MacroFile(in / "Macro", "Brolt").SaveMacroContent("bad", {"1", "1 A CODE:00G4"});
+                  },
+                  CtlTool::kBadFile, "bad.spm: line 2: '1 A CODE:00G4' is not a key line", false},
+        ErrorCase{"MacroFileTooLarge", kApply,
+                  [](const fs::path& in, VirtualMouse&) {
+                    WriteText(in / "Macro" / "big.spm", std::string(MacroFile::kMaxLines + 1, '\n'));
+                  },
+                  CtlTool::kBadFile, "big.spm\". File too large", false},
         ErrorCase{"NoMouseToApplyTo", kApply,
                   [](const fs::path&, VirtualMouse& mouse) { mouse.interfaces.clear(); }, CtlTool::kNoMouse,
                   "no mouse found (vendor 0x4321, product 0x6789)", false},

@@ -241,19 +241,35 @@ INSTANTIATE_TEST_SUITE_P(
                      true, 36},
         OverflowCase{"endless delay", {"1 A CODE:0004", "0 2147483647", "2 A CODE:0004"}, true, 31}));
 
-TEST(MacroCompiler, DelayThatIsNotANumberIsRefused) {
-  try {
-    Compile({"1 A CODE:0004", "0 9x", "2 A CODE:0004"});
-    FAIL() << "no error";
-  } catch (const UserError& error) {
-    EXPECT_STREQ(error.what(), "'9x' is not a valid integer value");
+// A damaged content line is refused, named by its line in the file (the header is line 1): a key
+// line that names no key would otherwise shift every key after it into other steps.
+TEST(MacroCompiler, DamagedLinesAreRefusedWithTheirLine) {
+  struct Case {
+    std::vector<std::string> events;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"1 A CODE:0004", "0 9x", "2 A CODE:0004"}, "line 3: '9x' is not a valid integer value"},
+      {{"0 "}, "line 2: '' is not a valid integer value"},
+      {{"0 99999999999"}, "line 2: '99999999999' is not a valid integer value"},
+      {{"1 A CODE:00G4", "0 50", "2 A CODE:0004"},
+       "line 2: '1 A CODE:00G4' is not a key line ending in a four-digit code"},
+      {{"1 A CODE:0004", "0 50", "2 ?"}, "line 4: '2 ?' is not a key line ending in a four-digit code"},
+      {{"1 A CODE:0004", "1"}, "line 3: '1' is not a key line ending in a four-digit code"},
+      {{"1 A CODE:004"}, "line 2: '1 A CODE:004' is not a key line ending in a four-digit code"},
+  };
+  for (const Case& c : cases) {
+    try {
+      MacroCompiler::NormaliseMacro(c.events);
+      ADD_FAILURE() << "no error for " << c.error;
+    } catch (const UserError& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
   }
-  EXPECT_THROW(Compile({"0 "}), UserError);
-  EXPECT_THROW(Compile({"0 99999999999"}), UserError);
 }
 
-TEST(MacroCompiler, KeyLineWithoutACodeIsSkipped) {
-  EXPECT_EQ(Used(Compile({"1 A CODE:00G4", "1", "1 A CODE:0004", "0 50", "2 A CODE:0004", "2 ?", "x junk"})),
+TEST(MacroCompiler, EmptyLinesAndLinesOfOtherKindsAddNothing) {
+  EXPECT_EQ(Used(Compile({"", "1 A CODE:0004", "x junk", "0 50", "2 A CODE:0004", "9"})),
             (Bytes{0x00, 0x02, 0x02, 0x04, 0x00, 0x04, 0x01}));
 }
 
@@ -338,6 +354,20 @@ TEST_F(CompileMacros, FileErrorStopsWithItsTextAndKeepsEarlierSlots) {
     EXPECT_EQ(result.slotImages[1], previous[1]) << c.what;
     EXPECT_EQ(result.slotImages[2], previous[2]) << c.what;
   }
+}
+
+// A damaged line compiles nothing of its macro: the compilation stops there naming file and line,
+// the slots before keep their new bytes, that slot and the later ones their old ones.
+TEST_F(CompileMacros, DamagedLineStopsAtItsMacroNamingFileAndLine) {
+  SavePress("a", 0x04);
+  folder.Save("b", {"1 B CODE:00G5", "0 50", "2 B CODE:0005"});
+  SavePress("c", 0x06);
+  const MacroSlots previous = Filled(0xEE);
+  const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
+  EXPECT_EQ(result.error, folder.files.FilePath("b") +
+                              ": line 2: '1 B CODE:00G5' is not a key line ending in a four-digit code");
+  EXPECT_EQ(result.slotImages[0][5], 0x04);
+  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(result.slotImages[k], previous[k]) << "slot " << k;
 }
 
 TEST_F(CompileMacros, NameTheMacrosThatWereShortened) {

@@ -1,5 +1,6 @@
 #include "MacroTestFiles.h"
 
+#include "form/FileAccess.h"
 #include "form/UserError.h"
 #include "macro/DesCipher.h"
 #include "macro/MacroNames.h"
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -161,13 +163,101 @@ TEST_F(MacroFiles, FileThatCannotBeReadGivesTheOpenErrorAndNoLines) {
   }
 }
 
-TEST_F(MacroFiles, ListingNamesEveryEntryEndingInSpm) {
+// Only regular files are macros: a folder, FIFO or link of such a name could never be read as
+// one, and listed it would stop every compilation.
+TEST_F(MacroFiles, ListingNamesOnlyRegularFilesEndingInSpm) {
   files.SaveMacroContent("alpha", {});
   files.SaveMacroContent("Beta two", {});
-  std::filesystem::create_directory(folder.dir.Path() / "folder.spm");
   for (const char* other : {"note.txt", "upper.SPM", "backup.spm.bak", ".spm", "..spm"})
     WriteBytes(folder.dir.Path() / other, "");
-  EXPECT_THAT(files.ListMacroFiles(), UnorderedElementsAre("alpha", "Beta two", "folder"));
+  std::filesystem::create_directory(PathOf("folder"));
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(PathOf("alpha"), PathOf("link"));
+  std::filesystem::create_symlink(PathOf("gone"), PathOf("dangling"));
+  EXPECT_THAT(files.ListMacroFiles(), UnorderedElementsAre("alpha", "Beta two"));
+}
+
+// A new macro's file is made only where nothing of its name is, so a file that appeared since
+// the listing is never emptied; that name is refused as taken.
+TEST_F(MacroFiles, CreateMakesAnEmptyFileAndNeverEmptiesOneThatIsThere) {
+  files.CreateMacroFile("new");
+  EXPECT_EQ(FileBytes(PathOf("new")), "");
+
+  files.SaveMacroContent("late", kContent);
+  const std::string before = FileBytes(PathOf("late"));
+  std::filesystem::create_directory(PathOf("folder"));
+  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+  for (const char* taken : {"late", "folder", "dangling"})
+    EXPECT_EQ(ErrorOf([&] { files.CreateMacroFile(taken); }), "Macro Name already exists") << taken;
+  EXPECT_EQ(FileBytes(PathOf("late")), before);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
+
+  const MacroFile gone(folder.dir.Path() / "absent", std::string(test::kTestKey));
+  EXPECT_EQ(ErrorOf([&] { gone.CreateMacroFile("m"); }),
+            "Cannot create file \"" + gone.FilePath("m") + "\". No such file or directory");
+  EXPECT_EQ(ErrorOf([&] { files.CreateMacroFile("a/b"); }), std::string(kMacroNameSeparator));
+}
+
+// One bound for every macro file, whichever way it is read or written: bytes, and lines counted
+// as the reader cuts them.
+TEST(MacroFileBound, CountsBytesAndLinesAsTheReaderCutsThem) {
+  const std::size_t most = MacroFile::kMaxLines;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"the most bytes, one line", std::string(kMacroFileCap, 'A'), true},
+      {"a byte more", std::string(kMacroFileCap + 1, 'A'), false},
+      {"the most empty LF lines", std::string(most, '\n'), true},
+      {"one line more", std::string(most + 1, '\n'), false},
+      {"CR LF is one end",
+       [&] {
+         std::string text;
+         for (std::size_t i = 0; i < most; ++i) text += "\r\n";
+         return text;
+       }(),
+       true},
+      {"LF CR is two",
+       [&] {
+         std::string text;
+         for (std::size_t i = 0; i < most / 2; ++i) text += "a\n\r";
+         return text + "x";
+       }(),
+       false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitsMacroFile(c.text), c.fits) << c.what;
+    EXPECT_EQ(CountFileLines(c.text), SplitFileLines(c.text).size()) << c.what;
+  }
+}
+
+TEST_F(MacroFiles, FileBeyondTheBoundIsRefusedOnReadImportAndSave) {
+  const std::string tooLarge = "File too large";
+  WriteBytes(PathOf("lines"), std::string(MacroFile::kMaxLines + 1, '\n'));
+  const MacroContent loaded = files.LoadMacroContent("lines");
+  EXPECT_TRUE(loaded.lines.empty());
+  EXPECT_EQ(loaded.error, "Cannot open file \"" + files.FilePath("lines") + "\". " + tooLarge);
+  EXPECT_EQ(ErrorOf([&] { files.ReadFileText("lines"); }), *loaded.error);
+
+  test::MacroFolder elsewhere;
+  WriteBytes(elsewhere.files.FilePath("big"), std::string(MacroFile::kMaxLines + 1, '\n'));
+  EXPECT_EQ(ErrorOf([&] { files.ImportMacroFile(elsewhere.files.FilePath("big")); }),
+            "Cannot open file \"" + elsewhere.files.FilePath("big") + "\". " + tooLarge);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("big")));
+
+  files.SaveMacroContent("m", kContent);
+  const std::string before = FileBytes(PathOf("m"));
+  const std::vector<std::string> most(MacroFile::kMaxLines, "0 50");
+  std::vector<std::string> oneMore = most;
+  oneMore.emplace_back("0 50");
+  EXPECT_EQ(ErrorOf([&] { files.SaveMacroContent("m", oneMore); }),
+            "Cannot create file \"" + files.FilePath("m") + "\". " + tooLarge);
+  EXPECT_EQ(FileBytes(PathOf("m")), before);
+  files.SaveMacroContent("m", most);
+  EXPECT_EQ(files.LoadMacroContent("m").lines, most);
 }
 
 TEST_F(MacroFiles, MissingFolderListsNothing) {

@@ -1,8 +1,10 @@
 #include "macro/MacroPage.h"
 
 #include "MacroTestFiles.h"
+#include "form/FileAccess.h"
 #include "form/NameCheck.h"
 #include "form/UserError.h"
+#include "macro/DesCipher.h"
 #include "macro/MacroNameDialog.h"
 #include "macro/MacroNames.h"
 #include "support/FakeHost.h"
@@ -12,8 +14,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vorlix {
 namespace {
@@ -51,6 +58,24 @@ protected:
     return folder.files.LoadMacroContent(name).lines;
   }
   std::string FileBytes(const std::string& name) { return folder.files.ReadFileText(name); }
+  // Every file of the Macro folder with its bytes, to show that nothing was written.
+  std::map<std::string, std::string> FolderBytes() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.dir.Path())) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return files;
+  }
+  // Runs `action`, which must be refused with `message`.
+  void ExpectRefused(const std::function<void()>& action, std::string_view message) {
+    try {
+      action();
+      ADD_FAILURE() << "not refused";
+    } catch (const UserError& error) {
+      EXPECT_EQ(error.what(), std::string(message));
+    }
+  }
 
   test::MacroFolder folder;
   ControlTable controls;
@@ -117,6 +142,10 @@ TEST_F(MacroPageTest, NewCreatesAnEmptyFileListsItAndMakesItTheSaveTarget) {
 TEST_F(MacroPageTest, NewRefusesNamesThatCannotBeAMacroFile) {
   folder.Save("jump", {});
   List();
+  // Files that came after the listing: the list does not know them, the folder does.
+  folder.Save("late", {"1 A CODE:0004"});
+  const std::string late = FileBytes("late");
+  fs::create_symlink(folder.dir.Path() / "nowhere", folder.dir.Path() / "ghost.spm");
   struct Case {
     std::string name;
     std::string message;
@@ -124,6 +153,8 @@ TEST_F(MacroPageTest, NewRefusesNamesThatCannotBeAMacroFile) {
   const Case cases[] = {
       {"", "Macro Name Empty"},
       {"JUMP", "Macro Name already exists"},
+      {"late", "Macro Name already exists"},
+      {"ghost", "Macro Name already exists"},
       {"../escape", std::string(kMacroNameSeparator)},
       {"a\\b", std::string(kMacroNameSeparator)},
       {"..", std::string(kMacroNameDots)},
@@ -151,13 +182,17 @@ TEST_F(MacroPageTest, NewRefusesNamesThatCannotBeAMacroFile) {
     EXPECT_TRUE(shown) << c.name;
     EXPECT_FALSE(closed) << c.name;
   }
-  EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("jump"));
+  EXPECT_THAT(folder.files.ListMacroFiles(), ::testing::UnorderedElementsAre("jump", "late"));
+  EXPECT_EQ(FileBytes("late"), late);
+  EXPECT_FALSE(fs::exists(folder.dir.Path() / "nowhere"));
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("jump"));
+  EXPECT_EQ(page.SaveTarget(), std::nullopt);
 }
 
-// The file comes first: a macro whose file cannot be made is neither listed nor a target.
+// The file comes first: a macro whose file cannot be made (its folder has gone) is neither listed
+// nor a target.
 TEST_F(MacroPageTest, NewThatCannotCreateItsFileListsNothing) {
-  fs::create_directory(folder.dir.Path() / "x.spm");
+  page.SetMacroFolder((folder.dir.Path() / "gone").string(), std::string(test::kTestKey));
   NewMacro("x");
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_THAT(host.messages[0], ::testing::StartsWith("Cannot create file"));
@@ -165,36 +200,82 @@ TEST_F(MacroPageTest, NewThatCannotCreateItsFileListsNothing) {
   EXPECT_EQ(page.SaveTarget(), std::nullopt);
 }
 
-// An edit needs a macro to be saved into; after a cancelled dialog, or once the dialog's macro is
-// deleted, there is none, and the edit is refused rather than written to a doubtful name.
-TEST_F(MacroPageTest, EditsWithoutASaveTargetAreRefusedAndChangeNothing) {
-  NewMacro("a");
-  NewMacro("b", {"lbl_cancel"});
-  EXPECT_EQ(page.SaveTarget(), std::nullopt);
-  Click("lbl_MseLeft");
-  SelectItem(1);
-  EXPECT_THROW(
-      {
-        try {
-          page.lbl_delayClick();
-        } catch (const UserError& error) {
-          EXPECT_EQ(std::string(error.what()), MacroPage::kNoSaveTarget);
-          throw;
-        }
-      },
-      UserError);
-  EXPECT_EQ(page.mmo_macro_content[2], "0 50");
-  EXPECT_EQ(FileBytes("a"), "");
-  EXPECT_FALSE(fs::exists(folder.dir.Path() / "b.spm"));
+// An edit needs a macro to be saved into. The last "New" is that macro only until another is
+// selected or the list changes; without one every edit, a click included, is refused with the
+// message and changes neither the editor nor any file.
+class EditsWithoutASaveTarget;
+struct NoTargetCase {
+  const char* name;
+  void (EditsWithoutASaveTarget::*arrange)();
+};
 
-  NewMacro("c");
-  Select("c");
-  Click("lbl_delete");
-  Click("lbl_MseLeft");
-  SelectItem(1);
-  EXPECT_THROW(page.lbl_delayClick(), UserError);
-  EXPECT_FALSE(fs::exists(folder.dir.Path() / "c.spm"));
+void PrintTo(const NoTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class EditsWithoutASaveTarget : public MacroPageTest, public ::testing::WithParamInterface<NoTargetCase> {
+public:
+  void NothingMadeYet() {}
+  void CancelledDialog() {
+    NewMacro("a");
+    Click("lbl_MseLeft");
+    NewMacro("b", {"lbl_cancel"});
+  }
+  void DialogsMacroDeleted() {
+    NewMacro("c");
+    Click("lbl_MseLeft");
+    Select("c");
+    Click("lbl_delete");
+  }
+  // "A" holds a click; "B", made last, takes two right clicks; then A is selected and deleted.
+  void AnotherSelectedThenDeleted() {
+    TwoMacrosThenSelectTheFirst();
+    Click("lbl_delete");
+  }
+  // As above, but a file is loaded: the editor keeps A's lines, which must not reach B.
+  void AnotherSelectedThenAFileLoaded() {
+    TwoMacrosThenSelectTheFirst();
+    test::MacroFolder elsewhere;
+    elsewhere.Save("x", {});
+    host.fileAnswers.push_back(elsewhere.files.FilePath("x"));
+    Click("lbl_load");
+  }
+
+private:
+  void TwoMacrosThenSelectTheFirst() {
+    NewMacro("A");
+    Click("lbl_MseLeft");
+    NewMacro("B");
+    Click("lbl_MseRight");
+    Click("lbl_MseRight");
+    Select("A");
+  }
+};
+
+TEST_P(EditsWithoutASaveTarget, AreRefusedAndChangeNothing) {
+  (this->*GetParam().arrange)();
+  ASSERT_EQ(page.SaveTarget(), std::nullopt);
+  const MacroLines content = page.mmo_macro_content;
+  const auto files = FolderBytes();
+  ExpectRefused([this] { Click("lbl_MseMid"); }, MacroPage::kNoSaveTarget);
+  if (content.size() > 2) {
+    SelectItem(1); // the delay inside the first click
+    ExpectRefused([this] { Click("lbl_delay"); }, MacroPage::kNoSaveTarget);
+    ExpectRefused([this] { Click("lbl_delkey"); }, MacroPage::kNoSaveTarget);
+  }
+  EXPECT_EQ(page.mmo_macro_content, content);
+  EXPECT_EQ(Control("macro_content").items.size(), content.empty() ? 0 : content.size() - 1);
+  EXPECT_EQ(FolderBytes(), files);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Page, EditsWithoutASaveTarget,
+    ::testing::Values(NoTargetCase{"NothingMadeYet", &EditsWithoutASaveTarget::NothingMadeYet},
+                      NoTargetCase{"CancelledDialog", &EditsWithoutASaveTarget::CancelledDialog},
+                      NoTargetCase{"DialogsMacroDeleted", &EditsWithoutASaveTarget::DialogsMacroDeleted},
+                      NoTargetCase{"AnotherSelectedThenDeleted",
+                                   &EditsWithoutASaveTarget::AnotherSelectedThenDeleted},
+                      NoTargetCase{"AnotherSelectedThenAFileLoaded",
+                                   &EditsWithoutASaveTarget::AnotherSelectedThenAFileLoaded}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   folder.Save("a", {});
@@ -206,10 +287,13 @@ TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   EXPECT_THAT(page.mmo_macro_content, IsEmpty());
 }
 
-// A file that cannot be removed stays listed, and the user is told why.
+// A file that cannot be removed (here a folder took its place after the listing) stays listed,
+// and the user is told why.
 TEST_F(MacroPageTest, AMacroWhoseFileCannotBeDeletedStaysListed) {
-  fs::create_directory(folder.dir.Path() / "folder.spm");
+  folder.Save("folder", {});
   List();
+  fs::remove(folder.dir.Path() / "folder.spm");
+  fs::create_directory(folder.dir.Path() / "folder.spm");
   controls.SetItemIndex("macro_list", 0);
   EXPECT_THROW(page.lbl_deleteClick(), UserError);
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("folder"));
@@ -263,18 +347,88 @@ TEST_F(MacroPageTest, SelectingAMacroShowsItsLinesWithTheirIcons) {
   EXPECT_THAT(host.pauses, ElementsAre(10));
 }
 
-// A line that is not hex text ends the read with its message; the lines before it are shown.
-TEST_F(MacroPageTest, SelectingAMacroWithABadLineKeepsTheLinesReadBefore) {
-  folder.Save("a", {"1 A CODE:0004"});
-  {
-    std::ofstream file(folder.dir.Path() / "a.spm", std::ios::app | std::ios::binary);
-    file << "XYZ\r\n";
-  }
+// A file that could not be loaded whole is shown as far as it was read, and is no longer the
+// selected macro: no edit may save that part over the whole file, whatever "New" made before.
+struct DamagedFile {
+  const char* what;
+  std::function<void(const fs::path&)> write;
+  std::string message; // empty: the open error naming the file, "File too large"
+  std::size_t linesKept;
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.what; }
+
+class SelectingADamagedMacro : public MacroPageTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(SelectingADamagedMacro, ShowsWhatWasReadAndSavesNothingOverIt) {
+  const DamagedFile& c = GetParam();
+  c.write(folder.dir.Path() / "bad.spm");
   List();
-  controls.SetItemIndex("macro_list", 0);
-  EXPECT_THROW(page.macro_listClick(), UserError);
-  EXPECT_THAT(page.mmo_macro_content, ElementsAre("1", "1 A CODE:0004"));
-  EXPECT_THAT(Control("macro_content").items, ElementsAre("A"));
+  NewMacro("other"); // the dialog's macro would be the target if nothing were selected
+  const auto files = FolderBytes();
+  const std::string message =
+      c.message.empty() ? "Cannot open file \"" + folder.files.FilePath("bad") + "\". File too large"
+                        : c.message;
+  ExpectRefused([this] { Select("bad"); }, message);
+  EXPECT_EQ(page.mmo_macro_content.size(), c.linesKept);
+  EXPECT_EQ(Control("macro_list").itemIndex, -1);
+  EXPECT_EQ(page.SaveTarget(), std::nullopt);
+  ExpectRefused([this] { Click("lbl_MseLeft"); }, MacroPage::kNoSaveTarget);
+  if (c.linesKept > 2) {
+    SelectItem(1);
+    ExpectRefused([this] { Click("lbl_delay"); }, MacroPage::kNoSaveTarget);
+  }
+  EXPECT_EQ(page.mmo_macro_content.size(), c.linesKept);
+  EXPECT_EQ(FolderBytes(), files);
+}
+
+// Thirteen lines, the ninth not hex text: the eight before it are read.
+void BadNinthLine(const fs::path& path) {
+  std::string text;
+  for (int line = 1; line <= 13; ++line)
+    text += (line == 9 ? std::string("XYZ")
+                       : DesEncryptHex(line == 1 ? "1" : "0 5" + std::to_string(line), test::kTestKey)) +
+            "\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, SelectingADamagedMacro,
+                         ::testing::Values(DamagedFile{"BadLineInTheMiddle", BadNinthLine,
+                                                       "Error: not a Hex String", 8},
+                                           DamagedFile{"TooManyLines",
+                                                       [](const fs::path& path) {
+                                                         std::ofstream(path, std::ios::binary)
+                                                             << std::string(MacroFile::kMaxLines + 1, '\n');
+                                                       },
+                                                       "", 0},
+                                           DamagedFile{"TooManyBytes",
+                                                       [](const fs::path& path) {
+                                                         std::ofstream(path, std::ios::binary)
+                                                             << std::string(kMacroFileCap + 1, 'A');
+                                                       },
+                                                       "", 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A file the program may read may grow past what a macro file may hold by the next edit (its LF
+// line ends saved as CR LF): the edit is refused with the file's message, and file and editor
+// stay as they were, so the file still loads.
+TEST_F(MacroPageTest, AnEditThatWouldSaveBeyondTheBoundIsRefusedAndChangesNothing) {
+  const std::string line = DesEncryptHex(std::string(64, 'a'), test::kTestKey) + "\n";
+  const std::size_t lines = kMacroFileCap / line.size();
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) text += line;
+  ASSERT_LE(text.size(), kMacroFileCap); // LF fits, CR LF does not
+  ASSERT_GT(text.size() + lines, kMacroFileCap);
+  ASSERT_LE(lines + 4, MacroFile::kMaxLines); // the bytes refuse it, not the lines
+  std::ofstream(folder.dir.Path() / "big.spm", std::ios::binary) << text;
+  List();
+  Select("big");
+  ASSERT_EQ(page.mmo_macro_content.size(), lines);
+  ExpectRefused([this] { Click("lbl_MseLeft"); },
+                "Cannot create file \"" + folder.files.FilePath("big") + "\". File too large");
+  EXPECT_EQ(FileBytes("big"), text);
+  EXPECT_EQ(page.mmo_macro_content.size(), lines);
+  EXPECT_EQ(Control("macro_content").items.size(), lines - 1);
 }
 
 // A file removed behind the program's back between listing and selecting: its message, an empty
@@ -296,14 +450,15 @@ TEST_F(MacroPageTest, SelectingAMacroWhoseFileVanishedSaysSo) {
 }
 
 TEST_F(MacroPageTest, MouseClicksAreAppendedAndTheLastItemSelected) {
-  Click("lbl_MseLeft"); // no macro yet: the click waits in the editor
+  NewMacro("a");
+  Click("lbl_MseLeft");
   EXPECT_EQ(Control("macro_content").items.size(), 3u);
   EXPECT_EQ(Control("macro_content").itemIndex, 2);
   Click("lbl_MseMid");
   EXPECT_THAT(Control("macro_content").items,
               ElementsAre("Left Key ", "50 ms", "Left Key ", "50 ms", "Mid Key ", "50 ms", "Mid Key "));
   EXPECT_EQ(Control("macro_content").itemIndex, 6);
-  EXPECT_THAT(folder.files.ListMacroFiles(), IsEmpty());
+  EXPECT_EQ(FileLines("a"), page.mmo_macro_content);
 }
 
 TEST_F(MacroPageTest, AClickIsKeptInTheMacrosFileAtOnce) {
@@ -317,17 +472,22 @@ TEST_F(MacroPageTest, DelayEditsReplaceTheLineKeepTheSelectionAndSave) {
               {"1 A CODE:0004", "0 93", "2 A CODE:0004", "0 97", "1 B CODE:0005", "0 0", "2 B CODE:0005"});
   List();
   Select("a");
-  SelectItem(1);
-  Click("lbl_delay");
-  SelectItem(3);
-  Click("lbl_delay_d");
-  SelectItem(5);
-  Click("lbl_delay_d"); // 0 stays 0
-  SelectItem(0);
-  Click("lbl_delay"); // not a delay
+  const int listed = Control("macro_list").itemIndex;
+  struct Step {
+    int item;
+    const char* label;
+  };
+  for (const Step& step : {Step{1, "lbl_delay"}, Step{3, "lbl_delay_d"}, Step{5, "lbl_delay_d"} /* 0 stays */,
+                           Step{0, "lbl_delay"} /* not a delay */}) {
+    SelectItem(step.item);
+    Click(step.label);
+    EXPECT_EQ(Control("macro_content").itemIndex, step.item) << step.label << " at " << step.item;
+    EXPECT_EQ(Control("macro_list").itemIndex, listed) << step.label << " at " << step.item;
+  }
   EXPECT_THAT(FileLines("a"), ElementsAre("1", "1 A CODE:0004", "0 100", "2 A CODE:0004", "0 70",
                                           "1 B CODE:0005", "0 0", "2 B CODE:0005"));
   EXPECT_EQ(Control("macro_content").items[1], "100 ms");
+  EXPECT_EQ(Control("macro_content").items[3], "70 ms");
 }
 
 TEST_F(MacroPageTest, DeleteKeyRemovesThePressAndSavesWhatIsLeft) {
@@ -348,6 +508,8 @@ TEST_F(MacroPageTest, DeleteKeyRemovesThePressAndSavesWhatIsLeft) {
 // A click shows the pressed picture while it works and through the 200 ms pause, then the normal
 // one; the pointer over a button shows the hover picture.
 TEST_F(MacroPageTest, ButtonsShowPressedThenNormalAndHoverPictures) {
+  NewMacro("a");
+  host.pauses.clear();
   std::vector<std::string> duringPause;
   host.onMessages = [&] { duringPause.push_back(Control("img_MseLeft").picture); };
   Click("lbl_MseLeft");
@@ -359,6 +521,7 @@ TEST_F(MacroPageTest, ButtonsShowPressedThenNormalAndHoverPictures) {
   bindings.Dispatch("lbl_delay_d", ControlEvent::kMouseLeave);
   EXPECT_EQ(Control("img_delay_d").picture, "macro_btn5_1");
   // A click whose work fails (no macro to save into) still ends on the normal picture.
+  NewMacro("b", {"lbl_cancel"});
   SelectItem(0);
   EXPECT_THROW(Click("lbl_delkey"), UserError);
   EXPECT_EQ(Control("img_delkey").picture, "macro_btn3_1");
