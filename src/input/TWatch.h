@@ -56,8 +56,15 @@ public:
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
 
-  void BeginWatching(std::int32_t kind);
+  // True when the library watches now; false when it is missing, unusable or cannot watch (no
+  // display the library can reach), and then EndWatching lets it go.
+  bool BeginWatching(std::int32_t kind);
   void EndWatching(std::int32_t kind);
+
+  // Of the message being reported: when it happened (the server's milliseconds, the time the
+  // hook's event of the same keystroke has) and how many messages the library lost before it.
+  std::uint32_t MessageTime() const { return messageTime_; }
+  std::uint32_t DroppedBefore() const { return droppedBefore_; }
 
   // Before each key event, `hook` handles the keystrokes it has been sent already, so the hook's
   // event of a keystroke always comes before ours.
@@ -87,6 +94,8 @@ private:
   bool libraryLoaded_ = false;
   bool disabled_ = false;
   std::string lastActivatedTitle_;
+  std::uint32_t messageTime_ = 0;
+  std::uint32_t droppedBefore_ = 0;
 };
 
 } // namespace vorlix

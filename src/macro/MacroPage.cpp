@@ -260,6 +260,7 @@ bool MacroPage::Listed(std::string_view name) const {
 }
 
 void MacroPage::lbl_newClick() {
+  if (recording_) return;
   // The text of a dialog that is cancelled is no save target.
   dialogName_.reset();
   MacroNameDialog dialog(skins, host, [this](const std::string& name) { return CreateMacro(name); });
@@ -296,6 +297,7 @@ bool MacroPage::CreateMacro(const std::string& name) {
 }
 
 void MacroPage::lbl_deleteClick() {
+  if (recording_) return;
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex >= 0) {
     const std::string name = MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
@@ -308,6 +310,7 @@ void MacroPage::lbl_deleteClick() {
 }
 
 void MacroPage::lbl_loadClick() {
+  if (recording_) return;
   const auto chosen = host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter));
   if (!chosen) return;
   std::optional<std::string> failure;
@@ -331,10 +334,18 @@ void MacroPage::lbl_RECClick() {
 }
 
 void MacroPage::macro_listClick() {
+  if (recording_) return;
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex < 0) return;
   dialogName_.reset();
   LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
+}
+
+void MacroPage::SetRecording(bool recording) {
+  recording_ = recording;
+  for (std::string_view control : {"macro_list", "lbl_delete", "lbl_load"})
+    controls.SetEnabled(control, !recording);
+  controls.SetEnabled("lbl_new", !recording && macroCount != kMacroLimit);
 }
 
 // ---- the content -------------------------------------------------------------------------------

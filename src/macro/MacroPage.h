@@ -96,6 +96,10 @@ public:
   // Appends one line to the content, with its item, the header first into an empty content
   // (recording writes this way); `select` selects the new item.
   void AddContentLine(std::string line, bool select);
+  // While a recording runs its macro stays the selected one: the list, New, Delete and Load are
+  // disabled and their handlers do nothing.
+  void SetRecording(bool recording);
+  bool Recording() const { return recording_; }
   // "Start" or "Stop" on the record button.
   void SetRecordCaption(std::string_view caption) { controls.SetCaption("lbl_REC", caption); }
   // Lines for the hidden diagnostics list `lb`, scrolled to its last line.
@@ -120,6 +124,7 @@ private:
   MacroFile files_{{}, {}};
   // The name the last "Macro Name" dialog created; empty after a cancelled one.
   std::optional<std::string> dialogName_;
+  bool recording_ = false;
 };
 
 } // namespace vorlix

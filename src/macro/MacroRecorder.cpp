@@ -64,44 +64,58 @@ void MacroRecorder::lbl_RECClick() {
 }
 
 void MacroRecorder::Start() {
-  if (capture_ == nullptr) throw UserError(std::string(kNoKeyInput));
-  // A recording that could not be kept anywhere is not started.
-  if (!page_.SaveTarget()) throw UserError(std::string(MacroPage::kNoSaveTarget));
-  lastTick_ = 0;
-  keyUps_ = 0;
-  pendingModifier_.reset();
-  page_.ClearContent();
-  capture_->Watch1.BeginWatching(TWatch::kWatchKeys);
+  // Refused before anything is touched: a recording that cannot hear keys would only empty the
+  // macro, and one that could not be kept anywhere is of no use.
+  if (capture_ == nullptr || !capture_->KeyboardHook1.Listening()) throw UserError(std::string(kNoKeyInput));
+  std::optional<std::string> target = page_.SaveTarget();
+  if (!target) throw UserError(std::string(MacroPage::kNoSaveTarget));
+  if (!capture_->Watch1.BeginWatching(TWatch::kWatchKeys)) {
+    capture_->Watch1.EndWatching(TWatch::kWatchKeys);
+    throw UserError(std::string(kNoKeyInput));
+  }
   host_.ProcessMessages();
+  target_ = std::move(*target);
+  before_ = page_.mmo_macro_content;
+  lastTime_.reset();
+  keyUps_ = 0;
+  lastReleaseTaken_ = false;
+  page_.ClearContent();
+  page_.SetRecording(true);
   capture_->KeyboardHook1.Enabled = true;
   recording_ = true;
   SetCaption(kStop);
 }
 
 void MacroRecorder::Stop() {
-  lastTick_ = 0;
+  // Keys still waiting for the watcher's name are written as they are.
+  merge_.Finish();
+  lastTime_.reset();
   // The stop is finished whatever the save gave, so recording never goes on unseen; a failed save
   // is told afterwards and the content stays in the editor.
   std::optional<std::string> failure;
-  try {
-    page_.SaveMacroContent();
-  } catch (const UserError& error) {
-    failure = error.what();
+  if (page_.mmo_macro_content.size() <= 1) {
+    // Nothing was recorded: the macro keeps what it had.
+    page_.mmo_macro_content = before_;
+    page_.ShowContent(-1);
+  } else {
+    try {
+      page_.Files().SaveMacroContent(target_, page_.mmo_macro_content);
+    } catch (const UserError& error) {
+      failure = error.what();
+    }
   }
-  pendingModifier_.reset();
-  if (capture_ != nullptr) {
-    capture_->Watch1.EndWatching(TWatch::kWatchKeys);
-    host_.ProcessMessages();
-    capture_->KeyboardHook1.Enabled = false;
-  }
+  capture_->Watch1.EndWatching(TWatch::kWatchKeys);
+  host_.ProcessMessages();
+  capture_->KeyboardHook1.Enabled = false;
   recording_ = false;
+  page_.SetRecording(false);
   SetCaption(kStart);
   if (failure) throw UserError(*failure);
 }
 
-void MacroRecorder::KeyboardHook1Receive(TKeyboardHook&, std::uint16_t key, TKeyboardHookState buttonState,
-                                         std::int32_t) {
-  if (!recording_) return;
+void MacroRecorder::KeyboardHook1Receive(TKeyboardHook& sender, std::uint16_t key,
+                                         TKeyboardHookState buttonState, std::int32_t) {
+  if (!recording_ || lastReleaseTaken_) return;
   if (page_.mmo_macro_content.empty()) page_.mmo_macro_content.emplace_back(kContentHeader);
   std::string prefix;
   switch (buttonState) {
@@ -123,35 +137,57 @@ void MacroRecorder::KeyboardHook1Receive(TKeyboardHook&, std::uint16_t key, TKey
     ++heldCount_;
     break;
   }
-  const std::uint32_t now = host_.TickCount();
-  if (lastTick_ != 0) {
-    const std::uint32_t elapsed = now - lastTick_;
+  const std::uint32_t now = sender.EventTime();
+  std::optional<std::string> delay;
+  if (lastTime_) {
+    const std::uint32_t elapsed = now - *lastTime_;
     // A whole number of 50 ms steps writes no delay: the remainder decides, not a minimum.
-    if (elapsed % 50 != 0) page_.AddContentLine("0 " + std::to_string(elapsed), false);
+    if (elapsed % 50 != 0) delay = "0 " + std::to_string(elapsed);
   }
-  lastTick_ = now;
+  lastTime_ = now;
   const TKeyboardHookKey hookKey = VkToHookKey(key);
   const std::string_view name = HookKeyName(hookKey);
-  if (std::find(kModifierNames.begin(), kModifierNames.end(), name) == kModifierNames.end())
-    page_.AddContentLine(prefix + std::string(name) + " CODE:" + Hex4(HookKeyToUsage(hookKey)), true);
-  else
-    pendingModifier_ = prefix;
-  if (keyUps_ >= kReleasesPerRecording) {
-    page_.Press("lbl_REC", [this] { Stop(); });
-    host_.ProcessMessages();
-  }
+  const bool modifier = std::find(kModifierNames.begin(), kModifierNames.end(), name) != kModifierNames.end();
+  std::string line =
+      modifier ? prefix : prefix + std::string(name) + " CODE:" + Hex4(HookKeyToUsage(hookKey));
+  merge_.AddHooked(now, key, buttonState != TKeyboardHookState::kh_Off, modifier,
+                   [this, delay, line = std::move(line), modifier](const std::string* watcherName) {
+                     WriteKeystroke(delay, line, modifier, watcherName);
+                   });
+  if (keyUps_ >= kReleasesPerRecording) lastReleaseTaken_ = true;
+  StopWhenDone();
 }
 
-void MacroRecorder::Watch1KeyNative(TWatch&, std::int32_t wParam, std::int32_t lParam) {
+void MacroRecorder::WriteKeystroke(const std::optional<std::string>& delay, const std::string& line,
+                                   bool modifier, const std::string* watcherName) {
+  if (delay) page_.AddContentLine(*delay, false);
+  if (!modifier) {
+    page_.AddContentLine(line, true);
+    return;
+  }
+  if (watcherName == nullptr) return;
+  const auto marker = std::find_if(kMarkers.begin(), kMarkers.end(),
+                                   [watcherName](const Marker& m) { return m.keyName == *watcherName; });
+  if (marker != kMarkers.end())
+    page_.AddContentLine(line + *watcherName + " CODE:" + std::string(marker->code), true);
+}
+
+void MacroRecorder::StopWhenDone() {
+  if (!recording_ || !lastReleaseTaken_ || !merge_.Empty()) return;
+  page_.Press("lbl_REC", [this] { Stop(); });
+  host_.ProcessMessages();
+}
+
+void MacroRecorder::Watch1KeyNative(TWatch& sender, std::int32_t wParam, std::int32_t lParam) {
   const TKeyInfo info = DecodeKeyInfo(lParam);
   const auto diagnostics = KeyEventDiagnostics(wParam, lParam);
+  if (sender.DroppedBefore() != 0)
+    page_.AddDiagnostics(
+        {"Dropped " + std::to_string(sender.DroppedBefore()) + " key events: the receiver was full"});
   page_.AddDiagnostics({diagnostics[0], diagnostics[1]});
-  if (!pendingModifier_) return;
-  const auto marker = std::find_if(kMarkers.begin(), kMarkers.end(),
-                                   [&info](const Marker& m) { return m.keyName == info.KeyName; });
-  if (marker != kMarkers.end())
-    page_.AddContentLine(*pendingModifier_ + info.KeyName + " CODE:" + std::string(marker->code), true);
-  pendingModifier_.reset();
+  if (!recording_) return;
+  merge_.AddNamed(sender.MessageTime(), static_cast<std::uint16_t>(wParam), info.Down, info.KeyName);
+  StopWhenDone();
 }
 
 } // namespace vorlix

@@ -3,7 +3,8 @@
 # with "New" and the name dialog, a left click inserted with "Mouse Left", then "Apply": the
 # macro's file deciphers to the click and the virtual mouse holds its compiled image in slot 0.
 # Then "Start", keys typed through XTest (A, Ctrl+C, Right Ctrl) and "Stop": the macro's file holds
-# the keys and both modifiers with their markers.
+# the keys and both modifiers with their markers. Last, Ctrl+C typed with no gap between its keys,
+# recorded again and again: every recording holds the keys in the typed order.
 # Usage: macro_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder> <macro_lines>
 set -uo pipefail
 
@@ -87,6 +88,27 @@ recorded=$("$macro_lines" "$bin/Macro/jump.spm" | grep -v '^0 ' | tr '\n' '|')
 want='1|1 A CODE:0004|2 A CODE:0004|1 Ctrl CODE:1111|1 C CODE:0006|2 C CODE:0006|2 Ctrl CODE:1111|1 Right Ctrl CODE:2222|2 Right Ctrl CODE:2222|'
 [[ $recorded == "$want" ]] && pass "typed keys were recorded with their modifiers" ||
   fail "recorded '$recorded', expected '$want'"
+# No gap: the four keys in one XTest burst, so both inputs of the program get them at once.
+runs=20
+right=0
+want='1|1 Ctrl CODE:1111|1 C CODE:0006|2 C CODE:0006|2 Ctrl CODE:1111|'
+for run in $(seq "$runs"); do
+  click 758 167 # "Start"
+  sleep 0.4
+  xdotool keydown --delay 0 37 keydown --delay 0 54 keyup --delay 0 54 keyup --delay 0 37
+  sleep 0.4
+  click 758 167 # "Stop"
+  sleep 0.4
+  recorded=$("$macro_lines" "$bin/Macro/jump.spm" | grep -v '^0 ' | tr '\n' '|')
+  if [[ $recorded == "$want" ]]; then
+    right=$((right + 1))
+  else
+    echo "run $run recorded '$recorded'"
+  fi
+done
+echo "Ctrl+C with no gap: $right of $runs recordings in typed order"
+((right == runs)) && pass "Ctrl+C typed with no gap is recorded in typed order every time" ||
+  fail "Ctrl+C typed with no gap: $right of $runs right"
 if [[ -n ${VORLIX_SCREENSHOT_DIR:-} ]]; then
   mkdir -p "$VORLIX_SCREENSHOT_DIR"
   import -window root "$VORLIX_SCREENSHOT_DIR/macro_page.png" 2>/dev/null

@@ -33,7 +33,7 @@ private:
 struct Entry {
   static void StartWatching(std::int32_t kind) {
     active->calls.push_back("StartWatching(" + std::to_string(kind) + ")");
-    active->watching.insert(kind);
+    if (active->canWatch) active->watching.insert(kind);
   }
   static void StopWatching(std::int32_t kind) {
     active->calls.push_back("StopWatching(" + std::to_string(kind) + ")");
@@ -105,13 +105,14 @@ ReceiverWindowFactory FakeWatchLibrary::WindowFactory() {
   };
 }
 
-void FakeWatchLibrary::Post(const std::string& name, std::int32_t wParam, std::int32_t lParam) {
+void FakeWatchLibrary::Post(const std::string& name, std::int32_t wParam, std::int32_t lParam,
+                            std::uint32_t dropped) {
   if (!loaded || receiver == 0) return;
   if (name == "WATCH_KEY_EVENT" && !watching.contains(1)) return;
   const auto procedure = procedures_.find(receiver);
   if (procedure == procedures_.end()) return;
   const ReceiverWindow::Procedure call = procedure->second; // the window may go while it runs
-  call({name, wParam, lParam});
+  call({name, wParam, lParam, clock ? clock() : 0, dropped});
 }
 
 } // namespace vorlix::test

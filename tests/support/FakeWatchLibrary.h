@@ -4,6 +4,7 @@
 #include "input/ReceiverWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,13 +28,16 @@ public:
 
   // Receiver windows that post into this fake; their handles count up from 100.
   ReceiverWindowFactory WindowFactory();
-  // Posts a message to the registered receiver, as the library's watching would; dropped when
-  // none is registered or nothing watches that kind (keys: kind 1).
-  void Post(const std::string& name, std::int32_t wParam, std::int32_t lParam);
+  // Posts a message to the registered receiver, as the library's watching would, stamped with
+  // `clock`'s time (0 without one); dropped when none is registered or nothing watches that kind
+  // (keys: kind 1). `dropped` is what the message reports as lost before it.
+  void Post(const std::string& name, std::int32_t wParam, std::int32_t lParam, std::uint32_t dropped = 0);
   void PostKey(std::int32_t vk, std::int32_t lParam) { Post("WATCH_KEY_EVENT", vk, lParam); }
 
   // Set by the test.
   bool loadable = true;
+  bool canWatch = true; // false: StartWatching starts nothing (no display to watch)
+  std::function<std::uint32_t()> clock;
   std::set<std::string> missing;     // entry points the library lacks
   std::int32_t foreignReceiver = 0;  // another program's receiver, 0 when none
   bool foreignReceiverYields = true; // whether SetReceiver(0) clears the foreign receiver

@@ -4,27 +4,33 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace vorlix::test {
 
 // A KeySource played by the test: Press and Release deliver at once; Queue holds an event back as
-// a socket not yet read would, until CatchUp (or Deliver) hands it over.
+// a socket not yet read would, until CatchUp (or Deliver) hands it over. Press, Release and the
+// queueing overloads stamp the event with `clock`'s time (0 without one).
 class ScriptedKeySource : public KeySource {
 public:
   bool Start(Handler handler) override;
   void CatchUp() override { Deliver(); }
 
-  void Press(std::uint16_t vk) { Send({vk, true}); }
-  void Release(std::uint16_t vk) { Send({vk, false}); }
+  void Press(std::uint16_t vk) { Send({vk, true, Now()}); }
+  void Release(std::uint16_t vk) { Send({vk, false, Now()}); }
   void Send(const KeyEvent& event);
   void Queue(const KeyEvent& event) { pending_.push_back(event); }
+  void Queue(std::uint16_t vk, bool down) { Queue({vk, down, Now()}); }
   void Deliver();
 
   bool startAnswer = true; // what Start answers
+  std::function<std::uint32_t()> clock;
   int starts = 0;
   int catchUps = 0;
 
 private:
+  std::uint32_t Now() const { return clock ? clock() : 0; }
+
   Handler handler_;
   std::deque<KeyEvent> pending_;
 };

@@ -1,4 +1,6 @@
 #include "app/ui/QtKeyInput.h"
+#include "form/UserError.h"
+#include "support/FakeHost.h"
 #include "watchlib/watchdll.h"
 
 #include <QtTest>
@@ -31,7 +33,9 @@ private slots:
   void ReceiverWindowsAreDispatchedByTheEventLoop() {
     std::vector<std::int32_t> seen;
     std::unique_ptr<ReceiverWindow> window;
-    window = QtKeyInput::ReceiverWindows()([&](const WatchMessage& message) {
+    test::FakeHost host;
+    QtKeyInput input("/nonexistent", host);
+    window = input.ReceiverWindows()([&](const WatchMessage& message) {
       seen.push_back(message.wParam);
       if (message.wParam == 2) window.reset();
     });
@@ -49,10 +53,28 @@ private slots:
     close(kept);
   }
 
+  // An error of a handler the event loop calls (a recording whose save fails at its tenth release)
+  // is shown as the window's handlers show theirs, and the program goes on.
+  void AnErrorOfAKeyHandlerIsShownAndTheLoopGoesOn() {
+    test::FakeHost host;
+    QtKeyInput input("/nonexistent", host);
+    std::vector<std::int32_t> seen;
+    std::unique_ptr<ReceiverWindow> window = input.ReceiverWindows()([&](const WatchMessage& message) {
+      seen.push_back(message.wParam);
+      if (message.wParam == 1) throw UserError("Unable to write to m.spm");
+    });
+    QVERIFY(window != nullptr);
+    Post(window->Handle(), 1);
+    QTRY_COMPARE(host.messages, (std::vector<std::string>{"Unable to write to m.spm"}));
+    Post(window->Handle(), 2);
+    QTRY_COMPARE(seen.back(), 2);
+  }
+
   void WithoutADisplayTheSourceDoesNotStart() {
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
-    QtKeyInput input("/nonexistent");
+    test::FakeHost host;
+    QtKeyInput input("/nonexistent", host);
     bool called = false;
     QVERIFY(!input.Start([&](const KeyEvent&) { called = true; }));
     input.CatchUp();

@@ -143,11 +143,11 @@ int RunProgram(int argc, char** argv,
   LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), PushPointerAcceleration);
   // Key events of the whole X session and the watcher library beside the executable, for recording.
   QtKeyInput keyInput(
-      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path());
+      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path(), host);
   MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
-  form.AttachKeyInput(keyInput.Source(), keyInput.Library(), QtKeyInput::ReceiverWindows());
+  form.AttachKeyInput(keyInput.Source(), keyInput.Library(), keyInput.ReceiverWindows());
   form.macrosBesideProgram = MacrosBesideProgram();
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);

@@ -1,5 +1,7 @@
 #include "app/ui/QtKeyInput.h"
 
+#include "app/ui/HandlerBoundary.h"
+
 #include "platform/linux/DlLibrary.h"
 #include "platform/linux/PipeReceiverWindow.h"
 #include "platform/linux/XInputKeySource.h"
@@ -29,9 +31,10 @@ Notifier ReadNotifier(int fd, std::function<void()> onReadable) {
 // A pipe receiver the event loop dispatches.
 class PumpedReceiverWindow final : public ReceiverWindow {
 public:
-  explicit PumpedReceiverWindow(std::unique_ptr<PipeReceiverWindow> pipe)
-      : pipe_(std::move(pipe)),
-        notifier_(ReadNotifier(pipe_->ReadFd(), [p = pipe_.get()] { p->DispatchPending(); })) {}
+  PumpedReceiverWindow(std::unique_ptr<PipeReceiverWindow> pipe, Host& host)
+      : pipe_(std::move(pipe)), notifier_(ReadNotifier(pipe_->ReadFd(), [p = pipe_.get(), &host] {
+          RunHandler(host, [p] { p->DispatchPending(); });
+        })) {}
 
   std::int32_t Handle() const override { return pipe_->Handle(); }
   std::string WindowText(std::int32_t window) const override { return pipe_->WindowText(window); }
@@ -44,8 +47,9 @@ private:
 
 } // namespace
 
-QtKeyInput::QtKeyInput(const std::filesystem::path& programDir)
-    : source_(std::make_unique<XInputKeySource>()), library_(std::make_unique<DlLibrary>(programDir)) {}
+QtKeyInput::QtKeyInput(const std::filesystem::path& programDir, Host& host)
+    : host_(host), source_(std::make_unique<XInputKeySource>()),
+      library_(std::make_unique<DlLibrary>(programDir)) {}
 
 QtKeyInput::~QtKeyInput() = default;
 
@@ -53,7 +57,7 @@ bool QtKeyInput::Start(Handler handler) {
   if (!source_->Start(std::move(handler))) return false;
   notifier_.reset(new QSocketNotifier(source_->ConnectionFd(), QSocketNotifier::Read));
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                   [s = source_.get()] { s->DeliverPending(); });
+                   [s = source_.get(), this] { RunHandler(host_, [s] { s->DeliverPending(); }); });
   return true;
 }
 
@@ -62,10 +66,10 @@ void QtKeyInput::CatchUp() { source_->CatchUp(); }
 DynamicLibrary& QtKeyInput::Library() { return *library_; }
 
 ReceiverWindowFactory QtKeyInput::ReceiverWindows() {
-  return [](ReceiverWindow::Procedure procedure) -> std::unique_ptr<ReceiverWindow> {
+  return [&host = host_](ReceiverWindow::Procedure procedure) -> std::unique_ptr<ReceiverWindow> {
     auto pipe = PipeReceiverWindow::Create(std::move(procedure));
     if (!pipe) return nullptr;
-    return std::make_unique<PumpedReceiverWindow>(std::move(pipe));
+    return std::make_unique<PumpedReceiverWindow>(std::move(pipe), host);
   };
 }
 

@@ -4,7 +4,19 @@
 
 namespace vorlix {
 
-DlLibrary::DlLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+namespace {
+
+// dlopen takes a relative path against whatever the working folder is when it runs, and a path
+// without a slash from its search path: only an absolute folder names the library shipped with us.
+std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return error ? std::filesystem::path() : absolute.lexically_normal();
+}
+
+} // namespace
+
+DlLibrary::DlLibrary(const std::filesystem::path& folder) : folder_(AbsoluteFolder(folder)) {}
 
 DlLibrary::~DlLibrary() { Unload(); }
 
@@ -12,7 +24,7 @@ bool DlLibrary::Load(const std::string& fileName) {
   const std::filesystem::path name(fileName);
   if (handle_ != nullptr || fileName.empty() || name.filename() != name || name == "." || name == "..")
     return false;
-  // A path with a slash makes dlopen take this very file instead of searching.
+  if (!folder_.is_absolute()) return false;
   handle_ = dlopen((folder_ / name).c_str(), RTLD_NOW | RTLD_LOCAL);
   return handle_ != nullptr;
 }

@@ -48,8 +48,8 @@ void PipeReceiverWindow::DispatchPending() {
     // Records are written whole and are below the pipe's atomic size, so a short read does not
     // happen; anything else means the pipe is empty.
     if (got != static_cast<ssize_t>(sizeof record)) break;
-    messages.push_back(
-        {std::string(record.name, strnlen(record.name, sizeof record.name)), record.wParam, record.lParam});
+    messages.push_back({std::string(record.name, strnlen(record.name, sizeof record.name)), record.wParam,
+                        record.lParam, record.time, record.dropped});
   }
   // The procedure may destroy this window: from then on only locals are touched.
   const std::shared_ptr<bool> alive = alive_;

@@ -25,8 +25,8 @@ int XInputKeySource::ConnectionFd() const { return connection_ ? connection_->Fd
 
 void XInputKeySource::DeliverPending() {
   if (!connection_) return;
-  connection_->ReadPending([this](int xKeycode, bool down) {
-    handler_({EvdevKey(xKeycode - kXKeycodeOffset).vk, down});
+  connection_->ReadPending([this](int xKeycode, bool down, std::uint32_t time) {
+    handler_({EvdevKey(xKeycode - kXKeycodeOffset).vk, down, time});
   });
 }
 

@@ -43,9 +43,10 @@ struct WatchFixture {
 TEST(Watch, FirstBeginLoadsTheLibraryByNameRegistersAndStartsWatching) {
   WatchFixture f;
   EXPECT_FALSE(f.library.loaded) << "nothing is loaded before the first BeginWatching";
-  f.watch.BeginWatching(kKeys);
+  EXPECT_TRUE(f.watch.BeginWatching(kKeys));
   EXPECT_THAT(f.library.loadRequests, ElementsAre("watchdll.so"));
-  EXPECT_THAT(f.library.calls, ElementsAre("SetReceiver(100)", "StartWatching(1)"));
+  // Asked whether the start took: a library without a server to watch watches nothing.
+  EXPECT_THAT(f.library.calls, ElementsAre("SetReceiver(100)", "StartWatching(1)", "StillWatching"));
   EXPECT_TRUE(f.watch.LibraryLoaded());
   EXPECT_THAT(f.host.messages, IsEmpty());
 

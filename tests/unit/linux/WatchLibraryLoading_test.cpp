@@ -48,6 +48,19 @@ TEST(DlLibrary, LoadsOnlyABareFileNameFromItsFolder) {
   EXPECT_EQ(library.Symbol("StartWatching"), nullptr);
 }
 
+// A folder given relative to the working folder stays the same folder when the working folder
+// changes later.
+TEST(DlLibrary, RelativeFolderIsTheOneItNamedWhenTheLibraryWasMade) {
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(kLibraryFolder.parent_path());
+  DlLibrary library(kLibraryFolder.filename());
+  test::TempDir elsewhere;
+  std::filesystem::current_path(elsewhere.Path());
+  const bool loaded = library.Load("watchdll.so");
+  std::filesystem::current_path(start);
+  EXPECT_TRUE(loaded);
+}
+
 TEST(DlLibrary, FileThatIsNotALibraryDoesNotLoad) {
   test::TempDir folder;
   std::ofstream(folder.Path() / "watchdll.so") << "not a shared object";
@@ -84,7 +97,7 @@ TEST(WatchLibrary, ReportsAMissingOrBrokenLibraryOnceByItsFileName) {
   }
 }
 
-// Runs the test without a display, so that watching starts but has no server to watch.
+// Runs the test without a display, so that watching has no server to watch.
 class WithoutDisplay {
 public:
   WithoutDisplay() {
@@ -105,7 +118,8 @@ TEST(WatchLibrary, RealLibraryRegistersOneReceiverAndLetsItGoOnUnload) {
   DlLibrary library(kLibraryFolder);
   PipeReceiverWindow* window = nullptr;
   TWatch watch(host, library, test::PipeWindows(window));
-  watch.BeginWatching(TWatch::kWatchKeys);
+  // Without a server to watch the library watches nothing, and says so.
+  EXPECT_FALSE(watch.BeginWatching(TWatch::kWatchKeys));
   EXPECT_THAT(host.messages, IsEmpty());
   ASSERT_TRUE(watch.LibraryLoaded());
   ASSERT_NE(window, nullptr);
@@ -116,7 +130,7 @@ TEST(WatchLibrary, RealLibraryRegistersOneReceiverAndLetsItGoOnUnload) {
   EXPECT_EQ(getReceiver(), window->Handle());
   EXPECT_EQ(setReceiver(window->Handle() + 100), 0) << "another receiver is refused";
   EXPECT_EQ(setReceiver(window->Handle()), 1);
-  EXPECT_EQ(stillWatching(), 1);
+  EXPECT_EQ(stillWatching(), 0);
 
   watch.EndWatching(TWatch::kWatchKeys);
   EXPECT_FALSE(watch.LibraryLoaded());

@@ -34,6 +34,9 @@ constexpr std::int32_t kRightCtrlUp = static_cast<std::int32_t>(0xC11D0001u);
 class MacroRecorderTest : public ::testing::Test {
 protected:
   MacroRecorderTest() {
+    // Both inputs stamp their events with the server's time, here the virtual clock.
+    source.clock = [this] { return host.now; };
+    library.clock = [this] { return host.now; };
     skins.SetFolder("skins", "png");
     skins.SetFileExists([](const std::string&) { return true; });
     page.SetMacroFolder(folder.dir.Path().string(), std::string(test::kTestKey));
@@ -52,8 +55,20 @@ protected:
   void At(std::uint32_t milliseconds) { host.now = 5000 + milliseconds; }
   // A modifier: the hook's event, then the watcher's of the same keystroke.
   void Modifier(std::int32_t lParam, bool down) {
-    source.Queue({kCtrl, down});
+    source.Queue(kCtrl, down);
     library.PostKey(kCtrl, lParam);
+  }
+  // Two macros "a" and "b" with contents of their own, listed, with `selected` selected.
+  void TwoMacros(int selected) {
+    folder.Save("a", {"1 A CODE:0004", "2 A CODE:0004"});
+    folder.Save("b", {"1 B CODE:0005", "2 B CODE:0005"});
+    fs::remove(folder.dir.Path() / "m.spm");
+    page.FillMacroList(folder.files.ListMacroFiles());
+    Select(selected);
+  }
+  void Select(int item) {
+    controls.SetItemIndex("macro_list", item);
+    bindings.Dispatch("macro_list", ControlEvent::kChange);
   }
   std::vector<std::string> Events() {
     return {page.mmo_macro_content.begin() + (page.mmo_macro_content.empty() ? 0 : 1),
@@ -153,6 +168,93 @@ TEST_F(MacroRecorderTest, ModifiersAreWrittenWithTheWatchersNameAndMarker) {
   EXPECT_THAT(controls["lb"].items[0], ::testing::StartsWith("Key "));
 }
 
+// Keys typed with no gap reach the recorder in bursts: all the hook's events of them before the
+// watcher's first name, or the other way round. The lines keep the typed order either way.
+TEST_F(MacroRecorderTest, CtrlCTypedWithNoGapIsRecordedInTypedOrderWhicheverInputComesFirst) {
+  const std::vector<std::string> typed{"1 Ctrl CODE:1111", "1 C CODE:0006", "2 C CODE:0006",
+                                       "2 Ctrl CODE:1111"};
+  struct Stroke {
+    std::uint16_t vk;
+    bool down;
+    std::int32_t lParam;
+  };
+  const Stroke strokes[] = {{kCtrl, true, kLeftCtrlDown},
+                            {kC, true, 0x002E0001},
+                            {kC, false, static_cast<std::int32_t>(0xC02E0001u)},
+                            {kCtrl, false, kLeftCtrlUp}};
+  // Made to wait for a hook that has nothing, the watcher's names come first.
+  test::ScriptedKeySource idleSource;
+  TKeyboardHook idleHook(idleSource);
+  for (const bool hookFirst : {true, false}) {
+    Record();
+    for (const Stroke& s : strokes) source.Queue(s.vk, s.down);
+    capture.Watch1.DispatchAfter(hookFirst ? capture.KeyboardHook1 : idleHook);
+    for (const Stroke& s : strokes) library.PostKey(s.vk, s.lParam);
+    source.Deliver();
+    EXPECT_EQ(Events(), typed) << (hookFirst ? "hook first" : "watcher first");
+    Record();
+    EXPECT_EQ(folder.files.LoadMacroContent("m").lines, page.mmo_macro_content);
+  }
+  capture.Watch1.DispatchAfter(capture.KeyboardHook1);
+}
+
+// The recording goes to the macro selected at Start; the list, New, Delete and Load wait.
+TEST_F(MacroRecorderTest, TheRecordingGoesToTheMacroItStartedOnAndTheListWaits) {
+  TwoMacros(1); // "b"
+  Record();
+  for (const char* control : {"macro_list", "lbl_new", "lbl_delete", "lbl_load"})
+    EXPECT_FALSE(controls[control].enabled) << control;
+  source.Press('Z');
+  source.Release('Z');
+  Select(0); // as if "a" were clicked
+  bindings.Dispatch("lbl_delete", ControlEvent::kClick);
+  bindings.Dispatch("lbl_load", ControlEvent::kClick);
+  bindings.Dispatch("lbl_new", ControlEvent::kClick);
+  EXPECT_THAT(host.dialogsShown, IsEmpty());
+  EXPECT_THAT(host.fileRequests, IsEmpty());
+  EXPECT_THAT(page.mmo_macro_list, ElementsAre("a", "b"));
+  source.Press(kC);
+  source.Release(kC);
+  Record();
+  EXPECT_THAT(folder.files.LoadMacroContent("b").lines,
+              ElementsAre("1", "1 Z CODE:001D", "2 Z CODE:001D", "1 C CODE:0006", "2 C CODE:0006"));
+  EXPECT_THAT(folder.files.LoadMacroContent("a").lines, ElementsAre("1", "1 A CODE:0004", "2 A CODE:0004"));
+  for (const char* control : {"macro_list", "lbl_new", "lbl_delete", "lbl_load"})
+    EXPECT_TRUE(controls[control].enabled) << control;
+  Select(0);
+  EXPECT_THAT(page.mmo_macro_content, ElementsAre("1", "1 A CODE:0004", "2 A CODE:0004"));
+}
+
+// A modifier that is the tenth release stops the recording once its name is there, with it.
+TEST_F(MacroRecorderTest, ATenthReleaseThatIsAModifierStopsWithItsName) {
+  Record();
+  for (int key = 0; key < MacroRecorder::kReleasesPerRecording - 1; ++key) {
+    source.Press(static_cast<std::uint16_t>(kA + key));
+    source.Release(static_cast<std::uint16_t>(kA + key));
+  }
+  source.Queue(kCtrl, true);
+  source.Queue(kCtrl, false);
+  source.Deliver();
+  EXPECT_TRUE(recorder.Recording()) << "waits for the watcher's names";
+  library.PostKey(kCtrl, kRightCtrlDown);
+  library.PostKey(kCtrl, kRightCtrlUp);
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_EQ(folder.files.LoadMacroContent("m").lines.back(), "2 Right Ctrl CODE:2222");
+}
+
+// The watcher's lost names (a full receiver) are counted in the diagnostics list, and a modifier
+// whose name was lost is given up once a later name shows it will not come.
+TEST_F(MacroRecorderTest, LostWatcherEventsAreCountedAndTheirModifierIsGivenUp) {
+  Record();
+  source.Press(kCtrl);
+  At(20);
+  source.Press(kA);
+  EXPECT_THAT(Events(), IsEmpty()) << "A waits behind Ctrl";
+  library.Post("WATCH_KEY_EVENT", kA, 0x001E0001, 3);
+  EXPECT_THAT(Events(), ElementsAre("0 20", "1 A CODE:0004"));
+  EXPECT_THAT(controls["lb"].items, ::testing::Contains("Dropped 3 key events: the receiver was full"));
+}
+
 TEST_F(MacroRecorderTest, AKeyOutsideTheTablesRecordsAsNone) {
   Record();
   source.Press(0x07); // a code no key of the tables has
@@ -187,14 +289,68 @@ TEST_F(MacroRecorderTest, TheLastKeyStillHeldFromBeforeIsIgnoredAsARepeat) {
   EXPECT_THAT(Events(), ElementsAre("1 B CODE:0005"));
 }
 
-TEST_F(MacroRecorderTest, WithoutTheWatcherLibraryOrdinaryKeysAreStillRecorded) {
-  library.loadable = false;
+// A start that could not hear the keys would stop into an empty macro: it is refused with its
+// message, and the macro, its file and the editor stay as they were.
+TEST_F(MacroRecorderTest, StartThatCannotHearKeysIsRefusedAndTheMacroKeepsItsLines) {
+  struct Case {
+    const char* name;
+    bool sourceStarts;
+    bool libraryLoads;
+    bool libraryWatches;
+    std::size_t watcherMessages; // the watcher tells of a missing library itself
+  };
+  const Case cases[] = {
+      {"no X server for the hook", false, true, true, 0},
+      {"watcher library missing", true, false, true, 1},
+      {"watcher cannot watch", true, true, false, 0},
+  };
+  const std::vector<std::string> kept{"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"};
+  for (const Case& c : cases) {
+    ControlTable caseControls;
+    Bindings caseBindings;
+    test::FakeHost caseHost;
+    test::ScriptedKeySource caseSource;
+    caseSource.startAnswer = c.sourceStarts;
+    test::FakeWatchLibrary caseLibrary;
+    caseLibrary.loadable = c.libraryLoads;
+    caseLibrary.canWatch = c.libraryWatches;
+    KeyCapture caseCapture{caseSource, caseHost, caseLibrary, caseLibrary.WindowFactory()};
+    MacroPage casePage{{caseControls, caseBindings, skins, caseHost}};
+    casePage.SetMacroFolder(folder.dir.Path().string(), std::string(test::kTestKey));
+    folder.files.SaveMacroContent("m", kept);
+    casePage.FillMacroList(folder.files.ListMacroFiles());
+    caseControls.SetItemIndex("macro_list", 0);
+    casePage.LoadMacroContent("m");
+    MacroRecorder caseRecorder(casePage, caseHost);
+    caseRecorder.Attach(caseCapture);
+
+    try {
+      caseRecorder.lbl_RECClick();
+      ADD_FAILURE() << c.name << ": started";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()), MacroRecorder::kNoKeyInput) << c.name;
+    }
+    EXPECT_EQ(caseHost.messages.size(), c.watcherMessages) << c.name;
+    EXPECT_FALSE(caseRecorder.Recording()) << c.name;
+    EXPECT_FALSE(caseCapture.KeyboardHook1.Enabled) << c.name;
+    EXPECT_FALSE(caseLibrary.loaded) << c.name << ": a library that cannot watch is let go";
+    EXPECT_TRUE(caseControls["macro_list"].enabled) << c.name;
+    EXPECT_EQ(casePage.mmo_macro_content, kept) << c.name;
+    EXPECT_EQ(folder.files.LoadMacroContent("m").lines, kept) << c.name;
+  }
+}
+
+// A recording that heard nothing is not saved over the macro: file and editor keep their lines.
+TEST_F(MacroRecorderTest, AnEmptyRecordingLeavesTheMacroAsItWas) {
+  const std::vector<std::string> kept{"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"};
+  folder.files.SaveMacroContent("m", kept);
+  page.LoadMacroContent("m");
   Record();
-  EXPECT_EQ(host.messages.size(), 1u);
-  Modifier(kLeftCtrlDown, true);
-  At(70);
-  source.Press(kA);
-  EXPECT_THAT(Events(), ElementsAre("1 A CODE:0004"));
+  EXPECT_THAT(Events(), IsEmpty());
+  Record();
+  EXPECT_EQ(folder.files.LoadMacroContent("m").lines, kept);
+  EXPECT_EQ(page.mmo_macro_content, kept);
+  EXPECT_EQ(controls["macro_content"].items.size(), 3u);
 }
 
 TEST_F(MacroRecorderTest, StartNeedsAMacroToRecordIntoAndKeyInput) {
