@@ -81,6 +81,15 @@ private:
   bool& flag_;
 };
 
+// The button captions a mode's settings file holds; nothing when there is no file.
+std::optional<ButtonCaptions> ReadCaptions(const IniFile& file, std::string_view section) {
+  if (!file.Existed()) return std::nullopt;
+  ButtonCaptions captions;
+  for (std::size_t i = 0; i < KeysPage::kKeyLabels.size(); ++i)
+    captions[i] = file.ReadString(section, KeysPage::kKeyLabels[i], "");
+  return captions;
+}
+
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
@@ -110,6 +119,10 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
   // The picker lists the macros as the Macro page numbers them, so the index it writes is the slot.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
+  macroPage.onSlotOrderChanged = [this](const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after) {
+    FollowMacroSlots(before, after);
+  };
   CollectSettingKeys();
 }
 
@@ -191,6 +204,80 @@ MacroSlots MainForm::CompileMacroSlots() {
   if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
   if (compiled.error) throw UserError(*compiled.error);
   return macroSlots;
+}
+
+void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
+                                const std::vector<std::string>& after) {
+  const MacroSlotMove move(before, after);
+  if (move.Empty()) return;
+  // Lost buttons by mode and button, so one the window and the files both report is told once.
+  std::map<std::pair<int, int>, MacroSlotMove::ButtonChange> lost;
+  const auto note = [&lost](int mode, const std::vector<MacroSlotMove::ButtonChange>& changes) {
+    for (const auto& change : changes)
+      if (change.lost && mode > 0) lost.try_emplace({mode, change.button}, change);
+  };
+  const std::optional<int> selected = modeImages.SelectedMode();
+  const ButtonCaptions shown = keysPage.Captions();
+  ButtonCaptions captions = shown;
+  note(selected.value_or(0), move.Follow(modeImages.working, &captions));
+  keysPage.SetCaptions(captions);
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    // The stored images of the other modes came from their files; their captions are the files'.
+    std::optional<ButtonCaptions> modeCaptions;
+    if (mode == selected) {
+      modeCaptions = shown;
+    } else {
+      const std::string section = "Mode" + std::to_string(mode);
+      modeCaptions = ReadCaptions(IniFile(ConfigureFile(section + ".ini")), section);
+    }
+    note(mode, move.Follow(modeImages.Stored(mode), modeCaptions ? &*modeCaptions : nullptr));
+  }
+  std::optional<std::string> failure;
+  if (!SkipSave) {
+    try {
+      for (int mode = 1; mode <= kModeCount; ++mode) note(mode, FollowMacrosInFiles(mode, move));
+    } catch (const UserError& error) {
+      failure = error.what();
+    }
+  }
+  if (!lost.empty()) {
+    std::string text = "These buttons lost their macro:";
+    for (const auto& [where, change] : lost) {
+      const auto [mode, button] = where;
+      text += "\nMode " + std::to_string(mode) + " \"" +
+              controls[ModeBar::kNameLabels.at(static_cast<std::size_t>(mode - 1))].caption + "\", " +
+              std::string(KeysPage::kButtonNames.at(static_cast<std::size_t>(button - 1))) + ": \"" +
+              change.macro + "\", now \"" + change.caption + "\"";
+    }
+    host_.ShowMessage(text);
+  }
+  if (failure) host_.ShowMessage(*failure);
+}
+
+// Only the moved buttons' keys are written, so the files' other contents stay as the user saved them.
+std::vector<MacroSlotMove::ButtonChange> MainForm::FollowMacrosInFiles(int mode, const MacroSlotMove& move) {
+  IniFile data(DataFile(ModeDataFile::FileName(mode)));
+  if (!data.Existed()) return {};
+  const std::string dataSection = ModeDataFile::Section(mode);
+  ModeImage image{};
+  ModeDataFile::Read(data, dataSection, image);
+  const std::string section = "Mode" + std::to_string(mode);
+  IniFile settings(ConfigureFile(section + ".ini"));
+  std::optional<ButtonCaptions> captions = ReadCaptions(settings, section);
+  const auto changes = move.Follow(image, captions ? &*captions : nullptr);
+  if (changes.empty()) return changes;
+  for (const auto& change : changes) {
+    const std::size_t slot = modebyte::ButtonSlot(change.button);
+    for (std::size_t byte = slot; byte < slot + modebyte::kButtonSlotSize; ++byte)
+      data.WriteInteger(dataSection, "Data" + std::to_string(byte), image[byte]);
+    if (captions)
+      settings.WriteString(section, KeysPage::kKeyLabels.at(static_cast<std::size_t>(change.button - 1)),
+                           change.caption);
+  }
+  // The slot first: should the captions then fail, a lost button plays nothing rather than another macro.
+  data.Save();
+  if (captions) settings.Save();
+  return changes;
 }
 
 // The macro picker lists the macros as the device numbers them, so its index is the slot.

@@ -198,6 +198,13 @@ private:
   void CreateMacroDir();
   void BindWindowHandlers();
   void CollectSettingKeys();
+  // The Macro page's slot order changed: every button of every mode that plays a macro follows it
+  // to its new slot, in the window, the stored images and the mode files; the user is told once
+  // which buttons lost theirs.
+  void FollowMacroSlots(const std::vector<std::string>& before, const std::vector<std::string>& after);
+  // The same for mode `mode`'s files, changing only the keys of the buttons that moved. Returns the
+  // changed buttons.
+  std::vector<MacroSlotMove::ButtonChange> FollowMacrosInFiles(int mode, const MacroSlotMove& move);
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
   // False, after saying so, for a file that exists but could not be read.

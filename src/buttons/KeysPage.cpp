@@ -2,6 +2,7 @@
 
 #include "buttons/LeftKeyWarning.h"
 #include "buttons/MacroPicker.h"
+#include "config/MacroImage.h"
 #include "form/WindowLayout.h"
 
 #include <cstddef>
@@ -100,14 +101,16 @@ void KeysPage::lbl_msekey_leftClick() { FunctionLabelClick(FunctionCatalogue().f
 
 void KeysPage::lbl_gaming_kbd_maroClick() {
   HideKeyMenus();
-  MacroPicker picker(skins, host, macroNames ? macroNames() : std::vector<std::string>{},
-                     [this](int index, const std::string& name) {
-                       pendingKind = static_cast<int>(FunctionKind::Macro);
-                       pendingCode1 = index;
-                       pendingCode2 = 0;
-                       pendingCaption = name;
-                       AssignKeyFunction(pendingKind, pendingCode1, pendingCode2, pendingCaption);
-                     });
+  std::vector<std::string> names = macroNames ? macroNames() : std::vector<std::string>{};
+  // A macro past the last slot never reaches the mouse; its index would name no slot.
+  if (names.size() > static_cast<std::size_t>(kMacroSlotCount)) names.resize(kMacroSlotCount);
+  MacroPicker picker(skins, host, std::move(names), [this](int index, const std::string& name) {
+    pendingKind = static_cast<int>(FunctionKind::Macro);
+    pendingCode1 = index;
+    pendingCode2 = 0;
+    pendingCaption = name;
+    AssignKeyFunction(pendingKind, pendingCode1, pendingCode2, pendingCaption);
+  });
   host.ShowModal(picker);
 }
 
@@ -140,6 +143,16 @@ bool KeysPage::LeftKeyRuleHolds(std::string_view reference) const {
   for (std::string_view key : {kKeyLabels[0], kKeyLabels[1], kKeyLabels[2]})
     if (controls[key].caption == reference) return true;
   return false;
+}
+
+ButtonCaptions KeysPage::Captions() const {
+  ButtonCaptions captions;
+  for (std::size_t i = 0; i < kKeyLabels.size(); ++i) captions[i] = controls[kKeyLabels[i]].caption;
+  return captions;
+}
+
+void KeysPage::SetCaptions(const ButtonCaptions& captions) {
+  for (std::size_t i = 0; i < kKeyLabels.size(); ++i) controls.SetCaption(kKeyLabels[i], captions[i]);
 }
 
 std::optional<int> KeysPage::Target() const {

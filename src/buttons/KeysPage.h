@@ -2,6 +2,7 @@
 
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionMenu.h"
+#include "buttons/MacroSlotMove.h"
 #include "config/ModeImage.h"
 #include "config/SettingKey.h"
 #include "form/Page.h"
@@ -22,6 +23,11 @@ class KeysPage : public Page {
 public:
   static constexpr std::array<std::string_view, kButtonCount> kKeyLabels{
       "Key1", "Key2", "Key3", "Key4", "Key5", "Key6", "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
+  // What the user calls each button, for messages.
+  static constexpr std::array<std::string_view, kButtonCount> kButtonNames{
+      "Left button",       "Right button", "Middle button",    "Back button",
+      "Forward button",    "DPI button",   "Double button",    "IE button",
+      "Start menu button", "Mode button",  "Tilt left button", "Tilt right button"};
   // The menu opens this much higher for Key6..Key10, so that it stays inside the window.
   static constexpr int kLowerKeyLift = 225;
   static constexpr int kTiltKeyLift = 253;
@@ -52,6 +58,9 @@ public:
   void ResetKeyHighlights();
   void HideKeyMenus() { menu_.HideKeyMenus(); }
   void ClearKeyTargets() { KeyTargets.fill(0); }
+  // The twelve button captions, and setting them (as a settings file load does: slots untouched).
+  ButtonCaptions Captions() const;
+  void SetCaptions(const ButtonCaptions& captions);
   // The button the menu is open for: the first set flag of KeyTargets, 1..12.
   std::optional<int> Target() const;
 
@@ -63,7 +72,8 @@ public:
   int pendingCode2 = 0;
   std::string pendingCaption;
 
-  // The macro names in the order of the device's macro slots, for the macro picker.
+  // The macro names in the order of the device's macro slots, for the macro picker, which offers
+  // only those that have a slot.
   std::function<std::vector<std::string>()> macroNames;
 
 private:

@@ -226,6 +226,7 @@ void MacroPage::FillMacroList(const std::vector<std::string>& names) {
 }
 
 void MacroPage::Renumber() {
+  const std::vector<std::string> before = SlotOrder();
   macroCount = 0;
   std::vector<std::string> items;
   items.reserve(mmo_macro_list.size());
@@ -239,6 +240,8 @@ void MacroPage::Renumber() {
   dialogName_.reset();
   // Exactly ten disables New; more can only come from Load, which does not count.
   controls.SetEnabled("lbl_new", macroCount != kMacroLimit);
+  if (std::vector<std::string> after = SlotOrder(); after != before && onSlotOrderChanged)
+    onSlotOrderChanged(before, after);
 }
 
 std::string MacroPage::MacroNameFromItem(std::string_view item) {

@@ -45,6 +45,10 @@ public:
 
   // Save runs the compilation of all macros; MainForm, which keeps the slots, provides it.
   std::function<void()> CompileMacros;
+  // The slot order changed (a macro created, deleted or loaded, or the list renumbered): the names
+  // in slot order before and after. Buttons store a slot, so MainForm moves them with their macros.
+  std::function<void(const std::vector<std::string>& before, const std::vector<std::string>& after)>
+      onSlotOrderChanged;
   // Start and stop of recording; none while no recorder is attached.
   std::function<void()> StartStopRecording;
 

@@ -187,6 +187,18 @@ TEST_F(KeysPageTest, MacroPickerAssignsTheChosenEntryByItsIndex) {
   ExpectClosed();
 }
 
+// Only ten macros have a slot on the mouse: the eleventh and twelfth are not offered, since their
+// index would name a slot that does not exist.
+TEST_F(KeysPageTest, MacroPickerOffersOnlyTheMacrosThatHaveASlot) {
+  for (int i = 1; i <= 12; ++i) macros.push_back("m" + std::to_string(i));
+  std::vector<std::string> offered;
+  host.onDialog = [&](Dialog& dialog) { offered = dialog.Controls()["cb_macro_list"].items; };
+  host.dialogScripts = {{"lbl_cancel"}};
+  Click("Key4");
+  Click("lbl_gaming_kbd_maro");
+  EXPECT_EQ(offered, std::vector<std::string>(macros.begin(), macros.begin() + 10));
+}
+
 TEST_F(KeysPageTest, MacroNamedLeftKeySatisfiesTheRule) {
   macros = {"Fire", "Left Key"};
   controls.SetCaption("Key2", "Right Key");
