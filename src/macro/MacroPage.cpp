@@ -264,8 +264,8 @@ bool MacroPage::Listed(std::string_view name) const {
 
 void MacroPage::lbl_newClick() {
   if (recording_) return;
-  // The text of a dialog that is cancelled is no save target.
-  dialogName_.reset();
+  // Only a macro the dialog made becomes the save target; a cancelled or refused dialog leaves the
+  // one being edited as it was.
   MacroNameDialog dialog(skins, host, [this](const std::string& name) { return CreateMacro(name); });
   host.ShowModal(dialog);
 }

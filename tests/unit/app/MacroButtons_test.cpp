@@ -26,10 +26,18 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // One key press per macro, each its own key, so the slot a button plays tells which macro it is.
-MacroLines Press(const std::string& key, int code) {
+// A key's press and release, as the steps of a macro.
+MacroLines Steps(const std::string& key, int code) {
   char hex[5];
   std::snprintf(hex, sizeof hex, "%04X", code);
-  return {"1", "1 " + key + " CODE:" + hex, "0 93", "2 " + key + " CODE:" + hex};
+  return {"1 " + key + " CODE:" + hex, "0 93", "2 " + key + " CODE:" + hex};
+}
+
+// A macro file's content holding one key press: the header, then the steps.
+MacroLines Press(const std::string& key, int code) {
+  MacroLines lines{"1"};
+  for (std::string& line : Steps(key, code)) lines.push_back(std::move(line));
+  return lines;
 }
 
 // A running window on real folders, with macros "b" and "c", connected to the virtual mouse.
@@ -140,7 +148,7 @@ TEST_F(MacroButtonsTest, ButtonsFollowTheirMacroWhenALoadShiftsTheSlots) {
   const RepeatSettings repeat{form->controls["cbCycle_Max"].checked, form->controls["cbCycle"].checked,
                               form->controls["edt_cycle"].caption};
   const MacroImage c =
-      MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(Press("C", 6)), 2, repeat).image;
+      MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(Steps("C", 6)), 2, repeat).image;
   EXPECT_EQ(bus.MacroSlot(2), c);
   EXPECT_THAT(Slot(bus.Mode(1), 5), ElementsAre(9, 2, 0));
   EXPECT_THAT(Slot(bus.Mode(2), 4), ElementsAre(9, 2, 0));

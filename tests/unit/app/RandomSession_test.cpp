@@ -41,12 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Actions whose faults are being fixed elsewhere; they stay in the session and come back once those
-// fixes are in.
-// Each exposes the editor's save target going astray after the list changed: the content of one
-// macro saved into another, or an edit of the listed macro not saved at all.
-const std::set<std::string> kActionsSkippedForNow{"Load", "Delete", "NewTaken"};
-
 enum class Action {
   NewTaken,
   New,
@@ -259,8 +253,10 @@ protected:
     for (std::size_t k = 0; k < order.size() && k < kMacroSlotCount; ++k) {
       const MacroLines& lines = model.macros.at(order[k]);
       if (lines.empty()) break;
+      // Line 0 is the header, not a step.
+      const MacroLines steps(lines.begin() + 1, lines.end());
       const MacroImage want =
-          MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(lines), static_cast<int>(k), repeat)
+          MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(steps), static_cast<int>(k), repeat)
               .image;
       if (bus.MacroSlot(static_cast<int>(k)) != want)
         problems += "slot " + std::to_string(k) + " on the mouse is not \"" + order[k] + "\"\n";
@@ -377,6 +373,8 @@ protected:
       host.fileAnswers = {(dir / "outside" / (name + ".spm")).string()};
       Click("lbl_load");
       model.macros[name] = Files(dir / "outside").LoadMacroContent(name).lines;
+      // The list changed: nothing is selected, and the content shown is no longer saved anywhere.
+      model.owner.reset();
       expectLost = FollowList();
       break;
     }
@@ -387,6 +385,8 @@ protected:
       Click(std::array{"lbl_MseLeft", "lbl_MseRight",
                        "lbl_MseMid"}[static_cast<int>(button == MouseButton::kRight) +
                                      2 * static_cast<int>(button == MouseButton::kMiddle)]);
+      // A click with no macro to save into is refused and changes nothing.
+      if (!model.owner) break;
       InsertMouseClick(model.content, button);
       KeepContent();
       break;
@@ -521,8 +521,7 @@ TEST_F(RandomSessionTest, NoStepLosesOrGarblesAMacroAButtonOrAMode) {
   ASSERT_EQ(Check(false), "") << "seed " << seed << ", before the first step";
 
   int total = 0;
-  for (const ActionRow& row : kActions)
-    if (!kActionsSkippedForNow.count(row.name)) total += row.weight;
+  for (const ActionRow& row : kActions) total += row.weight;
   std::vector<std::string> history;
   for (int step = 1; step <= steps; ++step) {
     // The mouse is compared right after an Apply only: later edits are not on it yet.
@@ -530,7 +529,6 @@ TEST_F(RandomSessionTest, NoStepLosesOrGarblesAMacroAButtonOrAMode) {
     int roll = std::uniform_int_distribution<int>(0, total - 1)(random);
     const ActionRow* chosen = nullptr;
     for (const ActionRow& row : kActions) {
-      if (kActionsSkippedForNow.count(row.name)) continue;
       if (roll < row.weight) {
         chosen = &row;
         break;

@@ -214,11 +214,6 @@ void PrintTo(const NoTargetCase& c, std::ostream* os) { *os << c.name; }
 class EditsWithoutASaveTarget : public MacroPageTest, public ::testing::WithParamInterface<NoTargetCase> {
 public:
   void NothingMadeYet() {}
-  void CancelledDialog() {
-    NewMacro("a");
-    Click("lbl_MseLeft");
-    NewMacro("b", {"lbl_cancel"});
-  }
   void DialogsMacroDeleted() {
     NewMacro("c");
     Click("lbl_MseLeft");
@@ -269,13 +264,30 @@ TEST_P(EditsWithoutASaveTarget, AreRefusedAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Page, EditsWithoutASaveTarget,
     ::testing::Values(NoTargetCase{"NothingMadeYet", &EditsWithoutASaveTarget::NothingMadeYet},
-                      NoTargetCase{"CancelledDialog", &EditsWithoutASaveTarget::CancelledDialog},
                       NoTargetCase{"DialogsMacroDeleted", &EditsWithoutASaveTarget::DialogsMacroDeleted},
                       NoTargetCase{"AnotherSelectedThenDeleted",
                                    &EditsWithoutASaveTarget::AnotherSelectedThenDeleted},
                       NoTargetCase{"AnotherSelectedThenAFileLoaded",
                                    &EditsWithoutASaveTarget::AnotherSelectedThenAFileLoaded}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A New that makes nothing (cancelled, or a name already taken) leaves the macro being edited as
+// the target: the editor still shows its lines, and the next click goes into its file.
+TEST_F(MacroPageTest, ANewThatMakesNothingKeepsTheMacroBeingEdited) {
+  NewMacro("a");
+  Click("lbl_MseLeft");
+  const std::vector<std::vector<std::string>> scripts{{"lbl_cancel"}, {"lbl_ok"}};
+  const std::vector<std::string> names{"b", "A"};
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const std::size_t before = FileLines("a").size();
+    NewMacro(names[i], scripts[i]);
+    EXPECT_EQ(page.SaveTarget(), std::optional<std::string>("a")) << names[i];
+    Click("lbl_MseRight");
+    EXPECT_GT(FileLines("a").size(), before) << names[i];
+    EXPECT_EQ(FileLines("a"), page.mmo_macro_content) << names[i];
+  }
+  EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("a"));
+}
 
 TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   folder.Save("a", {});
@@ -520,8 +532,12 @@ TEST_F(MacroPageTest, ButtonsShowPressedThenNormalAndHoverPictures) {
   EXPECT_EQ(Control("img_delay_d").picture, "macro_btn5_2");
   bindings.Dispatch("lbl_delay_d", ControlEvent::kMouseLeave);
   EXPECT_EQ(Control("img_delay_d").picture, "macro_btn5_1");
-  // A click whose work fails (no macro to save into) still ends on the normal picture.
-  NewMacro("b", {"lbl_cancel"});
+  // A click whose work fails (no macro to save into: a loaded file changed the list) still ends
+  // on the normal picture.
+  test::MacroFolder elsewhere;
+  elsewhere.Save("x", {});
+  host.fileAnswers.push_back(elsewhere.files.FilePath("x"));
+  Click("lbl_load");
   SelectItem(0);
   EXPECT_THROW(Click("lbl_delkey"), UserError);
   EXPECT_EQ(Control("img_delkey").picture, "macro_btn3_1");
