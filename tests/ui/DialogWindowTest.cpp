@@ -1,4 +1,5 @@
 #include "app/ui/DialogWindow.h"
+#include "WindowSystemRows.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/PixmapCache.h"
 #include "app/ui/QtHost.h"
@@ -10,8 +11,11 @@
 #include "form/Skins.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,6 +44,8 @@ public:
          .maximum = 4,
          .position = 1},
         {.name = "lst_items", .kind = ControlKind::kListBox, .place = {140, 10, 140, 90}},
+        {.name = "lbl_note", .kind = ControlKind::kLabel, .place = {10, 64, 120, 16}, .caption = "Name:"},
+        {.name = "edt_name", .kind = ControlKind::kEdit, .place = {10, 84, 120, 24}},
         {.name = "btn_ok",
          .kind = ControlKind::kLabel,
          .place = {100, 120, 80, 28},
@@ -47,6 +53,7 @@ public:
          .transparent = false},
     };
     AddControls(kRows);
+    LoadPicture("img_back", "sample_back"); // only where a test gave the skins a folder
     controls.SetItems("lst_items", {"one", "two", "three"});
     Bind("btn_more", ControlEvent::kClick, [this] { ++count; });
     Bind("tb_level", ControlEvent::kChange, [this] { levels.push_back(controls["tb_level"].position); });
@@ -58,6 +65,14 @@ public:
   int count = 0;
   std::vector<int> levels;
   std::vector<int> picked;
+};
+
+// What every dialog here runs on: the Qt host with its busy window, pictures and skins.
+struct Rig {
+  BusyWindow busy;
+  PixmapCache pixmaps;
+  QtHost host{busy, pixmaps};
+  Skins skins;
 };
 
 DialogWindow* ShownDialog() {
@@ -78,6 +93,19 @@ void WhenShown(std::function<void(DialogWindow&)> action) {
   });
 }
 
+// The dialog's background with see-through rounded corners, as the skins have it: outside the
+// outline the dialogs' key colour, fully transparent.
+void WriteRoundedBack(const QString& dir) {
+  QImage back(293, 156, QImage::Format_ARGB32);
+  back.fill(qRgba(0xc0, 0xdc, 0xc0, 0));
+  QPainter painter(&back);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x30, 0x38, 0x40));
+  painter.drawRoundedRect(QRectF(0, 0, 293, 156), 14, 14);
+  painter.end();
+  QVERIFY(back.save(dir + "/sample_back.png"));
+}
+
 void Click(QWidget* widget) {
   QVERIFY(widget != nullptr);
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -90,11 +118,8 @@ class DialogWindowTest : public QObject {
 
 private slots:
   void dialogIsBorderlessTopMostAndCentred() {
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    Skins skins;
-    SampleDialog dialog(skins, host);
+    Rig rig;
+    SampleDialog dialog(rig.skins, rig.host);
     QRect geometry;
     Qt::WindowFlags flags;
     WhenShown([&](DialogWindow& window) {
@@ -102,7 +127,7 @@ private slots:
       flags = window.windowFlags();
       Click(window.findChild<QWidget*>("btn_ok"));
     });
-    host.ShowModal(dialog);
+    rig.host.ShowModal(dialog);
     QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(geometry.size(), QSize(295, 158));
@@ -115,11 +140,8 @@ private slots:
   // The user's clicks, moves and selections reach the dialog's handlers once each, and its own
   // changes never come back as user events.
   void widgetEventsRunTheDialogsHandlersOnce() {
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    Skins skins;
-    SampleDialog dialog(skins, host);
+    Rig rig;
+    SampleDialog dialog(rig.skins, rig.host);
     WhenShown([&](DialogWindow& window) {
       Click(window.findChild<QWidget*>("btn_more"));
       Click(window.findChild<QWidget*>("btn_more"));
@@ -134,7 +156,7 @@ private slots:
       QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, list->RowHeight() + 3));
       QTest::keyClick(&window, Qt::Key_Return); // the default button
     });
-    host.ShowModal(dialog);
+    rig.host.ShowModal(dialog);
     QCOMPARE(dialog.count, 2);
     QCOMPARE(dialog.levels, std::vector<int>{3});
     QCOMPARE(dialog.picked, std::vector<int>{1});
@@ -143,50 +165,107 @@ private slots:
   }
 
   void escapeCancelsAndTheWindowSystemCloseGivesNoResult() {
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    Skins skins;
-    SampleDialog escaped(skins, host);
+    Rig rig;
+    SampleDialog escaped(rig.skins, rig.host);
     WhenShown([](DialogWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); });
-    host.ShowModal(escaped);
+    rig.host.ShowModal(escaped);
     QCOMPARE(escaped.GetResult(), Dialog::Result::kCancel);
-    SampleDialog closed(skins, host);
+    SampleDialog closed(rig.skins, rig.host);
     WhenShown([](DialogWindow& window) { window.close(); });
-    host.ShowModal(closed);
+    rig.host.ShowModal(closed);
     QCOMPARE(closed.GetResult(), Dialog::Result::kNone);
     QVERIFY(closed.Closed());
   }
 
-  // Where the window system cannot move a window (offscreen here), a press on the background
-  // drags it by hand.
-  void pressOnTheBackgroundDragsTheDialog() {
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    Skins skins;
-    SampleDialog dialog(skins, host);
+  // Where the window system cannot move a window (offscreen here), a press on the background drags
+  // it by hand; the controls that take presses themselves never move it, bound or not.
+  void pressDragsTheDialogOnlyFromItsBackground_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("placesWindows");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("background picture") << "img_back" << false << QPoint(30, 20);
+    QTest::newRow("text label") << "lbl_note" << false << QPoint(30, 20);
+    QTest::newRow("edit") << "edt_name" << false << QPoint();
+    QTest::newRow("list") << "lst_items" << false << QPoint();
+    QTest::newRow("track bar") << "tb_level" << false << QPoint();
+    QTest::newRow("button") << "btn_more" << false << QPoint();
+    // There a move of ours is ignored; only the compositor's own move could take it along.
+    QTest::newRow("background, compositor places windows") << "img_back" << true << QPoint();
+  }
+  void pressDragsTheDialogOnlyFromItsBackground() {
+    QFETCH(QString, control);
+    QFETCH(bool, placesWindows);
+    QFETCH(QPoint, moved);
+    Rig rig;
+    SampleDialog dialog(rig.skins, rig.host);
+    DialogWindow window(
+        dialog, rig.pixmaps, nullptr, [](const std::function<void()>& handler) { handler(); },
+        WindowSystem{.placesWindows = placesWindows});
     QPoint before, after;
-    WhenShown([&](DialogWindow& window) {
-      QWidget* back = window.findChild<QWidget*>("img_back");
-      QVERIFY(back != nullptr);
-      before = window.pos();
-      QTest::mousePress(back, Qt::LeftButton, Qt::NoModifier, QPoint(200, 140));
-      QMouseEvent move(QEvent::MouseMove, QPointF(230, 160), back->mapToGlobal(QPointF(230, 160)),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(back, &move);
-      QTest::mouseRelease(back, Qt::LeftButton, Qt::NoModifier, QPoint(230, 160));
-      after = window.pos();
-      Click(window.findChild<QWidget*>("btn_ok"));
+    WhenShown([&](DialogWindow& shown) {
+      QWidget* widget = shown.findChild<QWidget*>(control);
+      QVERIFY(widget != nullptr);
+      if (auto* list = qobject_cast<SkinListBox*>(widget)) widget = list->viewport();
+      before = shown.pos();
+      const QPoint grip(6, 6);
+      QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, grip);
+      QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 20)),
+                       widget->mapToGlobal(QPointF(grip + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(widget, &move);
+      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, grip + QPoint(30, 20));
+      after = shown.pos();
     });
-    host.ShowModal(dialog);
-    QCOMPARE(after - before, QPoint(30, 20));
+    window.Exec();
+    QCOMPARE(after - before, moved);
+  }
+
+  void editTakesThePressAndTheTyping() {
+    Rig rig;
+    SampleDialog dialog(rig.skins, rig.host);
+    WhenShown([&](DialogWindow& window) {
+      auto* edit = window.findChild<QLineEdit*>("edt_name");
+      QVERIFY(edit != nullptr);
+      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+      QTest::keyClicks(edit, "Mode A");
+      QCOMPARE(edit->text(), QString("Mode A"));
+    });
+    rig.host.ShowModal(dialog);
+    QCOMPARE(dialog.Controls()["edt_name"].caption, std::string("Mode A"));
+  }
+
+  // X11 cuts the window to its outline, so what the window draws outside it never shows; where the
+  // compositor blends by alpha the outside is transparent, and the window is not placed by us.
+  void dialogOutsideItsShapeIsSeeThrough_data() { test::AddWindowSystemRows(); }
+  void dialogOutsideItsShapeIsSeeThrough() {
+    QFETCH(bool, perPixelAlpha);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WriteRoundedBack(folder.path());
+    Rig rig;
+    rig.skins.SetFolder(folder.path().toStdString(), "png");
+    SampleDialog dialog(rig.skins, rig.host);
+    DialogWindow window(
+        dialog, rig.pixmaps, nullptr, [](const std::function<void()>& handler) { handler(); },
+        test::WindowSystemOf(perPixelAlpha));
+    QImage shot;
+    QRegion shape;
+    WhenShown([&](DialogWindow& shown) {
+      shot = shown.grab().toImage();
+      shape = shown.mask();
+    });
+    window.Exec();
+    QVERIFY(!shape.contains(QPoint(1, 1)));     // the rounded corner
+    QVERIFY(!shape.contains(QPoint(294, 157))); // beyond the picture
+    QVERIFY(shape.contains(QPoint(250, 140)));
+    QCOMPARE(QColor(shot.pixel(250, 140)), QColor(0x30, 0x38, 0x40));
+    for (const QPoint outside : {QPoint(1, 1), QPoint(294, 157)})
+      QCOMPARE(qAlpha(shot.pixel(outside)), perPixelAlpha ? 0 : 255);
+    QCOMPARE(window.testAttribute(Qt::WA_Moved), !perPixelAlpha);
   }
 
   void messageBoxIsASkinnedDialogWithItsText() {
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
+    Rig rig;
     QString text;
     WhenShown([&](DialogWindow& window) {
       auto* label = window.findChild<SkinLabel*>("lbl_message");
@@ -195,7 +274,7 @@ private slots:
       QCOMPARE(window.windowTitle(), QString("Vorlix Driver"));
       QTest::keyClick(&window, Qt::Key_Return);
     });
-    host.ShowMessage("Unable to write to /tmp/x/GM.ini");
+    rig.host.ShowMessage("Unable to write to /tmp/x/GM.ini");
     QCOMPARE(text, QString("Unable to write to /tmp/x/GM.ini"));
     QVERIFY(ShownDialog() == nullptr);
   }

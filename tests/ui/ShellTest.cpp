@@ -1,4 +1,5 @@
 #include "HostileSkin.h"
+#include "WindowSystemRows.h"
 #include "app/MainForm.h"
 #include "app/ui/BusyWindow.h"
 #include "app/ui/MainWindow.h"
@@ -38,11 +39,11 @@ class ShellTest : public QObject {
 private:
   // A main window on the virtual mouse with a small set of skins in a temporary folder.
   struct Fixture {
-    explicit Fixture(const QString& workDir)
+    explicit Fixture(const QString& workDir, WindowSystem windowSystem = {})
         : form(bus, system, host,
                MainForm::StartInfo{workDir.toStdString(), (workDir + "/bin/vorlix-driver").toStdString(),
                                    1280, 1024}),
-          window(form, host, pixmaps) {}
+          window(form, host, pixmaps, windowSystem) {}
     test::FakeHost host;
     VirtualMouse bus;
     test::RecordingSystemSettings system;
@@ -62,8 +63,9 @@ private:
   std::unique_ptr<QTemporaryDir> work_;
 
   // `prefetch`: skins decoded ahead on the start-up worker, as the program does.
-  std::unique_ptr<Fixture> Started(bool connected = true, const QStringList& prefetch = {}) {
-    auto fixture = std::make_unique<Fixture>(work_->path());
+  std::unique_ptr<Fixture> Started(bool connected = true, const QStringList& prefetch = {},
+                                   WindowSystem windowSystem = {}) {
+    auto fixture = std::make_unique<Fixture>(work_->path(), windowSystem);
     if (!prefetch.isEmpty()) fixture->pixmaps.Prefetch(prefetch);
     fixture->window.Create();
     fixture->window.show();
@@ -202,6 +204,27 @@ private slots:
     QVERIFY(shape.contains(QPoint(450, 300)));
   }
 
+  // X11 cuts the window to the base picture's outline, so the maroon it draws there never shows;
+  // where the compositor blends by alpha the maroon is transparent instead, and the compositor
+  // places the window. The outline stays the region that takes the pointer in both.
+  void keyColourNeverShowsOnEitherWindowSystem_data() { test::AddWindowSystemRows(); }
+  void keyColourNeverShowsOnEitherWindowSystem() {
+    QFETCH(bool, perPixelAlpha);
+    auto f = Started(true, {}, test::WindowSystemOf(perPixelAlpha));
+    const QRegion shape = f->window.mask();
+    const QImage shot = f->window.grab().toImage();
+    for (const QPoint outside : {QPoint(0, 0), QPoint(450, 660)}) {
+      QVERIFY(!shape.contains(outside));
+      if (perPixelAlpha) QCOMPARE(qAlpha(shot.pixel(outside)), 0);
+    }
+    QVERIFY(shape.contains(QPoint(100, 300)));
+    QCOMPARE(shot.pixel(100, 300), qRgb(0x30, 0x30, 0x30));
+    QCOMPARE(f->window.testAttribute(Qt::WA_Moved), !perPixelAlpha);
+    // The picture keeps its see-through pixels for the next paint; the shape was made from it.
+    const QImage base = f->Picture("img_base")->Pixmap().toImage();
+    QCOMPARE(qAlpha(base.pixel(0, 0)), perPixelAlpha ? 0 : 255);
+  }
+
   void withoutTheBasePictureTheWindowStaysVisibleAndUnshaped() {
     QVERIFY(QFile::remove(skins_ + "/basemap.png"));
     auto f = Started();
@@ -268,6 +291,29 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(busy.CurrentFrame() >= 2, 2000);
     busy.HideBusy();
     QVERIFY(!busy.isVisible());
+  }
+
+  void busyWindowKeyColourNeverShows_data() { test::AddWindowSystemRows(); }
+  void busyWindowKeyColourNeverShows() {
+    QFETCH(bool, perPixelAlpha);
+    for (int k = 1; k <= BusyWindow::kFrameCount; ++k) {
+      QImage frame(126, 126, QImage::Format_ARGB32);
+      frame.fill(BusyWindow::kKeyColour); // opaque key colour around the spinner
+      QPainter(&frame).fillRect(QRect(20, 20, 80, 80), QColor(0, 128, 128));
+      QVERIFY(frame.save(QString("%1/wait_%2.png").arg(skins_).arg(k, 2, 10, QChar('0'))));
+    }
+    BusyWindow busy(test::WindowSystemOf(perPixelAlpha));
+    busy.SetFrameFiles(skins_, "png");
+    busy.ShowBusy();
+    const QImage shot = busy.grab().toImage();
+    for (const QPoint outside : {QPoint(5, 5), QPoint(60, 150)}) {
+      QVERIFY(!busy.mask().contains(outside));
+      if (perPixelAlpha) QCOMPARE(qAlpha(shot.pixel(outside)), 0);
+    }
+    QVERIFY(busy.mask().contains(QPoint(60, 60)));
+    QCOMPARE(shot.pixel(60, 60), qRgb(0, 128, 128));
+    QCOMPARE(busy.testAttribute(Qt::WA_Moved), !perPixelAlpha);
+    busy.HideBusy();
   }
 
   // wait_01 a FIFO once froze the first Apply; now it is one frame fewer.

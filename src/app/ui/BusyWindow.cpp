@@ -9,13 +9,16 @@
 
 namespace vorlix {
 
-BusyWindow::BusyWindow()
+BusyWindow::BusyWindow(WindowSystem windowSystem)
     : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      windowSystem_(windowSystem) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_QuitOnClose, false);
+  if (windowSystem_.perPixelAlpha) setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kWidth, kHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const QScreen* screen = windowSystem_.placesWindows ? nullptr : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
     const QRect area = screen->geometry();
     move(area.width() / 2 - kWidth / 2, area.height() / 2 - kHeight / 2);
   }
@@ -40,8 +43,11 @@ void BusyWindow::LoadFrames() {
         QStringLiteral("%1/wait_%2.%3").arg(skinsDir_).arg(k, 2, 10, QChar('0')).arg(extension_);
     const std::optional<QPixmap> frame = cache_.Load(file);
     if (!frame) continue;
-    shape += SkinShape(frame->toImage(), kKeyColour, shown).translated(kAnimation.topLeft());
-    frames_.push_back(*frame);
+    const QImage picture = frame->toImage();
+    shape += SkinShape(picture, kKeyColour, shown).translated(kAnimation.topLeft());
+    // Blended by alpha, the key colour inside a frame is see-through too, decided once here.
+    frames_.push_back(windowSystem_.perPixelAlpha ? QPixmap::fromImage(SeeThroughKey(picture, kKeyColour))
+                                                  : *frame);
   }
   // Only the animation shows; the rest of the window is the key colour and stays see-through.
   setMask(shape);
@@ -71,7 +77,7 @@ void BusyWindow::NextFrame() {
 
 void BusyWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(kKeyColour));
+  if (!windowSystem_.perPixelAlpha) painter.fillRect(rect(), QColor(kKeyColour));
   if (!frames_.empty()) painter.drawPixmap(kAnimation.topLeft(), frames_[static_cast<std::size_t>(frame_)]);
 }
 

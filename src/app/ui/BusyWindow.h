@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/PixmapCache.h"
+#include "app/ui/WindowSystem.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -23,7 +24,7 @@ public:
   static constexpr QRect kAnimation{-4, 0, 126, 126}; // WaitGif
   static constexpr QRgb kKeyColour = 0xc0dcc0;
 
-  BusyWindow();
+  explicit BusyWindow(WindowSystem windowSystem = WindowSystem::Current());
 
   // Where the frames are: the skins folder and the picture extension.
   void SetFrameFiles(const QString& skinsDir, const QString& extension);
@@ -40,6 +41,7 @@ private:
   void LoadFrames();
   void NextFrame();
 
+  WindowSystem windowSystem_;
   QString skinsDir_;
   QString extension_;
   bool loaded_ = false;

@@ -1,5 +1,6 @@
 #include "app/ui/DialogWindow.h"
 
+#include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 
 #include <QBitmap>
@@ -20,16 +21,20 @@ const QColor kBackground(0x16, 0x19, 0x1d);
 const QColor kEdge(0x2a, 0x31, 0x3a);
 } // namespace
 
-DialogWindow::DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run)
+DialogWindow::DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run,
+                           WindowSystem windowSystem)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), dialog_(dialog),
-      run_(run), view_(*this, dialog.Controls(), dialog.Handlers(), dialog.GetSkins(), pixmaps, run) {
+      run_(run), windowSystem_(windowSystem),
+      view_(*this, dialog.Controls(), dialog.Handlers(), dialog.GetSkins(), pixmaps, run) {
   setWindowTitle(QString::fromStdString(dialog.Caption()));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(dialog.Width(), dialog.Height());
   setAttribute(Qt::WA_DeleteOnClose, false);
+  if (windowSystem_.perPixelAlpha) setAttribute(Qt::WA_TranslucentBackground);
   view_.Build();
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  if (windowSystem_.placesWindows) return;
   const QScreen* screen =
       parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) {
@@ -73,6 +78,8 @@ void DialogWindow::UpdateShape() {
 
 void DialogWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // Blended by alpha, only the shape is drawn: the rest stays transparent.
+  if (windowSystem_.perPixelAlpha && !mask().isEmpty()) painter.setClipRegion(mask());
   painter.fillRect(rect(), kBackground);
   painter.setPen(kEdge);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -104,12 +111,25 @@ bool DialogWindow::IsButton(QObject* widget) const {
                            dialog_.Handlers().IsBound(name, ControlEvent::kChange));
 }
 
+// Only the background and its pictures and texts drag the window: an edit, a list or a track bar
+// takes its own presses (to place the cursor, select, scroll), whatever the dialog binds to it.
+bool DialogWindow::StartsMove(QObject* pressed) const {
+  for (QObject* widget = pressed; widget != nullptr && widget != this; widget = widget->parent()) {
+    if (IsButton(widget)) return false;
+    if (qobject_cast<SkinPicture*>(widget) == nullptr && qobject_cast<SkinLabel*>(widget) == nullptr)
+      return false;
+  }
+  return true;
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::MouseButtonPress && !IsButton(watched)) {
+  if (type == QEvent::MouseButtonPress && StartsMove(watched)) {
     const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     QWindow* window = windowHandle();
-    if (window == nullptr || !window->startSystemMove()) dragOffset_ = global - pos();
+    // Where the compositor places windows, only its own move can take us along.
+    if ((window == nullptr || !window->startSystemMove()) && !windowSystem_.placesWindows)
+      dragOffset_ = global - pos();
   } else if (dragOffset_ && type == QEvent::MouseMove) {
     move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *dragOffset_);
     return true;

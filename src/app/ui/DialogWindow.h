@@ -2,6 +2,7 @@
 
 #include "app/ui/ControlView.h"
 #include "app/ui/PixmapCache.h"
+#include "app/ui/WindowSystem.h"
 #include "form/Dialog.h"
 
 #include <QWidget>
@@ -10,12 +11,14 @@
 
 namespace vorlix {
 
-// The window of a Dialog: borderless, top-most, centred on the screen, dragged by any press that
-// is not on one of its buttons, drawn by a ControlView over the dialog's own tables.
+// The window of a Dialog: borderless, top-most, centred on the screen (where the compositor lets
+// us place it), dragged by a press on its background or pictures, drawn by a ControlView over the
+// dialog's own tables.
 class DialogWindow : public QWidget {
   Q_OBJECT
 public:
-  DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run);
+  DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent, ControlView::Runner run,
+               WindowSystem windowSystem = WindowSystem::Current());
 
   // Shows the window and waits until the dialog is closed by a handler or by the window system.
   void Exec();
@@ -29,9 +32,11 @@ protected:
 private:
   void UpdateShape();
   bool IsButton(QObject* widget) const;
+  bool StartsMove(QObject* pressed) const;
 
   Dialog& dialog_;
   ControlView::Runner run_;
+  WindowSystem windowSystem_;
   ControlView view_;
   std::optional<QPoint> dragOffset_; // manual drag when the window system cannot move us
   bool looping_ = false;

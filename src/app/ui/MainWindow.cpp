@@ -32,8 +32,8 @@ QColor FromFormColour(std::uint32_t bgr) {
 
 MainWindow::MainWindow(MainForm& form, Host& host) : MainWindow(form, host, ownPixmaps_) {}
 
-MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps)
-    : QWidget(nullptr), form_(form), host_(host), pixmaps_(pixmaps),
+MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps, WindowSystem windowSystem)
+    : QWidget(nullptr), form_(form), host_(host), pixmaps_(pixmaps), windowSystem_(windowSystem),
       view_(*this, form.controls, form.bindings, form.skins, pixmaps,
             [this](const auto& handler) { Run(handler); }) {
   setWindowTitle(QString::fromUtf8(MainForm::kCaption));
@@ -41,6 +41,8 @@ MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps)
   // name, which X11 window managers take from the icon name.
   setWindowIconText(QString::fromUtf8(MainForm::kApplicationTitle));
   setMouseTracking(false);
+  // Chosen before the native window exists: it decides the window's pixel format.
+  if (windowSystem_.perPixelAlpha) setAttribute(Qt::WA_TranslucentBackground);
   view_.Build();
   view_.onRefreshed = [this](const std::string& name) {
     if (name == kBase && created_) UpdateShape();
@@ -61,7 +63,10 @@ void MainWindow::Create() {
   setWindowTitle(QString::fromStdString(look.caption));
   setWindowFlag(Qt::FramelessWindowHint, look.borderless);
   setFixedSize(look.width, look.height);
-  move(look.left, look.top);
+  if (!windowSystem_.placesWindows) move(look.left, look.top);
+  auto* base = qobject_cast<SkinPicture*>(Widget(kBase));
+  if (base != nullptr && windowSystem_.perPixelAlpha && look.transparentColor)
+    base->SetSeeThroughColour(FromFormColour(look.transparentColorValue).rgb());
   if (look.keyPreview) qApp->installEventFilter(this);
   Refresh();
   UpdateShape();
@@ -84,7 +89,12 @@ void MainWindow::UpdateShape() {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), hasBase_ ? FromFormColour(form_.form.colour) : kNoSkinBackground);
+  // Blended by alpha, the key-coloured background is simply not drawn.
+  if (!hasBase_) {
+    painter.fillRect(rect(), kNoSkinBackground);
+  } else if (!windowSystem_.perPixelAlpha || !form_.form.transparentColor) {
+    painter.fillRect(rect(), FromFormColour(form_.form.colour));
+  }
   if (!reportShown_) {
     reportShown_ = true;
     // For the start-up measurement: when the window first drew itself, in epoch microseconds.
@@ -125,8 +135,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::img_baseMouseDown(QPoint globalPosition) {
   QWindow* window = windowHandle();
   if (window != nullptr && window->startSystemMove()) return;
-  // No window manager to move us: follow the pointer until the button is released.
-  dragOffset_ = globalPosition - pos();
+  // No window manager to move us: follow the pointer until the button is released. Where the
+  // compositor places windows a position of ours is ignored, so there is nothing to do.
+  if (!windowSystem_.placesWindows) dragOffset_ = globalPosition - pos();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/ui/ControlView.h"
 #include "app/ui/PixmapCache.h"
+#include "app/ui/WindowSystem.h"
 #include "form/Host.h"
 
 #include <QRegion>
@@ -18,12 +19,15 @@ namespace vorlix {
 
 // The main window's frame: its shape from the base picture, dragging, closing, key preview. The
 // controls themselves are drawn by a ControlView over MainForm's control table and bindings.
+// Where the compositor blends by alpha the key colour is drawn transparent; the shape stays, as
+// the region that takes the pointer.
 class MainWindow : public QWidget {
   Q_OBJECT
 public:
   MainWindow(MainForm& form, Host& host);
   // The same, drawing from a cache that may already be decoding the first pictures.
-  MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps);
+  MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps,
+             WindowSystem windowSystem = WindowSystem::Current());
 
   // Runs the form's creation sequence and takes on the window's look; show() follows.
   void Create();
@@ -55,6 +59,7 @@ private:
   Host& host_;
   PixmapCache ownPixmaps_;
   PixmapCache& pixmaps_;
+  WindowSystem windowSystem_;
   ControlView view_;
   bool created_ = false;
   bool closing_ = false;

@@ -1,5 +1,7 @@
 #include "app/ui/SkinPicture.h"
 
+#include "app/ui/SkinShape.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -14,6 +16,15 @@ void SkinPicture::RequestFile(const QString& file) {
   if (isVisibleTo(window())) LoadPending();
 }
 
+void SkinPicture::SetSeeThroughColour(std::optional<QRgb> keyColour) {
+  if (seeThrough_ == keyColour) return;
+  seeThrough_ = keyColour;
+  if (seeThrough_ && !pixmap_.isNull()) {
+    pixmap_ = QPixmap::fromImage(SeeThroughKey(pixmap_.toImage(), *seeThrough_));
+    update();
+  }
+}
+
 void SkinPicture::showEvent(QShowEvent* event) {
   SkinWidget::showEvent(event);
   LoadPending();
@@ -24,7 +35,8 @@ void SkinPicture::LoadPending() {
   const QString file = std::exchange(pending_, QString());
   if (file == file_) return;
   if (std::optional<QPixmap> pixmap = loader_(file)) {
-    pixmap_ = std::move(*pixmap);
+    pixmap_ =
+        seeThrough_ ? QPixmap::fromImage(SeeThroughKey(pixmap->toImage(), *seeThrough_)) : std::move(*pixmap);
     file_ = file;
     update();
   }

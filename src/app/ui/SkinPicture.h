@@ -25,6 +25,9 @@ public:
   // so pictures of hidden pages cost nothing at start-up. A file that does not load leaves the
   // picture as it was.
   void RequestFile(const QString& file);
+  // Pixels of this colour (0xRRGGBB) are shown transparent, for a window blended by alpha; the
+  // picture is converted once as it loads, never while painting.
+  void SetSeeThroughColour(std::optional<QRgb> keyColour);
   const QPixmap& Pixmap() const { return pixmap_; }
   // The file shown, or empty while none was loaded.
   const QString& File() const { return file_; }
@@ -37,6 +40,7 @@ private:
   void LoadPending();
 
   Loader loader_;
+  std::optional<QRgb> seeThrough_;
   QPixmap pixmap_;
   QString file_;
   QString pending_;

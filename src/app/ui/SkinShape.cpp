@@ -29,4 +29,16 @@ QRegion SkinShape(const QImage& picture, QRgb keyColour, const QRect& area) {
   return QRegion(QBitmap::fromImage(bits)).translated(part.topLeft());
 }
 
+QImage SeeThroughKey(const QImage& picture, QRgb keyColour) {
+  // Not premultiplied, so a key pixel is found by its colour even where it is already transparent.
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = keyColour & 0xffffff;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] & 0xffffff) == key) line[x] = 0;
+  }
+  return image;
+}
+
 } // namespace vorlix

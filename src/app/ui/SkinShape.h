@@ -12,4 +12,8 @@ namespace vorlix {
 // costs no more than the window.
 QRegion SkinShape(const QImage& picture, QRgb keyColour, const QRect& area);
 
+// The picture with every pixel of the colour key (0xRRGGBB, whatever its alpha) fully transparent,
+// for a window the compositor blends by alpha: there the key colour is see-through as in the shape.
+QImage SeeThroughKey(const QImage& picture, QRgb keyColour);
+
 } // namespace vorlix
