@@ -199,6 +199,8 @@ inline constexpr int kSystemSliderMaximum = 10;
 inline constexpr std::array kSystemSliders{Place{40, 34, 330, 22}, Place{40, 112, 330, 22},
                                            Place{40, 214, 330, 22}, Place{40, 290, 330, 22}};
 inline constexpr std::array kSystemOptions{Place{40, 156, 260, 20}, Place{40, 334, 260, 20}};
+// One line under the last option: where Apply writes the settings.
+inline constexpr Place kSystemDesktopHint{20, 358, 385, 14};
 
 constexpr Place SystemCaption(const Place& slider) { return {slider.left, slider.top - 22, 260, 18}; }
 constexpr Place SystemNumber(const Place& slider, int position) {

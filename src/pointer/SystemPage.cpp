@@ -101,6 +101,13 @@ constexpr ControlRow kControls[] = {
     OptionLabel(kOptions[1], layout::kSystemOptions[1]),
     OptionMark(kOptions[1], layout::kSystemOptions[1]),
     {.name = "cb_msewheel", .kind = kOption, .parent = "page_MseAdv", .visible = false},
+    // Which desktop Apply writes to; its caption comes from the pointer settings at start.
+    {.name = "lbl_msedesktop",
+     .kind = kLabel,
+     .parent = "page_MseAdv",
+     .place = layout::kSystemDesktopHint,
+     .fontPixels = 10,
+     .fontColour = kNumberColour},
 };
 
 // The number rows "0".."10" under the four track bars, named after their bar: lbl_msespeed_0 ..
@@ -145,6 +152,7 @@ void AddValue(SystemSettings::Values& values, const char* name, int value) {
 SystemPage::SystemPage(FormContext context, SystemSettings& system) : Page(context), system_(system) {
   AddControls(kControls);
   AddNumberRows(controls);
+  controls.SetCaption("lbl_msedesktop", PointerDesktopHint(system_.Desktop()));
   using enum ControlEvent;
   Bind("spin_msespeed", kChange, [this] { spin_msespeedChange(); });
   Bind("spin_msedbspeed", kChange, [this] { spin_msedbspeedChange(); });

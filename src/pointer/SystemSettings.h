@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pointer/DesktopPointerScale.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +28,9 @@ public:
   virtual void SetMouseParams(int threshold1, int threshold2, int acceleration) = 0;
   virtual void SetDoubleClickTime(int milliseconds) = 0;
   virtual void SetWheelScrollLines(int lines) = 0; // -1: one screen at a time
+
+  // The desktop the four values go to, for the page to name; none by default.
+  virtual PointerDesktop Desktop() const { return {}; }
 };
 
 } // namespace vorlix

@@ -17,11 +17,13 @@ public:
   void SetMouseParams(int threshold1, int threshold2, int acceleration) override;
   void SetDoubleClickTime(int milliseconds) override;
   void SetWheelScrollLines(int lines) override;
+  PointerDesktop Desktop() const override { return desktop; }
 
   // The store's current text of `name`, "" when never written.
   std::string Value(Store store, const std::string& name) const;
 
   bool storeOpens = true;
+  PointerDesktop desktop; // what Desktop() reports
   std::map<Store, std::map<std::string, std::string>> stores;
   // Every accepted write, in order.
   struct Write {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the X11 key input test (its command line follows) on a private Xvfb. Skips, with status 77,
+# Runs an X11 test (its command line follows) on a private Xvfb. Skips, with status 77,
 # only where Xvfb is not installed.
 set -uo pipefail
 if ! command -v Xvfb >/dev/null; then

@@ -11,7 +11,7 @@
 #include "app/ui/TerminationSignal.h"
 #include "form/Skins.h"
 #include "platform/linux/LinuxSystemSettings.h"
-#include "platform/linux/X11PointerControl.h"
+#include "platform/linux/SessionPointerDesktops.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -139,8 +139,13 @@ int RunProgram(int argc, char** argv,
   QSize screen(0, 0);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
 
-  // Pointer settings go to the user's own store and to the X server the window is on.
-  LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), PushPointerAcceleration);
+  // Pointer settings go to the user's own record and to the desktops of the session.
+  const auto logLine = [](const std::string& line) {
+    std::fprintf(stderr, "vorlix: %s\n", line.c_str());
+    std::fflush(stderr);
+  };
+  LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), SessionPointerDesktops(logLine),
+                             logLine);
   // Key events of the whole X session and the watcher library beside the executable, for recording.
   QtKeyInput keyInput(
       std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path(), host);

@@ -28,8 +28,9 @@ bool MouseSpeedIsSet(int speed) { return speed >= 1 && speed <= 20; }
 
 } // namespace
 
-LinuxSystemSettings::LinuxSystemSettings(fs::path storePath, PushAcceleration push)
-    : storePath_(std::move(storePath)), push_(std::move(push)) {}
+LinuxSystemSettings::LinuxSystemSettings(fs::path storePath, Desktops desktops, Log log)
+    : storePath_(std::move(storePath)), desktops_(std::move(desktops)), failing_(desktops_.size(), false),
+      log_(std::move(log)) {}
 
 fs::path LinuxSystemSettings::DefaultStorePath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -63,32 +64,55 @@ bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {
 
 void LinuxSystemSettings::SetMouseSpeed(int speed) {
   if (!MouseSpeedIsSet(speed)) return;
-  speed_ = speed;
   WriteValues(Store::kMouse, {{"MouseSensitivity", std::to_string(speed)}});
-  Push();
+  ForEachDesktop(
+      [speed](DesktopPointer& desktop, std::string& error) { return desktop.SetMouseSpeed(speed, error); });
 }
 
 void LinuxSystemSettings::SetMouseParams(int threshold1, int threshold2, int acceleration) {
-  threshold1_ = threshold1;
-  acceleration_ = acceleration;
   WriteValues(Store::kMouse, {{"MouseSpeed", std::to_string(acceleration)},
                               {"MouseThreshold1", std::to_string(threshold1)},
                               {"MouseThreshold2", std::to_string(threshold2)}});
-  Push();
+  ForEachDesktop([&](DesktopPointer& desktop, std::string& error) {
+    return desktop.SetMouseParams(threshold1, threshold2, acceleration, error);
+  });
 }
 
 void LinuxSystemSettings::SetDoubleClickTime(int milliseconds) {
   if (milliseconds <= 0) return;
   WriteValues(Store::kMouse, {{"DoubleClickSpeed", std::to_string(milliseconds)}});
+  ForEachDesktop([milliseconds](DesktopPointer& desktop, std::string& error) {
+    return desktop.SetDoubleClickTime(milliseconds, error);
+  });
 }
 
 void LinuxSystemSettings::SetWheelScrollLines(int lines) {
   if (lines == 0) return;
   WriteValues(Store::kDesktop, {{"WheelScrollLines", std::to_string(lines)}});
+  ForEachDesktop([lines](DesktopPointer& desktop, std::string& error) {
+    return desktop.SetWheelScrollLines(lines, error);
+  });
 }
 
-void LinuxSystemSettings::Push() {
-  if (push_) push_(PointerAccelerationFor(speed_, threshold1_, acceleration_));
+PointerDesktop LinuxSystemSettings::Desktop() const {
+  PointerDesktop all;
+  for (const auto& desktop : desktops_) {
+    const PointerDesktop one = desktop->Describe();
+    if (!all.name.empty()) all.name += " and ";
+    all.name += one.name;
+    for (std::size_t i = 0; i < all.takes.size(); ++i) all.takes[i] = all.takes[i] || one.takes[i];
+  }
+  return all;
+}
+
+void LinuxSystemSettings::ForEachDesktop(const std::function<bool(DesktopPointer&, std::string&)>& set) {
+  for (std::size_t i = 0; i < desktops_.size(); ++i) {
+    std::string error;
+    const bool done = set(*desktops_[i], error);
+    if (!done && !failing_[i] && log_)
+      log_("Pointer settings: " + desktops_[i]->Describe().name + " skipped: " + error);
+    failing_[i] = !done;
+  }
 }
 
 } // namespace vorlix

@@ -1,37 +1,40 @@
 #pragma once
 
-#include "platform/linux/PointerAcceleration.h"
+#include "platform/linux/DesktopPointer.h"
 #include "pointer/SystemSettings.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
 // The desktop's pointer settings on Linux: a per-user INI file with the sections
-// "Control Panel\Mouse" and "Control Panel\Desktop" as the store, and the X server's core pointer
-// control as the running desktop.
+// "Control Panel\Mouse" and "Control Panel\Desktop" as the program's record, and the desktops of
+// the session (see DesktopPointer), several where they stack, as the running desktop.
 //
-// The store is created with both sections on first use, so opening a section never fails for want
-// of it; a store that cannot be read or written counts as one that cannot be opened. Each write
-// replaces the file atomically.
+// The record is created with both sections on first use, so opening a section never fails for
+// want of it; a record that cannot be read or written counts as one that cannot be opened. Each
+// write replaces the file atomically. Only the four desktop calls reach the desktops, so the
+// writers that run while a mode loads change nothing but the record.
 //
-// Of the four desktop values only the pointer speed and precision have an X counterpart (the
-// core pointer acceleration, see PointerAccelerationFor); double-click time and wheel lines belong
-// to each toolkit and are only recorded. Every value is recorded in the store under the name the
-// registry writers use; a value no slider chose since start (speed or double-click time 0, wheel
-// lines 0) is neither recorded nor pushed, so the desktop keeps what it had.
+// Every value is recorded under the name the registry writers use; a value no slider chose since
+// start (speed or double-click time 0, wheel lines 0) is neither recorded nor pushed, so the
+// desktop keeps what it had. A desktop that fails is skipped for that value with one line in the
+// log, and logs again only after it worked once more.
 class LinuxSystemSettings : public SystemSettings {
 public:
-  // False when there was no display to reach.
-  using PushAcceleration = std::function<bool(const PointerAcceleration&)>;
+  using Desktops = std::vector<std::unique_ptr<DesktopPointer>>;
+  using Log = std::function<void(const std::string& line)>;
 
   static constexpr std::string_view kMouseSection = "Control Panel\\Mouse";
   static constexpr std::string_view kDesktopSection = "Control Panel\\Desktop";
 
-  // An empty `storePath` is a store that can never be opened.
-  LinuxSystemSettings(std::filesystem::path storePath, PushAcceleration push);
+  // An empty `storePath` is a record that can never be opened.
+  LinuxSystemSettings(std::filesystem::path storePath, Desktops desktops, Log log);
 
   // $XDG_CONFIG_HOME/vorlix-driver/pointer.ini, with ~/.config when XDG_CONFIG_HOME is unset or
   // not absolute; empty when no home is known.
@@ -42,17 +45,17 @@ public:
   void SetMouseParams(int threshold1, int threshold2, int acceleration) override;
   void SetDoubleClickTime(int milliseconds) override;
   void SetWheelScrollLines(int lines) override;
+  // The desktops' names joined, and every setting one of them takes.
+  PointerDesktop Desktop() const override;
 
 private:
-  void Push();
+  // Runs `set` on every desktop and logs a failure once.
+  void ForEachDesktop(const std::function<bool(DesktopPointer&, std::string&)>& set);
 
   std::filesystem::path storePath_;
-  PushAcceleration push_;
-  // The X control takes speed and precision in one request; each call pushes both, the other as
-  // last given (until then: unchanged speed, no acceleration).
-  int speed_ = 10;
-  int threshold1_ = 0;
-  int acceleration_ = 0;
+  Desktops desktops_;
+  std::vector<bool> failing_;
+  Log log_;
 };
 
 } // namespace vorlix

@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxSystemSettings.h"
 
 #include "config/IniFile.h"
-#include "platform/linux/X11PointerControl.h"
+#include "platform/linux/XInputDeviceProperties.h"
+#include "pointer/PointerAcceleration.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +24,7 @@ namespace vorlix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnv;
 using ::testing::ElementsAre;
 using Store = SystemSettings::Store;
 
@@ -32,43 +35,53 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
+// A desktop that records what it is given, in the page's scales, and fails on request.
+class RecordingDesktop : public DesktopPointer {
 public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
+  RecordingDesktop(std::vector<std::string>& calls, const bool& fails) : calls_(calls), fails_(fails) {}
+  PointerDesktop Describe() const override { return {"Test desktop", {true, false, true, false}}; }
+  bool SetMouseSpeed(int speed, std::string& error) override {
+    return Note("speed " + std::to_string(speed), error);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
+  bool SetMouseParams(int t1, int t2, int acceleration, std::string& error) override {
+    return Note("params " + std::to_string(t1) + " " + std::to_string(t2) + " " +
+                    std::to_string(acceleration),
+                error);
+  }
+  bool SetDoubleClickTime(int ms, std::string& error) override {
+    return Note("double-click " + std::to_string(ms), error);
+  }
+  bool SetWheelScrollLines(int lines, std::string& error) override {
+    return Note("wheel " + std::to_string(lines), error);
   }
 
 private:
-  const char* name_;
-  std::optional<std::string> old_;
+  bool Note(std::string call, std::string& error) {
+    calls_.push_back(std::move(call));
+    if (fails_) error = "unreachable";
+    return !fails_;
+  }
+  std::vector<std::string>& calls_;
+  const bool& fails_;
 };
 
 class LinuxSystemSettingsTest : public ::testing::Test {
 protected:
   fs::path Store() const { return dir.Path() / "config" / "vorlix-driver" / "pointer.ini"; }
   LinuxSystemSettings Settings() {
-    return LinuxSystemSettings(Store(), [this](const PointerAcceleration& a) {
-      pushes.push_back(a);
-      return true;
-    });
+    LinuxSystemSettings::Desktops desktops;
+    desktops.push_back(std::make_unique<RecordingDesktop>(calls, fails));
+    return LinuxSystemSettings(Store(), std::move(desktops),
+                               [this](const std::string& line) { log.push_back(line); });
   }
   std::string Value(std::string_view section, std::string_view name) {
     return IniFile(Store()).ReadString(section, name, "<none>");
   }
 
   test::TempDir dir;
-  std::vector<PointerAcceleration> pushes;
+  std::vector<std::string> calls;
+  bool fails = false;
+  std::vector<std::string> log;
 };
 
 TEST_F(LinuxSystemSettingsTest, FirstWriteCreatesTheStoreWithBothSections) {
@@ -135,11 +148,11 @@ TEST_F(LinuxSystemSettingsTest, AStoreThatCannotBeOpenedIsLeftAlone) {
   fs::remove_all(dir.Path() / "config");
   std::ofstream(dir.Path() / "config") << "a file where the folder should be";
   EXPECT_FALSE(Settings().WriteValues(Store::kMouse, {{"MouseSensitivity", "20"}}));
-  LinuxSystemSettings nowhere({}, nullptr);
+  LinuxSystemSettings nowhere({}, {}, nullptr);
   EXPECT_FALSE(nowhere.WriteValues(Store::kMouse, {{"MouseSensitivity", "20"}}));
 }
 
-TEST_F(LinuxSystemSettingsTest, DesktopCallsRecordTheirValuesAndPushSpeedAndPrecision) {
+TEST_F(LinuxSystemSettingsTest, DesktopCallsRecordTheirValuesAndReachTheDesktops) {
   auto settings = Settings();
   settings.SetMouseSpeed(14);
   settings.SetMouseParams(6, 10, 1);
@@ -152,8 +165,16 @@ TEST_F(LinuxSystemSettingsTest, DesktopCallsRecordTheirValuesAndPushSpeedAndPrec
   EXPECT_EQ(Value(mouse, "MouseThreshold2"), "10");
   EXPECT_EQ(Value(mouse, "DoubleClickSpeed"), "270");
   EXPECT_EQ(Value(LinuxSystemSettings::kDesktopSection, "WheelScrollLines"), "-1");
-  // The speed goes out with the precision last given (none yet), then both together.
-  EXPECT_THAT(pushes, ElementsAre(PointerAcceleration{7, 5, 1}, PointerAcceleration{14, 5, 6}));
+  EXPECT_THAT(calls, ElementsAre("speed 14", "params 6 10 1", "double-click 270", "wheel -1"));
+  EXPECT_TRUE(log.empty());
+}
+
+// The writers that run while a mode loads write only the record: the desktop keeps its pointer.
+TEST_F(LinuxSystemSettingsTest, RecordWritesNeverReachTheDesktops) {
+  auto settings = Settings();
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "2"}, {"MouseSpeed", "0"}}));
+  ASSERT_TRUE(settings.WriteValues(Store::kDesktop, {{"WheelScrollLines", "9"}}));
+  EXPECT_TRUE(calls.empty());
 }
 
 // Zero is what a page holds when no slider chose a value since start: the desktop keeps its own.
@@ -163,10 +184,36 @@ TEST_F(LinuxSystemSettingsTest, ValuesNeverChosenAreNeitherRecordedNorPushed) {
   settings.SetDoubleClickTime(0);
   settings.SetWheelScrollLines(0);
   EXPECT_FALSE(fs::exists(Store()));
-  EXPECT_TRUE(pushes.empty());
+  EXPECT_TRUE(calls.empty());
   settings.SetMouseParams(0, 0, 0);
   EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "<none>");
-  EXPECT_THAT(pushes, ElementsAre(PointerAcceleration{1, 1, 1}));
+  EXPECT_THAT(calls, ElementsAre("params 0 0 0"));
+}
+
+// A desktop that cannot be reached costs one log line, not one per value, and the record is kept.
+TEST_F(LinuxSystemSettingsTest, AFailingDesktopIsLoggedOnceUntilItWorksAgain) {
+  auto settings = Settings();
+  fails = true;
+  settings.SetMouseSpeed(10);
+  settings.SetMouseParams(0, 0, 0);
+  EXPECT_THAT(log, ElementsAre("Pointer settings: Test desktop skipped: unreachable"));
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "10");
+  fails = false;
+  settings.SetDoubleClickTime(480);
+  fails = true;
+  settings.SetWheelScrollLines(3);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(LinuxSystemSettingsTest, TheDesktopsAreNamedTogether) {
+  LinuxSystemSettings::Desktops desktops;
+  desktops.push_back(std::make_unique<RecordingDesktop>(calls, fails));
+  desktops.push_back(std::make_unique<RecordingDesktop>(calls, fails));
+  const LinuxSystemSettings settings(Store(), std::move(desktops), nullptr);
+  EXPECT_EQ(settings.Desktop(),
+            (PointerDesktop{"Test desktop and Test desktop", {true, false, true, false}}));
+  EXPECT_EQ(LinuxSystemSettings(Store(), {}, nullptr).Desktop(), PointerDesktop{});
 }
 
 TEST(PointerAccelerationTest, SpeedAndPrecisionMapOntoTheCorePointerControl) {
@@ -216,9 +263,9 @@ TEST(DefaultStorePathTest, FollowsXdgConfigHomeElseHome) {
 
 TEST(X11PointerControlTest, WithoutADisplayThePushIsSkipped) {
   const ScopedEnv display("DISPLAY", nullptr);
-  EXPECT_FALSE(PushPointerAcceleration({2, 1, 6}));
+  EXPECT_FALSE(XInputDeviceProperties().SetCoreControl({2, 1, 6}));
   const ScopedEnv nowhere("DISPLAY", ":999");
-  EXPECT_FALSE(PushPointerAcceleration({2, 1, 6}));
+  EXPECT_FALSE(XInputDeviceProperties().SetCoreControl({2, 1, 6}));
 }
 
 // Runs only where an X server is reachable (a desktop session, or DISPLAY set to an Xvfb); puts the
@@ -228,7 +275,7 @@ TEST(X11PointerControlTest, ThePushReachesTheXServer) {
   if (display == nullptr) GTEST_SKIP() << "no X display";
   int numerator = 0, denominator = 0, threshold = 0;
   XGetPointerControl(display, &numerator, &denominator, &threshold);
-  ASSERT_TRUE(PushPointerAcceleration({7, 5, 3}));
+  ASSERT_TRUE(XInputDeviceProperties().SetCoreControl({7, 5, 3}));
   int n = 0, d = 0, t = 0;
   XGetPointerControl(display, &n, &d, &t);
   EXPECT_EQ(n, 7);

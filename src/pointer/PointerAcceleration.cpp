@@ -1,4 +1,4 @@
-#include "platform/linux/PointerAcceleration.h"
+#include "pointer/PointerAcceleration.h"
 
 #include <algorithm>
 #include <numeric>

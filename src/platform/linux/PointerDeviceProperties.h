@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pointer/PointerAcceleration.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+// The X server's pointer devices as XInput2 shows them: the slave pointers, their properties, and
+// the core pointer control. Each call stands alone; false when the server could not be reached or
+// refused the request.
+class PointerDeviceProperties {
+public:
+  virtual ~PointerDeviceProperties() = default;
+
+  // The ids of every slave pointer; nullopt when there is no server to ask.
+  virtual std::optional<std::vector<int>> SlavePointers() = 0;
+  // The device's name, for the log.
+  virtual std::string DeviceName(int device) = 0;
+  // The property's 8-bit items, or its 32-bit float items; nullopt when the device lacks it.
+  virtual std::optional<std::vector<unsigned char>> Bytes(int device, std::string_view property) = 0;
+  virtual std::optional<std::vector<float>> Floats(int device, std::string_view property) = 0;
+  virtual bool SetBytes(int device, std::string_view property, const std::vector<unsigned char>& items) = 0;
+  virtual bool SetFloats(int device, std::string_view property, const std::vector<float>& items) = 0;
+  virtual bool SetCoreControl(const PointerAcceleration& acceleration) = 0;
+};
+
+} // namespace vorlix

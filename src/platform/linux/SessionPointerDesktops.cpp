@@ -1,0 +1,69 @@
+#include "platform/linux/SessionPointerDesktops.h"
+
+#include "platform/linux/GnomePointerSettings.h"
+#include "platform/linux/KWinDBusDevices.h"
+#include "platform/linux/PlasmaPointerSettings.h"
+#include "platform/linux/SessionDesktops.h"
+#include "platform/linux/X11DevicePointer.h"
+#include "platform/linux/XInputDeviceProperties.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vorlix {
+
+namespace {
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Plasma's files live where every KDE program looks: $XDG_CONFIG_HOME, else ~/.config.
+std::filesystem::path ConfigHome() {
+  const std::filesystem::path config(Env("XDG_CONFIG_HOME"));
+  if (config.is_absolute()) return config;
+  const std::filesystem::path home(Env("HOME"));
+  return home.is_absolute() ? home / ".config" : std::filesystem::path();
+}
+
+} // namespace
+
+LinuxSystemSettings::Desktops SessionPointerDesktops(const LinuxSystemSettings::Log& log) {
+  SessionDesktops session =
+      SessionDesktops::For(Env("XDG_CURRENT_DESKTOP"), Env("XDG_SESSION_TYPE"), !Env("DISPLAY").empty());
+  LinuxSystemSettings::Desktops desktops;
+  if (session.gnome) {
+    std::string error;
+    if (auto gnome = GnomePointerSettings::Open(error)) {
+      desktops.push_back(std::move(gnome));
+    } else {
+      log("Pointer settings: GNOME skipped: " + error);
+      // Without GNOME's settings an X11 session still has the server's devices.
+      session.x11 = !session.wayland && !Env("DISPLAY").empty();
+    }
+  }
+  if (session.plasma) {
+    const std::filesystem::path config = ConfigHome();
+    if (config.empty()) {
+      log("Pointer settings: Plasma skipped: no home folder");
+    } else if (session.wayland) {
+      desktops.push_back(std::make_unique<PlasmaPointerSettings>(
+          config, PlasmaPointerSettings::Session::kWayland,
+          std::make_unique<KWinDBusDevices>(QDBusConnection::sessionBus())));
+    } else {
+      desktops.push_back(
+          std::make_unique<PlasmaPointerSettings>(config, PlasmaPointerSettings::Session::kX11, nullptr));
+    }
+  }
+  if (session.x11) {
+    auto devices = std::make_unique<XInputDeviceProperties>();
+    if (devices->SlavePointers())
+      desktops.push_back(std::make_unique<X11DevicePointer>(std::move(devices)));
+    else
+      log("Pointer settings: X11 skipped: no X display with XInput 2");
+  }
+  return desktops;
+}
+
+} // namespace vorlix
