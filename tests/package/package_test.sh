@@ -180,8 +180,10 @@ launch() {
   mkdir -p "$home" "$home.run"
   chmod 700 "$home.run"
   user_owned "$home" "$home.run"
+  # XDG_DATA_DIRS as on a system with the package installed: the icon theme is found there.
   (cd / && env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home.run" \
-    TMPDIR="$home.run" "${as_user[@]}" "$root/usr/bin/vorlix-driver") >"$home.log" 2>&1 &
+    TMPDIR="$home.run" XDG_DATA_DIRS="$root/usr/share:/usr/share" "${as_user[@]}" "$root/usr/bin/vorlix-driver") \
+    >"$home.log" 2>&1 &
   app_pid=$!
   local wid
   if ! wid=$(wait_window); then
@@ -193,6 +195,7 @@ launch() {
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   import -window root -crop "901x681+$X+$Y" +repage "$2"
+  window=$wid
 }
 
 stop_program() {
@@ -228,6 +231,10 @@ check_skinned() {
 
 home1=$work/home1
 launch "$home1" "$work/shot1.png" && check_skinned "$work/shot1.png"
+# The task bar's icon: the installed one on the window, 256 pixels wide at most.
+icon_width=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | sed -n 's/^_NET_WM_ICON = \([0-9]*\),.*/\1/p')
+[[ -n $icon_width ]] && pass "the window carries the icon (${icon_width} pixels wide)" ||
+  fail "the window has no icon: $(xprop -id "$window" _NET_WM_ICON 2>&1 | head -c 200)"
 folder=$home1/.local/share/vorlix-driver
 for file in configure/GM.ini configure/Default_GM.ini configure/Mode3.ini data/Mode1_data.ini data/Default_Mode5_data.ini; do
   [[ -f $folder/$file ]] && pass "seeded $file" || fail "not seeded: $file"
