@@ -21,24 +21,89 @@ constexpr std::array<CommandName, 3> kCommands{{
 
 constexpr std::string_view kVirtualOption = "--virtual";
 constexpr std::string_view kClearMacrosOption = "--clear-macros";
+constexpr std::string_view kEndOfOptions = "--";
+
+constexpr std::array<ManualPage::Item, 3> kCommandItems{{
+    {"list", "the mouse's HID interfaces with their roles and report lengths,\nand its firmware version"},
+    {"read-modes [DIR]", "reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini"},
+    {"apply [DIR]", "writes the five modes of DIR's image files (the selected one with its\n"
+                    "settings file over it) and its compiled macros to the mouse, the same\n"
+                    "bytes as the program's Apply; without a Macro/ folder in DIR the mouse's\n"
+                    "macro slots are left as they are"},
+}};
+
+constexpr std::array<ManualPage::Item, 5> kOptionItems{{
+    {"--virtual FILE", "use the virtual mouse kept in FILE instead of the real one"},
+    {"--clear-macros", "apply: write the ten macro slots empty when DIR has no Macro/ folder"},
+    {"--", "ends the options: what follows is the command and its folder"},
+    {"-h, --help", "show this text"},
+    {"--version", "show the version"},
+}};
+
+constexpr std::array<ManualPage::Section, 6> kSections{{
+    {"Commands", "", kCommandItems},
+    {"Folders",
+     "DIR is either a working folder of the program (with data/, configure/ and Macro/) or a\n"
+     "plain folder holding the image files, GM.ini and Program.ini, with the macros in its\n"
+     "Macro/ folder. Without DIR, the installed program's working folder:\n"
+     "$XDG_DATA_HOME/vorlix-driver (~/.local/share/vorlix-driver), which the program seeds\n"
+     "from " VORLIX_DATA_DIR " on its first start.",
+     {}},
+    {"Options", "", kOptionItems},
+    {"Exit status",
+     "0 when every transfer succeeded; 1 a transfer failed; 2 a wrong command line;\n"
+     "3 no mouse; 4 the mouse may not be opened by this user (the udev rule\n" VORLIX_UDEV_RULES_DIR
+     "/70-vorlix-driver.rules is missing); 5 a bad or missing file;\n"
+     "6 busy: another program is writing to the mouse.",
+     {}},
+    {"Environment", "XDG_DATA_HOME, HOME: where the default DIR is.", {}},
+    {"See also", "vorlix-driver(1), the window.", {}},
+}};
+
+constexpr ManualPage kManual{
+    .name = "vorlixctl",
+    .summary = "read and write the modes and macros of the Vorlix gaming mouse",
+    .synopsis = "[--virtual FILE] [--] COMMAND [DIR]",
+    .description =
+        "Reads and writes the modes and macros of the Vorlix mouse (vendor 0x4321, product 0x6789).",
+    .sections = kSections,
+};
+
+constexpr const char* kFolderName = "vorlix-driver";
 
 } // namespace
 
-std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std::string> args) {
+const ManualPage& CtlArguments::Manual() { return kManual; }
+
+std::optional<std::string> CtlArguments::DefaultFolder(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/" + kFolderName;
+  if (home == nullptr || home[0] == '\0') return std::nullopt;
+  return std::string(home) + "/.local/share/" + kFolderName;
+}
+
+std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std::string> args,
+                                                            const std::optional<std::string>& defaultFolder) {
   CtlArguments result;
   for (const std::string& arg : args) {
+    if (arg == kEndOfOptions) break;
     if (arg == "--help" || arg == "-h" || arg == "--version") {
       result.command = arg == "--version" ? Command::kVersion : Command::kHelp;
       return result;
     }
   }
   std::vector<std::string> words;
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool virtualOption = arg == kVirtualOption || arg.starts_with(std::string(kVirtualOption) + "=");
-    // One mouse per run: a second file would silently win over the first.
-    if (virtualOption && result.virtualFile) return std::string("--virtual given twice");
-    if (arg == kVirtualOption) {
+    if (!options) {
+      words.push_back(arg);
+    } else if (arg == kEndOfOptions) {
+      options = false;
+    } else if (virtualOption && result.virtualFile) {
+      // One mouse per run: a second file would silently win over the first.
+      return std::string("--virtual given twice");
+    } else if (arg == kVirtualOption) {
       if (i + 1 == args.size() || args[i + 1].empty()) return std::string("--virtual needs a file");
       result.virtualFile = args[++i];
     } else if (virtualOption) {
@@ -57,7 +122,9 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
     if (words[0] != row.name) continue;
     result.command = row.command;
     const std::size_t expected = row.needsFolder ? 2 : 1;
-    if (words.size() < expected) return std::string(row.name) + " needs a folder";
+    if (words.size() < expected && defaultFolder) words.push_back(*defaultFolder);
+    if (words.size() < expected)
+      return std::string(row.name) + " needs a folder: give DIR, or set HOME for the default";
     if (words.size() > expected) return "unexpected argument '" + words[expected] + "'";
     if (row.needsFolder) result.folder = words[1];
     return result;

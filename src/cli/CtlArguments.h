@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/ManualPage.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -12,32 +14,8 @@ namespace vorlix {
 struct CtlArguments {
   enum class Command { kHelp, kVersion, kList, kReadModes, kApply };
 
-  static constexpr const char* kHelpText =
-      "Usage: vorlixctl [--virtual FILE] COMMAND\n"
-      "Reads and writes the modes and macros of the Vorlix mouse (vendor 0x4321, product 0x6789).\n"
-      "\n"
-      "Commands:\n"
-      "  list            the mouse's HID interfaces with their roles and report lengths,\n"
-      "                  and its firmware version\n"
-      "  read-modes DIR  reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini\n"
-      "  apply DIR       writes the five modes of DIR's image files (the selected one with its\n"
-      "                  settings file over it) and its compiled macros to the mouse, the same\n"
-      "                  bytes as the program's Apply; without a Macro/ folder in DIR the mouse's\n"
-      "                  macro slots are left as they are\n"
-      "\n"
-      "DIR is either a working folder of the program (with data/, configure/ and Macro/, such as\n"
-      "~/.local/share/vorlix-driver) or a plain folder holding the image files, GM.ini and\n"
-      "Program.ini, with the macros in its Macro/ folder.\n"
-      "\n"
-      "Options:\n"
-      "  --virtual FILE  use the virtual mouse kept in FILE instead of the real one\n"
-      "  --clear-macros  apply: write the ten macro slots empty when DIR has no Macro/ folder\n"
-      "  --help          show this text\n"
-      "  --version       show the version\n"
-      "\n"
-      "Exit status: 0 when every transfer succeeded; 1 a transfer failed; 2 a wrong command line;\n"
-      "3 no mouse; 4 the mouse may not be opened by this user; 5 a bad or missing file;\n"
-      "6 busy: another program is writing to the mouse.\n";
+  // vorlixctl's help and manual page.
+  static const ManualPage& Manual();
 
   Command command = Command::kHelp;
   std::string folder;
@@ -45,8 +23,15 @@ struct CtlArguments {
   bool clearMacros = false;
 
   // The arguments after the program's name; the text of what is wrong with them otherwise.
-  // --help and --version win over everything else.
-  static std::variant<CtlArguments, std::string> Parse(std::span<const std::string> args);
+  // --help and --version win over everything else; "--" ends the options. A command that needs
+  // a folder and names none gets `defaultFolder`, when there is one.
+  static std::variant<CtlArguments, std::string> Parse(std::span<const std::string> args,
+                                                       const std::optional<std::string>& defaultFolder = {});
+
+  // The installed program's working folder, from the values of XDG_DATA_HOME and HOME (null when
+  // unset): $XDG_DATA_HOME/vorlix-driver, ~/.local/share/vorlix-driver when XDG_DATA_HOME is unset
+  // or not absolute; nothing without a home.
+  static std::optional<std::string> DefaultFolder(const char* xdgDataHome, const char* home);
 };
 
 } // namespace vorlix

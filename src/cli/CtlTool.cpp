@@ -130,7 +130,7 @@ int CtlTool::Run(const CtlArguments& arguments) {
   using enum CtlArguments::Command;
   switch (arguments.command) {
   case kHelp:
-    out_ << CtlArguments::kHelpText;
+    out_ << CtlArguments::Manual().HelpText();
     return kOk;
   case kVersion:
     out_ << kVersionText << '\n';

@@ -4,6 +4,7 @@
 #include "device/VirtualMouse.h"
 #include "platform/linux/HidrawBus.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@
 // virtual one kept in a file.
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const auto parsed = vorlix::CtlArguments::Parse(args);
+  const auto parsed = vorlix::CtlArguments::Parse(
+      args, vorlix::CtlArguments::DefaultFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     std::cerr << "vorlixctl: " << *problem << " (see vorlixctl --help)\n";
     return vorlix::CtlTool::kUsage;

@@ -65,14 +65,17 @@ run --virtual "$mouse" list
   pass "list" || fail "list: status $status: $stdout $stderr"
 
 run --help
-[[ $status == 0 && $stdout == *"read-modes DIR"* ]] && pass "--help" || fail "--help: $status"
+[[ $status == 0 && $stdout == *"read-modes [DIR]"* ]] && pass "--help" || fail "--help: $status"
 run --version
 [[ $status == 0 && $stdout == "vorlixctl "* ]] && pass "--version: $stdout" || fail "--version: $status"
 
 # 2. Errors.
 expect_error 2 "no command given" --virtual "$mouse"
 expect_error 2 "unknown command 'flash'" flash
-expect_error 2 "apply needs a folder" apply
+HOME= XDG_DATA_HOME= expect_error 2 "apply needs a folder" apply
+# Without DIR the installed program's folder is used.
+HOME=$work/home XDG_DATA_HOME= expect_error 5 "$work/home/.local/share/vorlix-driver: no such folder" --virtual "$mouse" apply
+XDG_DATA_HOME=$work/xdg expect_error 5 "$work/xdg/vorlix-driver: no such folder" --virtual "$mouse" read-modes
 expect_error 2 "--virtual needs a file" list --virtual
 expect_error 5 "$work/nowhere: no such folder" --virtual "$mouse" apply "$work/nowhere"
 rm "$in/data/Mode4_data.ini"

@@ -893,10 +893,7 @@ QImage RenderSkin(const SkinFile& file) {
   return it != kRenderers.end() ? it->render(file) : QImage();
 }
 
-QImage RenderIcon(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
+void PaintIcon(QPainter& p, qreal size) {
   p.setRenderHint(QPainter::Antialiasing);
   const qreal unit = size / 128.0;
   const QRectF tile(4 * unit, 4 * unit, 120 * unit, 120 * unit);
@@ -919,6 +916,13 @@ QImage RenderIcon(int size) {
   logo.lineTo(At(body, 0.5, 0.78));
   logo.lineTo(At(body, 0.62, 0.72));
   StrokeGlow(p, logo, kAccentHi, 1.5 * unit);
+}
+
+QImage RenderIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  PaintIcon(p, size);
   p.end();
   return image;
 }

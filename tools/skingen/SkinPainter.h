@@ -3,6 +3,7 @@
 #include "SkinCatalog.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace vorlix::skingen {
 
@@ -13,5 +14,9 @@ QImage RenderSkin(const SkinFile& file);
 
 // The program's icon for the desktop's menu: the mouse on a dark rounded tile, `size` pixels square.
 QImage RenderIcon(int size);
+
+// The same icon on any paint device, `size` units square: a picture for each size of the icon
+// theme and the scalable one come from one drawing.
+void PaintIcon(QPainter& painter, qreal size);
 
 } // namespace vorlix::skingen

@@ -3,16 +3,22 @@
 //
 // Writes <name>.png for each picture and, last, skins.txt with one picture name (without the
 // ".png") per line; skins.txt exists only after every picture was written.
-// skingen --icon <file> <size> draws the program's icon, size pixels square, into one PNG file.
+// skingen --icons <folder> <name> draws the program's icon into an icon theme's tree:
+// <folder>/<N>x<N>/apps/<name>.png for each size a desktop asks for and
+// <folder>/scalable/apps/<name>.svg, all from one drawing.
 
 #include "SkinCatalog.h"
 #include "SkinPainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <QSvgGenerator>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -46,26 +52,54 @@ bool WriteManifest(const QDir& dir, const std::vector<SkinFile>& files) {
 
 } // namespace
 
-int WriteIcon(const char* path, const char* sizeText) {
-  bool ok = false;
-  const int size = QString::fromLatin1(sizeText).toInt(&ok);
-  if (!ok || size < 16 || size > 1024) {
-    std::fprintf(stderr, "skingen: icon size %s is not 16 to 1024\n", sizeText);
-    return 2;
+// The sizes desktops and software centres look up in the hicolor theme.
+constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
+constexpr int kScalableUnits = 128;
+
+bool WriteIconFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile out(path);
+  if (!QDir().mkpath(QFileInfo(path).path()) || !out.open(QIODevice::WriteOnly) ||
+      out.write(bytes) != bytes.size() || !out.commit()) {
+    std::fprintf(stderr, "skingen: unable to write %s\n", qPrintable(path));
+    return false;
   }
-  QSaveFile out(QString::fromLocal8Bit(path));
-  if (!out.open(QIODevice::WriteOnly) || !vorlix::skingen::RenderIcon(size).save(&out, "PNG") ||
-      !out.commit()) {
-    std::fprintf(stderr, "skingen: unable to write %s\n", path);
+  return true;
+}
+
+int WriteIcons(const char* folderText, const char* nameText) {
+  const QDir folder(QString::fromLocal8Bit(folderText));
+  const QString name = QString::fromLocal8Bit(nameText);
+  for (int size : kIconSizes) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !vorlix::skingen::RenderIcon(size).save(&buffer, "PNG")) {
+      std::fprintf(stderr, "skingen: no icon drawn at %d pixels\n", size);
+      return 1;
+    }
+    const QString path = folder.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name));
+    if (!WriteIconFile(path, png)) return 1;
+  }
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(QSize(kScalableUnits, kScalableUnits));
+  generator.setViewBox(QRect(0, 0, kScalableUnits, kScalableUnits));
+  generator.setTitle(name);
+  QPainter painter;
+  if (!painter.begin(&generator)) {
+    std::fprintf(stderr, "skingen: no scalable icon drawn\n");
     return 1;
   }
-  return 0;
+  vorlix::skingen::PaintIcon(painter, kScalableUnits);
+  painter.end();
+  return WriteIconFile(folder.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name)), svg) ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
-  if (argc == 4 && QByteArray(argv[1]) == "--icon") return WriteIcon(argv[2], argv[3]);
+  if (argc == 4 && QByteArray(argv[1]) == "--icons") return WriteIcons(argv[2], argv[3]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: skingen <output folder> | skingen --icon <file> <size>\n");
+    std::fprintf(stderr, "usage: skingen <output folder> | skingen --icons <folder> <name>\n");
     return 2;
   }
   QElapsedTimer timer;

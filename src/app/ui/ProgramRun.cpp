@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 
 #include <algorithm>
@@ -114,6 +115,12 @@ int RunProgram(int argc, char** argv,
   QApplication app(argc, argv);
   qInstallMessageHandler(nullptr);
   QApplication::setApplicationName(QString::fromUtf8(MainForm::kApplicationTitle));
+  // The desktop entry's name ties the windows to the menu entry and its icon (the Wayland app id);
+  // the icon itself is for X11 task bars. The bundle keeps the icons beside the program.
+  QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
+  QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
+                             << QCoreApplication::applicationDirPath() + QStringLiteral("/icons"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORLIX_APP_ID)));
 
   BusyWindow busy;
   QtHost host(busy, pixmaps);

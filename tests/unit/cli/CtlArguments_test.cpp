@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlix::test {
@@ -45,8 +47,11 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
-      {{"apply"}, "apply needs a folder"},
-      {{"read-modes", "--virtual", "m.ini"}, "read-modes needs a folder"},
+      {{"apply"}, "apply needs a folder: give DIR, or set HOME for the default"},
+      {{"read-modes", "--virtual", "m.ini"},
+       "read-modes needs a folder: give DIR, or set HOME for the default"},
+      {{"list", "--", "--virtual", "m.ini"}, "unexpected argument '--virtual'"},
+      {{"--", "--help"}, "unknown command '--help'"},
       {{"list", "extra"}, "unexpected argument 'extra'"},
       {{"apply", "a", "b"}, "unexpected argument 'b'"},
       {{"list", "--virtual"}, "--virtual needs a file"},
@@ -59,6 +64,44 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
     const auto parsed = CtlArguments::Parse(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << problem;
     EXPECT_EQ(std::get<std::string>(parsed), problem);
+  }
+}
+
+// "--" ends the options, so a folder may start with a dash; a command without a folder takes the
+// default one, and a folder given wins over it.
+TEST(CtlArguments, EndOfOptionsAndTheDefaultFolder) {
+  const std::optional<std::string> home = "/home/u/.local/share/vorlix-driver";
+  const std::tuple<std::vector<std::string>, std::optional<std::string>, Command, std::string> cases[] = {
+      {{"apply", "--", "-odd"}, std::nullopt, Command::kApply, "-odd"},
+      {{"--", "read-modes", "--help"}, std::nullopt, Command::kReadModes, "--help"},
+      {{"--virtual", "m.ini", "--", "apply", "--version"}, std::nullopt, Command::kApply, "--version"},
+      {{"apply"}, home, Command::kApply, *home},
+      {{"read-modes", "--virtual", "m.ini"}, home, Command::kReadModes, *home},
+      {{"read-modes", "mine"}, home, Command::kReadModes, "mine"},
+      {{"list"}, home, Command::kList, ""},
+  };
+  for (const auto& [args, defaultFolder, command, folder] : cases) {
+    const auto parsed = CtlArguments::Parse(args, defaultFolder);
+    ASSERT_TRUE(std::holds_alternative<CtlArguments>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<CtlArguments>(parsed).command, command) << args[0];
+    EXPECT_EQ(std::get<CtlArguments>(parsed).folder, folder) << args[0];
+  }
+}
+
+TEST(CtlArguments, DefaultFolderFollowsTheBaseDirectoryRules) {
+  const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+      {"/data", "/home/u", "/data/vorlix-driver"},
+      {nullptr, "/home/u", "/home/u/.local/share/vorlix-driver"},
+      {"", "/home/u", "/home/u/.local/share/vorlix-driver"},
+      // A relative XDG_DATA_HOME is to be ignored.
+      {"relative/data", "/home/u", "/home/u/.local/share/vorlix-driver"},
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "", std::nullopt},
+      {"/data", nullptr, "/data/vorlix-driver"},
+  };
+  for (const auto& [xdg, home, expected] : cases) {
+    EXPECT_EQ(CtlArguments::DefaultFolder(xdg, home), expected)
+        << (xdg ? xdg : "(unset)") << " " << (home ? home : "(unset)");
   }
 }
 

@@ -152,7 +152,7 @@ TEST_F(CtlToolTest, ListShowsTheInterfacesRolesLengthsAndFirmware) {
 
 TEST_F(CtlToolTest, HelpAndVersionTouchNoDevice) {
   EXPECT_EQ(Run(CtlArguments::Command::kHelp), CtlTool::kOk);
-  EXPECT_NE(out.str().find("read-modes DIR"), std::string::npos);
+  EXPECT_NE(out.str().find("read-modes [DIR]"), std::string::npos);
   EXPECT_EQ(Run(CtlArguments::Command::kVersion), CtlTool::kOk);
   EXPECT_EQ(out.str(), std::string(CtlTool::kVersionText) + "\n");
   EXPECT_EQ(mouse.OpenCalls(), 0);
