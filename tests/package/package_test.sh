@@ -23,6 +23,14 @@ chmod 755 "$work"
 # The extracted root is made read-only below; give it back so the folder can be removed.
 trap 'chmod -R u+w "$work" 2>/dev/null; cleanup' EXIT
 
+# The package's paths (help texts, manual pages, launcher) are those of the build's prefix.
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [[ $prefix != /usr ]]; then
+  echo "FAIL: $build is configured for the prefix '$prefix'; a Debian package needs /usr" \
+    "(cmake -S . -B build -DCMAKE_INSTALL_PREFIX=/usr, as scripts/package does)"
+  exit 1
+fi
+
 # 1. The package.
 if ! (cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/pkg" >"$work/cpack.log" 2>&1); then
   cat "$work/cpack.log"
