@@ -108,6 +108,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
   deviceLink.onBusy = [this] { host_.ShowMessage(DeviceLink::kBusyMessage); };
+  deviceLink.onVerified = [this](const DeviceLink::Verification& result) {
+    if (!result.Clean()) host_.ShowMessage(DeviceLink::VerificationMessage(result));
+  };
   deviceLink.onAccessDenied = [this] { host_.ShowMessage(DeviceLink::kAccessDeniedMessage); };
   deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(); };

@@ -13,23 +13,27 @@ struct CommandName {
   CtlArguments::Command command;
   bool needsFolder;
 };
-constexpr std::array<CommandName, 3> kCommands{{
+constexpr std::array<CommandName, 4> kCommands{{
     {"list", CtlArguments::Command::kList, false},
     {"read-modes", CtlArguments::Command::kReadModes, true},
     {"apply", CtlArguments::Command::kApply, true},
+    {"verify", CtlArguments::Command::kVerify, true},
 }};
 
 constexpr std::string_view kVirtualOption = "--virtual";
 constexpr std::string_view kClearMacrosOption = "--clear-macros";
 constexpr std::string_view kEndOfOptions = "--";
 
-constexpr std::array<ManualPage::Item, 3> kCommandItems{{
+constexpr std::array<ManualPage::Item, 4> kCommandItems{{
     {"list", "the mouse's HID interfaces with their roles and report lengths,\nand its firmware version"},
     {"read-modes [DIR]", "reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini"},
     {"apply [DIR]", "writes the five modes of DIR's image files (the selected one with its\n"
                     "settings file over it) and its compiled macros to the mouse, the same\n"
                     "bytes as the program's Apply; without a Macro/ folder in DIR the mouse's\n"
-                    "macro slots are left as they are"},
+                    "macro slots are left as they are; then reads the modes back and\n"
+                    "compares them with what was sent"},
+    {"verify [DIR]", "reads the five modes from the mouse and compares them with the modes\n"
+                     "apply would write from DIR, listing each mode and byte that differs"},
 }};
 
 constexpr std::array<ManualPage::Item, 5> kOptionItems{{
@@ -54,7 +58,8 @@ constexpr std::array<ManualPage::Section, 6> kSections{{
      "0 when every transfer succeeded; 1 a transfer failed; 2 a wrong command line;\n"
      "3 no mouse; 4 the mouse may not be opened by this user (the udev rule\n" VORLIX_UDEV_RULES_DIR
      "/70-vorlix-driver.rules is missing); 5 a bad or missing file;\n"
-     "6 busy: another program is writing to the mouse.",
+     "6 busy: another program is writing to the mouse; 7 the mouse holds other bytes than\n"
+     "DIR's modes (verify) or than were sent (apply).",
      {}},
     {"Environment", "XDG_DATA_HOME, HOME: where the default DIR is.", {}},
     {"See also", "vorlix-driver(1), the window.", {}},

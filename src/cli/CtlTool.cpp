@@ -12,7 +12,9 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kNoMouseText = "no mouse found (vendor 0x4321, product 0x6789)";
 constexpr const char* kGlobalFile = "GM.ini";
+constexpr const char* kNoReadInterface = "the mouse shows no interface to read from";
 constexpr const char* kGlobalSection = "GM";
 
 // Where a folder given on the command line keeps each kind of file: a working folder of the
@@ -119,6 +122,27 @@ std::string Hex(unsigned value) {
   return text;
 }
 
+// The five images as the window's Apply would send them from `dir`: its image files, with the
+// selected mode's settings file replayed over that mode's image.
+ModeImages ReadApplyImages(const FolderLayout& layout, const IniFile& global, Host& host) {
+  ModeImages images;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    images.Stored(mode) = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
+  const int selected = SelectedMode(global);
+  images.SelectMode(selected);
+  const IniFile settings(layout.settings / ("Mode" + std::to_string(selected) + ".ini"));
+  if (settings.Unreadable()) throw UserError(settings.Path().string() + ": " + settings.UnreadableReason());
+  if (settings.Existed())
+    images.Stored(selected) = ModeSettingsReplay(host).Replay(selected, images.Stored(selected), settings);
+  return images;
+}
+
+std::string HexByte(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", value & 0xFFu);
+  return text;
+}
+
 } // namespace
 
 CtlTool::CtlTool(HidBus& bus, Host& host, std::ostream& out, std::ostream& err)
@@ -138,6 +162,7 @@ int CtlTool::Run(const CtlArguments& arguments) {
   case kList:
   case kReadModes:
   case kApply:
+  case kVerify:
     break;
   }
   if (!busUnusable.empty()) return Fail(kBadFile, busUnusable);
@@ -146,6 +171,8 @@ int CtlTool::Run(const CtlArguments& arguments) {
     return ReadModes(arguments.folder);
   case kApply:
     return Apply(arguments.folder, arguments.clearMacros);
+  case kVerify:
+    return Verify(arguments.folder);
   default:
     return List();
   }
@@ -232,24 +259,9 @@ int CtlTool::ReadModes(const std::filesystem::path& dir) {
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
-  if (const int status = Connect(); status != kOk) return status;
-  if (link_.handles.readHandle == HidBus::kNoHandle)
-    return Fail(kNoMouse, "the mouse shows no interface to read from");
-  if (!link_.LockWriter()) return Fail(kBusy, DeviceLink::kBusyMessage);
-
   // All five first, so a failed transfer leaves every file as it was.
   std::array<ModeImage, kModeCount> images{};
-  for (int mode = 1; mode <= kModeCount; ++mode) {
-    link_.transferFailed = false;
-    link_.ReadMode(mode, images[static_cast<std::size_t>(mode - 1)]);
-    const std::string step = "reading mode " + std::to_string(mode);
-    if (link_.transferFailed) {
-      link_.UnlockWriter();
-      return TransferFailed(step);
-    }
-    out_ << step << ": ok\n";
-  }
-  link_.UnlockWriter();
+  if (const int status = ReadAllModes(images, ""); status != kOk) return status;
   return ReplaceAll(files, images);
 }
 
@@ -292,16 +304,8 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
   try {
     RequireFolder(dir);
     const FolderLayout layout = LayoutOf(dir);
-    for (int mode = 1; mode <= kModeCount; ++mode)
-      images.Stored(mode) = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
     const IniFile global = ReadGlobalSettings(layout.settings);
-    const int selected = SelectedMode(global);
-    images.SelectMode(selected);
-    // The window replays the selected mode's settings file over its image when it loads it.
-    const IniFile settings(layout.settings / ("Mode" + std::to_string(selected) + ".ini"));
-    if (settings.Unreadable()) throw UserError(settings.Path().string() + ": " + settings.UnreadableReason());
-    if (settings.Existed())
-      images.Stored(selected) = ModeSettingsReplay(host_).Replay(selected, images.Stored(selected), settings);
+    images = ReadApplyImages(layout, global, host_);
 
     std::error_code error;
     // read-modes cannot read macros, so its folder has none: that must not blank the mouse's.
@@ -321,9 +325,9 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
-  if (const int status = Connect(); status != kOk) return status;
-  if (link_.handles.writeHandle == HidBus::kNoHandle)
-    return Fail(kNoMouse, "the mouse shows no interface to write to");
+  if (const int status = ConnectWith(&DeviceHandles::writeHandle, "the mouse shows no interface to write to");
+      status != kOk)
+    return status;
 
   std::string failedStep;
   bool busy = false;
@@ -334,9 +338,83 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
   };
   link_.writeMacroSlots = writeMacros;
   link_.CompileMacros = [&] { return slots; };
+  std::optional<DeviceLink::Verification> verification;
+  link_.onVerified = [&](const DeviceLink::Verification& result) {
+    verification = result;
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      const auto has = [mode](const std::vector<int>& modes) {
+        return std::find(modes.begin(), modes.end(), mode) != modes.end();
+      };
+      if (has(result.differing))
+        out_ << "verifying mode " << mode << ": differs\n";
+      else if (has(result.unverified))
+        out_ << "verifying mode " << mode << ": could not be read\n";
+    }
+  };
   const bool applied = link_.ApplyClick(images);
   if (busy) return Fail(kBusy, DeviceLink::kBusyMessage);
+  if (verification && !verification->Clean()) {
+    const std::string text = DeviceLink::VerificationMessage(*verification);
+    return Fail(verification->differing.empty() ? kTransferFailed : kDiffers, text);
+  }
   if (!applied) return TransferFailed(failedStep.empty() ? "Apply" : failedStep);
+  out_ << "verified: the mouse holds the modes that were sent\n";
+  return kOk;
+}
+
+int CtlTool::ConnectWith(int DeviceHandles::*role, const char* missing) {
+  if (const int status = Connect(); status != kOk) return status;
+  if (link_.handles.*role == HidBus::kNoHandle) return Fail(kNoMouse, missing);
+  return kOk;
+}
+
+int CtlTool::ReadAllModes(std::array<ModeImage, kModeCount>& images, const std::string& failureNote) {
+  if (const int status = ConnectWith(&DeviceHandles::readHandle, kNoReadInterface); status != kOk)
+    return status;
+  // Reading takes the mouse too: another writer's command would steal the answer.
+  if (!link_.LockWriter()) return Fail(kBusy, DeviceLink::kBusyMessage);
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    link_.transferFailed = false;
+    link_.ReadMode(mode, images[static_cast<std::size_t>(mode - 1)]);
+    const std::string step = "reading mode " + std::to_string(mode);
+    if (link_.transferFailed) {
+      link_.UnlockWriter();
+      return TransferFailed(step + failureNote);
+    }
+    if (failureNote.empty()) out_ << step << ": ok\n";
+  }
+  link_.UnlockWriter();
+  return kOk;
+}
+
+int CtlTool::Verify(const std::filesystem::path& dir) {
+  ModeImages expected;
+  try {
+    RequireFolder(dir);
+    const FolderLayout layout = LayoutOf(dir);
+    expected = ReadApplyImages(layout, ReadGlobalSettings(layout.settings), host_);
+  } catch (const UserError& error) {
+    return Fail(kBadFile, error.what());
+  }
+  std::array<ModeImage, kModeCount> held{};
+  if (const int status = ReadAllModes(held, "; the mouse could not be verified"); status != kOk)
+    return status;
+  int differing = 0;
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const ModeImage& mouse = held[static_cast<std::size_t>(mode - 1)];
+    const ModeImage& file = expected.Stored(mode);
+    bool same = true;
+    for (std::size_t byte = 0; byte < mouse.size(); ++byte) {
+      if (mouse[byte] == file[byte]) continue;
+      same = false;
+      out_ << "mode " << mode << " byte " << byte << ": mouse " << HexByte(mouse[byte]) << ", file "
+           << HexByte(file[byte]) << '\n';
+    }
+    if (!same) ++differing;
+  }
+  if (differing > 0)
+    return Fail(kDiffers, std::to_string(differing) + " of 5 modes differ from " + dir.string());
+  out_ << "the mouse holds the five modes of " << dir.string() << '\n';
   return kOk;
 }
 

@@ -28,6 +28,7 @@ public:
     kNoPermission = 4,
     kBadFile = 5,
     kBusy = 6,
+    kDiffers = 7,
   };
   static constexpr const char* kMacrosLeftAlone =
       "no Macro folder: the mouse's macro slots are left as they are (--clear-macros writes them empty)";
@@ -46,6 +47,7 @@ public:
   int List();
   int ReadModes(const std::filesystem::path& dir);
   int Apply(const std::filesystem::path& dir, bool clearMacros = false);
+  int Verify(const std::filesystem::path& dir);
 
 private:
   // Opens the mouse; kOk, or the status of the error it has reported.
@@ -54,6 +56,11 @@ private:
   // Replaces the five image files with `images`: all of them, or none when one cannot be written.
   int ReplaceAll(std::vector<IniFile>& files, const std::array<ModeImage, kModeCount>& images);
   int TransferFailed(const std::string& step);
+  // Opens the mouse and checks it has the interface `needed` names; kOk or the reported status.
+  int ConnectWith(int DeviceHandles::*role, const char* missing);
+  // Opens the mouse and reads its five modes under the writer lock; a failed read ends with its
+  // step and `failureNote`. Without a note each read is told on `out`.
+  int ReadAllModes(std::array<ModeImage, kModeCount>& images, const std::string& failureNote);
 
   DeviceLink link_;
   Host& host_;

@@ -4,6 +4,8 @@
 #include "device/HidDiscovery.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -21,6 +23,16 @@ constexpr std::array<std::array<int, kModeCount>, kModeCount> kWriteOrder{{
 }};
 
 bool IsValidMode(int mode) { return mode >= 1 && mode <= kModeCount; }
+
+// "Mode 1", "Mode 1 and Mode 3", "Mode 1, Mode 2 and Mode 3".
+std::string ModeList(const std::vector<int>& modes) {
+  std::string text;
+  for (std::size_t k = 0; k < modes.size(); ++k) {
+    if (k > 0) text += k + 1 == modes.size() ? " and " : ", ";
+    text += "Mode " + std::to_string(modes[k]);
+  }
+  return text;
+}
 
 } // namespace
 
@@ -229,16 +241,23 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
   applyRunning_ = true;
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
   transferFailed = false;
+  std::optional<Verification> verification;
   try {
     host_.ShowBusyWindow();
     host_.ProcessMessages();
 
+    // What was sent, as sent: an edit made between the steps must not read as the mouse's fault.
+    std::vector<std::pair<int, ModeImage>> written;
     if (const auto selected = images.SelectedMode()) {
       for (int mode : kWriteOrder.at(static_cast<std::size_t>(*selected - 1))) {
-        WriteMode(mode, images.Stored(mode));
+        written.emplace_back(mode, images.Stored(mode));
+        WriteMode(mode, written.back().second);
         if (transferFailed) break;
       }
     }
+    // Without a mouse nothing was sent, so there is nothing to prove.
+    const bool sent = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
+    if (!transferFailed && sent && !written.empty()) verification = VerifyModes(written);
     if (!transferFailed && writeMacroSlots) {
       const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
       host_.ShowBusyWindow();
@@ -254,8 +273,50 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
     throw;
   }
   FinishApply();
-  if (transferFailed && onApplyFailed) onApplyFailed();
-  return !transferFailed;
+  if (transferFailed) {
+    if (onApplyFailed) onApplyFailed();
+    return false;
+  }
+  if (verification && onVerified) onVerified(*verification);
+  return !verification || verification->Clean();
+}
+
+DeviceLink::Verification DeviceLink::VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent) {
+  Verification result;
+  bool inStep = true;
+  for (const auto& [mode, image] : sent) {
+    // After a failed read the mouse may still hold its answer, which the next read would take
+    // for the next mode's: nothing read after it can be trusted.
+    if (!inStep) {
+      result.unverified.push_back(mode);
+      continue;
+    }
+    // Reads move no settings, so they need none of the pauses of a write step.
+    transferFailed = false;
+    ModeImage held{};
+    ReadMode(mode, held);
+    inStep = !transferFailed && handles.readHandle != HidBus::kNoHandle;
+    if (!inStep)
+      result.unverified.push_back(mode);
+    else if (held != image)
+      result.differing.push_back(mode);
+  }
+  // A read that failed leaves the written settings standing: it is told as not verified.
+  transferFailed = false;
+  return result;
+}
+
+std::string DeviceLink::VerificationMessage(const Verification& result) {
+  std::string text;
+  if (!result.differing.empty())
+    text = "The mouse holds different settings for " + ModeList(result.differing) +
+           " than were sent. Press Apply again; if it stays, the mouse may not support one of the values.";
+  if (!result.unverified.empty()) {
+    if (!text.empty()) text += ' ';
+    text += "The settings of " + ModeList(result.unverified) +
+            " could not be read back from the mouse, so they could not be verified.";
+  }
+  return text;
 }
 
 void DeviceLink::FinishApply() {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlix {
 
@@ -65,6 +67,20 @@ public:
   std::function<void()> onAccessDenied;
   // After each write step ("mode 3", "macro slot 0"): whether its transfers went through.
   std::function<void(const std::string& step, bool ok)> onWriteStep;
+
+  // What reading the written modes back showed: the modes whose bytes differ from what was sent
+  // and those that could not be read. Macro slots cannot be read back.
+  struct Verification {
+    std::vector<int> differing;
+    std::vector<int> unverified;
+    bool Clean() const { return differing.empty() && unverified.empty(); }
+  };
+  // After every Apply that wrote its modes, with what reading them back showed. A result that is
+  // not clean ends Apply as failed, and replaces onApplyFailed for it, so it is told once.
+  std::function<void(const Verification&)> onVerified;
+  // The text telling a result that is not clean ("The mouse holds different settings for Mode 3
+  // than were sent. ..."); empty for a clean one.
+  static std::string VerificationMessage(const Verification& result);
   bool accessDeniedReported = false;
 
   // Apply's macro and pointer phases; unset: ten zero slots, and nothing. With writeMacroSlots
@@ -105,8 +121,9 @@ public:
   void WriteMacroSlot(int slot, const MacroImage& image); // two halves, 200 ms after each
   void btnGetFWVersionClick();                            // firmware query, sets the version label
 
-  // Writes the five stored modes (selected last), the ten macro slots and the pointer settings,
-  // stopping at the first failed step; onApplyFailed fires when the mouse did not take them. Runs
+  // Writes the five stored modes (selected last), reads them back (onVerified), then the ten macro
+  // slots and the pointer settings, stopping at the first failed step; onApplyFailed fires when
+  // the mouse did not take them. False too when a mode read back differs or could not be read. Runs
   // once at a time: a call while Apply runs (from a handler between its steps) does nothing, and
   // a call while another program writes to the mouse fires onBusy. True when this call ran Apply
   // and the mouse took everything.
@@ -128,6 +145,8 @@ private:
   // Runs one write step with transferFailed cleared, reports it, and keeps an earlier failure.
   void RunWriteStep(const std::string& name, const std::function<void()>& step);
   void FinishApply();
+  // Reads each mode of `sent` back and compares it with the image sent to it.
+  Verification VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent);
   // Runs `step` as a write sequence of its own, or fires onBusy.
   void RunLocked(const std::function<void()>& step);
 

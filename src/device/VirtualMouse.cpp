@@ -5,6 +5,7 @@
 #include "form/UserError.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace vorlix {
@@ -13,6 +14,20 @@ namespace {
 
 constexpr const char* kDeviceSection = "Device";
 constexpr const char* kFirmwareVersionKey = "FirmwareVersion";
+// "mode,offset,value": the wrong byte the mouse keeps, so a script can plant it in the file.
+constexpr const char* kWrongByteKey = "KeepWrongByte";
+
+std::optional<VirtualMouse::WrongByte> ParseWrongByte(const std::string& text) {
+  int mode = 0;
+  int offset = 0;
+  int value = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%d%c", &mode, &offset, &value, &end) != 3) return std::nullopt;
+  if (mode < 1 || mode > kModeCount || offset < 0 || offset >= static_cast<int>(sizeof(ModeImage)) ||
+      value < 0 || value > 0xFF)
+    return std::nullopt;
+  return VirtualMouse::WrongByte{mode, static_cast<std::size_t>(offset), static_cast<std::uint8_t>(value)};
+}
 constexpr int kMouseInputLength = 5; // the plain mouse interface: buttons, x, y, wheel
 
 std::string ModeSection(int mode) { return "Mode" + std::to_string(mode); }
@@ -294,6 +309,9 @@ bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
           : std::span<std::uint8_t>(macros_.at(index))
                 .subspan(target == PendingWrite::Target::MacroFirstHalf ? 0 : kMacroHalfSize, kMacroHalfSize);
   std::copy_n(payload.begin(), destination.size(), destination.begin());
+  if (target == PendingWrite::Target::Mode && wrongByte_ && wrongByte_->mode == pending_->index &&
+      wrongByte_->offset < destination.size())
+    destination[wrongByte_->offset] = wrongByte_->value;
   pending_.reset();
   if (Persist()) return true;
   // Not kept on disk means not taken: the mouse holds what it held before.
@@ -308,6 +326,7 @@ void VirtualMouse::Load() {
   for (int slot = 0; slot < kMacroSlotCount; ++slot) ReadSection(file, MacroSection(slot), macros_[slot]);
   const auto version = file.ReadInteger(kDeviceSection, kFirmwareVersionKey, firmwareVersion_);
   if (version >= 0 && version <= 0xFF) firmwareVersion_ = static_cast<std::uint8_t>(version);
+  wrongByte_ = ParseWrongByte(file.ReadString(kDeviceSection, kWrongByteKey, ""));
 }
 
 bool VirtualMouse::Persist() {
@@ -318,6 +337,9 @@ bool VirtualMouse::Persist() {
   for (int slot = 0; slot < kMacroSlotCount; ++slot) AppendSection(text, MacroSection(slot), macros_[slot]);
   text += std::string("[") + kDeviceSection + "]\r\n" + kFirmwareVersionKey + "=" +
           std::to_string(firmwareVersion_) + "\r\n";
+  if (wrongByte_)
+    text += std::string(kWrongByteKey) + "=" + std::to_string(wrongByte_->mode) + "," +
+            std::to_string(wrongByte_->offset) + "," + std::to_string(wrongByte_->value) + "\r\n";
   try {
     file_->SetText(text);
     file_->Save();

@@ -84,6 +84,14 @@ public:
   void ShortenNextRead(std::size_t bytes) { shortRead_ = bytes; }
   // The next write reports only `bytes` bytes moved, and the mouse keeps nothing of it.
   void ShortenNextWrite(std::size_t bytes) { shortWrite_ = bytes; }
+  // From now on every write to `mode` leaves `value` at byte `offset` of it, whatever was sent, as
+  // a mouse that does not take one of the values would; nullopt ends it.
+  struct WrongByte {
+    int mode = 1;
+    std::size_t offset = 0;
+    std::uint8_t value = 0;
+  };
+  void KeepWrongByte(std::optional<WrongByte> wrong) { wrongByte_ = wrong; }
   // The mouse's interfaces vanish and every open handle stops working; Replug brings the
   // interfaces back (old handles stay dead).
   void Unplug();
@@ -163,6 +171,7 @@ private:
   std::vector<std::size_t> failAt_; // transfer numbers (1-based) that fail
   std::optional<std::size_t> shortRead_;
   std::optional<std::size_t> shortWrite_;
+  std::optional<WrongByte> wrongByte_;
 };
 
 } // namespace vorlix

@@ -1,5 +1,6 @@
 // Device link costs: the connection-watch tick on a crowded bus, and the wall time of a full
-// Apply against the 5.5 s its pauses require (25 steps x 200 ms + 50 transfers x 10 ms).
+// Apply against the 5.6 s its pauses require (25 steps x 200 ms + 50 transfers x 10 ms, and 10
+// transfers x 10 ms reading the five modes back).
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
@@ -18,7 +19,7 @@ namespace vorlix {
 namespace {
 
 constexpr int kBusInterfaces = 32;
-constexpr double kApplyPauseMs = 25 * 200 + 50 * 10;
+constexpr double kApplyPauseMs = 25 * 200 + 50 * 10 + 10 * 10;
 
 // A Host whose pauses really wait, as the desktop's do; there are no messages to process.
 class SleepingHost : public Host {
@@ -114,6 +115,7 @@ void BM_ApplyWallTime(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     if (!link.ApplyClick(images)) state.SkipWithError("Apply failed");
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["transfers"] = static_cast<double>(mouse.Log().size());
     mouse.ClearLog();
   }
   const double meanMs = totalMs / static_cast<double>(state.iterations());

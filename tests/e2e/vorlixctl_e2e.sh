@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vorlixctl as a script uses it, on the virtual mouse kept in a file:
 #   apply writes the factory modes and a macro with a progress line per step, and read-modes then
-#   gives back the same images; list names the interfaces and the firmware;
+#   gives back the same images; apply reads the modes back and verify compares them with a folder,
+#   both naming a mode the mouse keeps a wrong byte in (7); list names the interfaces and the firmware;
 #   each error gives one line and its status: a wrong command line (2), no mouse (3), a bad or
 #   missing file naming the file and the key (5), a busy mouse (6).
 # Usage: vorlixctl_e2e.sh <vorlixctl> <assets folder> <macro files folder>
@@ -44,7 +45,8 @@ expect_error() {
 # 1. apply, then read-modes gives back the same images.
 run --virtual "$mouse" apply "$in"
 steps=$(grep -c ': ok$' <<<"$stdout")
-[[ $status == 0 && $steps == 15 && -z $stderr ]] && pass "apply: 15 steps ok" ||
+[[ $status == 0 && $steps == 15 && -z $stderr && $stdout == *"verified: the mouse holds the modes that were sent"* ]] &&
+  pass "apply: 15 steps ok, verified" ||
   fail "apply: status $status, $steps steps ok, errors: $stderr"
 run read-modes "$work/out" --virtual "$mouse"
 [[ $status == 0 ]] && pass "read-modes" || fail "read-modes: status $status: $stderr"
@@ -56,6 +58,20 @@ for i in 1 2 3 4 5; do
     fail "mode $i read back differs"
   fi
 done
+# 2. verify finds the mouse holding what apply sent; a byte the mouse keeps wrong is named.
+run --virtual "$mouse" verify "$in"
+[[ $status == 0 && -z $stderr ]] && pass "verify after apply" || fail "verify: status $status: $stdout $stderr"
+sed -i 's/^\[Device\]\r\?$/&\nKeepWrongByte=3,20,165\r/' "$mouse"
+run --virtual "$mouse" apply "$in"
+[[ $status == 7 && $stdout == *"verifying mode 3: differs"* &&
+  $stderr == *"The mouse holds different settings for Mode 3 than were sent."* ]] &&
+  pass "apply names the mode the mouse keeps wrong" || fail "apply with a wrong byte: status $status: $stderr"
+run --virtual "$mouse" verify "$in"
+[[ $status == 7 && $stdout == "mode 3 byte 20: mouse 0xa5, file 0x"* ]] &&
+  pass "verify names mode and byte: $stdout" || fail "verify with a wrong byte: status $status: $stdout $stderr"
+sed -i '/^KeepWrongByte=/d' "$mouse"
+run --virtual "$mouse" apply "$in"
+[[ $status == 0 ]] && pass "apply after the fault is gone" || fail "apply after the fault: status $status: $stderr"
 step_count=$(section_value "$mouse" Macro0 Data1 | tr -d '\r')
 [[ -n $step_count && $step_count != 0 ]] && pass "macro slot 0 holds the compiled macro ($step_count steps)" ||
   fail "macro slot 0 is empty in $mouse"

@@ -462,7 +462,7 @@ TEST_F(MainFormTest, DefaultDuringApplyIsRefusedAndTheLabelsStayOffUntilApplyEnd
   EXPECT_EQ(f.modeBar.ModeName(1), "Mine");
   std::ifstream gm(dir / "work" / "configure" / "GM.ini");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gm), {}), "[GM]\r\nMode1=Mine\r\n");
-  EXPECT_EQ(bus.Log().size(), 50u) << "one Apply, not two";
+  EXPECT_EQ(bus.Log().size(), 60u) << "one Apply, not two";
   EXPECT_TRUE(Control("Apply").enabled);
 }
 
@@ -507,9 +507,10 @@ TEST_F(MainFormTest, CloseDuringApplyIsCarriedOutAfterApplyEnds) {
     std::size_t messages;
   };
   const Case cases[] = {
-      {"at the start", 0, 0, 50, 25, 0},
-      {"between two modes", 450, 0, 50, 25, 0},
-      {"during the macro slots", 3000, 0, 50, 25, 0},
+      // 25 written pairs and the 5 modes read back.
+      {"at the start", 0, 0, 60, 25, 0},
+      {"between two modes", 450, 0, 60, 25, 0},
+      {"during the macro slots", 3000, 0, 60, 25, 0},
       {"before a failing step", 100, 2 * 2 + 2, 6, 3, 1}, // data report of the third mode
   };
   for (const Case& c : cases) {
@@ -564,7 +565,7 @@ TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
     const char* name;
     int failingTransfer; // 0: none
     std::size_t desktopCalls;
-  } cases[] = {{"all written", 0, 4}, {"first mode failed", 1, 0}, {"last macro half failed", 50, 0}};
+  } cases[] = {{"all written", 0, 4}, {"first mode failed", 1, 0}, {"last macro half failed", 60, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     system = {};
@@ -576,7 +577,7 @@ TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
     f.ApplyClick();
     EXPECT_EQ(system.desktopCalls.size(), c.desktopCalls);
     if (c.desktopCalls > 0) {
-      EXPECT_EQ(bus.Log().size(), 50u); // after the 25 command and 25 data reports
+      EXPECT_EQ(bus.Log().size(), 60u); // after the 25 written pairs and the 5 read back
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,9 +101,12 @@ TEST_F(CtlToolTest, ApplyThenReadModesGivesBackTheSameImages) {
   for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), images[mode - 1]) << mode;
   EXPECT_NE(mouse.MacroSlot(0), MacroImage{});
   const std::string progress = out.str();
-  EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), kModeCount + kMacroSlotCount);
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), kModeCount + kMacroSlotCount + 1);
   EXPECT_NE(progress.find("writing mode 1: ok\n"), std::string::npos);
   EXPECT_NE(progress.find("writing macro slot 9: ok\n"), std::string::npos);
+  EXPECT_NE(progress.find("verified: the mouse holds the modes that were sent\n"), std::string::npos);
+
+  ASSERT_EQ(Run(CtlArguments::Command::kVerify, in), CtlTool::kOk) << err.str();
 
   ASSERT_EQ(Run(CtlArguments::Command::kReadModes, out_dir), CtlTool::kOk) << err.str();
   EXPECT_EQ(ReadImages(out_dir), images);
@@ -191,6 +195,7 @@ TEST_P(CtlToolErrors, EachErrorIsOneLineWithItsStatusAndChangesNoFile) {
 const auto kApply = CtlArguments::Command::kApply;
 const auto kRead = CtlArguments::Command::kReadModes;
 const auto kList = CtlArguments::Command::kList;
+const auto kVerify = CtlArguments::Command::kVerify;
 
 // Another program's write sequence holds the mouse.
 void HeldByAnotherWriter(const fs::path&, VirtualMouse& mouse) {
@@ -251,9 +256,50 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::create_directory(in / "Mode3_data.ini");
                   },
                   CtlTool::kBadFile, "Mode3_data.ini: it is not a regular file", false},
+        ErrorCase{"WrongByteKeptByTheMouse", kApply,
+                  [](const fs::path&, VirtualMouse& mouse) {
+                    mouse.KeepWrongByte(VirtualMouse::WrongByte{3, 20, 0});
+                  },
+                  CtlTool::kDiffers, "The mouse holds different settings for Mode 3 than were sent.", true},
+        ErrorCase{"ReadBackFails", kApply,
+                  // Order 2, 3, 4, 5, 1: mode 3's input report; its answer stays queued.
+                  [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(10 + 4); },
+                  CtlTool::kTransferFailed, "Mode 3, Mode 4, Mode 5 and Mode 1 could not be read back", true},
+        ErrorCase{"VerifyReadFails", kVerify,
+                  [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(6); },
+                  CtlTool::kTransferFailed, "reading mode 3; the mouse could not be verified", true},
+        ErrorCase{"VerifyMissingImageFile", kVerify,
+                  [](const fs::path& in, VirtualMouse&) { fs::remove(in / "Mode5_data.ini"); },
+                  CtlTool::kBadFile, "Mode5_data.ini: no such file", false},
+        ErrorCase{"BusyVerify", kVerify, HeldByAnotherWriter, CtlTool::kBusy,
+                  "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
         ErrorCase{"ReadFails", kRead, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(4); },
                   CtlTool::kTransferFailed, "transfer failed at reading mode 2", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CtlToolTest, VerifyListsEachModeAndByteThatDiffers) {
+  Images images = SampleImages();
+  WriteImages(in, images);
+  ASSERT_EQ(Run(kApply, in), CtlTool::kOk) << err.str();
+  mouse.SetMode(2, [&] {
+    ModeImage held = images[1];
+    held[7] = 0x05;
+    held[63] = 0xff;
+    return held;
+  }());
+
+  EXPECT_EQ(Run(kVerify, in), CtlTool::kDiffers);
+
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "mode 2 byte 7: mouse 0x05, file 0x%02x\nmode 2 byte 63: mouse 0xff, file 0x%02x\n",
+                images[1][7], images[1][63]);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "vorlixctl: 1 of 5 modes differ from " + in.string() + "\n");
+  std::vector<int> commands = Commands();
+  commands.erase(commands.begin(), commands.end() - kModeCount);
+  EXPECT_EQ(commands, (std::vector<int>{0x81, 0x82, 0x83, 0x84, 0x85})) << "verify only reads";
+}
 
 // A target that turns out not to be replaceable after the check (here: made a folder while the
 // mouse is being read) puts back the files already replaced.

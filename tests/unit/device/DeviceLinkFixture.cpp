@@ -68,6 +68,13 @@ void DeviceLinkTest::ExpectModeWrite(TransferLog& log, int mode, const ModeImage
   log.push_back(DataTo(link.handles.writeHandle, image));
 }
 
+void DeviceLinkTest::ExpectModeRead(TransferLog& log, int mode, const ModeImage& held) const {
+  log.push_back(CommandTo(link.handles.commandHandle, protocol::ReadModeCode(mode)));
+  std::vector<std::uint8_t> bytes(protocol::kDataReportSize, 0);
+  std::copy(held.begin(), held.end(), bytes.begin() + protocol::kDataOffset);
+  log.push_back({Kind::Read, link.handles.readHandle, bytes, true});
+}
+
 void DeviceLinkTest::ExpectMacroWrite(TransferLog& log, int slot, const MacroImage& image) const {
   const std::span<const std::uint8_t> bytes(image);
   for (int half = 0; half < kMacroHalves; ++half) {

@@ -41,6 +41,8 @@ protected:
   // The two reports of writing mode `mode` with `image`, and the four of macro slot `slot`.
   void ExpectModeWrite(TransferLog& log, int mode, const ModeImage& image) const;
   void ExpectMacroWrite(TransferLog& log, int slot, const MacroImage& image) const;
+  // The two reports of reading mode `mode` back while the mouse holds `held`.
+  void ExpectModeRead(TransferLog& log, int mode, const ModeImage& held) const;
 
   VirtualMouse mouse;
   FakeHost host;

@@ -3,6 +3,7 @@
 #include "form/UserError.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace vorlix::test {
@@ -52,13 +53,14 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << "selected mode " << 
 
 class ApplyWriteOrder : public ApplyTest, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(ApplyWriteOrder, WritesModesSelectedLastThenTenZeroSlotsThenPointer) {
+TEST_P(ApplyWriteOrder, WritesModesSelectedLastReadsThemBackThenTenZeroSlotsThenPointer) {
   images.SelectMode(GetParam().selected);
 
   EXPECT_TRUE(link.ApplyClick(images));
 
   TransferLog expected;
   for (int mode : GetParam().order) ExpectModeWrite(expected, mode, images.Stored(mode));
+  for (int mode : GetParam().order) ExpectModeRead(expected, mode, images.Stored(mode));
   AppendSlots(expected, Slots{}); // no macro hook: ten zero slots
   EXPECT_EQ(mouse.Log(), expected);
   EXPECT_EQ(StepPauses(), static_cast<int>(GetParam().order.size()) + 2 * kMacroSlotCount);
@@ -75,12 +77,13 @@ INSTANTIATE_TEST_SUITE_P(SelectedMode, ApplyWriteOrder,
                                            OrderCase{5, {1, 2, 3, 4, 5}}, OrderCase{0, {}}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.selected); });
 
-TEST_F(ApplyTest, FullApplySendsTwentyFivePairsAndTakesFivePointFiveSeconds) {
+TEST_F(ApplyTest, FullApplySendsTwentyFivePairsAndReadsFiveModesBackInUnderFivePointSevenSeconds) {
   images.SelectMode(2);
   const auto start = host.now;
   link.ApplyClick(images);
-  EXPECT_EQ(mouse.Log().size(), 50u);
-  EXPECT_EQ(host.now - start, 25u * 200 + 50u * 10);
+  EXPECT_EQ(mouse.Log().size(), 60u);
+  // A read back needs no step pause: 100 ms on top of the writes' 5.5 s.
+  EXPECT_EQ(host.now - start, 25u * 200 + 50u * 10 + 10u * 10);
 }
 
 TEST_F(ApplyTest, CompiledSlotsAreWrittenInHalves) {
@@ -219,6 +222,7 @@ TEST_F(ApplyTest, ApplyStartedFromInsideApplyDoesNotRun) {
   EXPECT_TRUE(link.ApplyClick(images));
 
   TransferLog expected = ExpectedModes({1, 3, 4, 5, 2});
+  for (int mode : {1, 3, 4, 5, 2}) ExpectModeRead(expected, mode, images.Stored(mode));
   AppendSlots(expected, Slots{});
   EXPECT_EQ(mouse.Log(), expected);
   EXPECT_EQ(nestedClicks, 3);
@@ -271,12 +275,106 @@ TEST_F(ApplyTest, EachWriteStepIsReportedUpToTheOneThatFailed) {
   link.WriteMode(1, images.Stored(1));
   EXPECT_TRUE(link.transferFailed);
   steps.clear();
-  mouse.FailTransfer(5 * 2 + 2 * 4 + 2); // the data report of macro slot 2's first half
+  mouse.FailTransfer(5 * 2 + 5 * 2 + 2 * 4 + 2); // the data report of macro slot 2's first half
 
   EXPECT_FALSE(link.ApplyClick(images));
 
   EXPECT_EQ(steps, (std::vector<std::string>{"mode 1 ok", "mode 2 ok", "mode 3 ok", "mode 4 ok", "mode 5 ok",
                                              "macro slot 0 ok", "macro slot 1 ok", "macro slot 2 failed"}));
+}
+
+struct VerifyCase {
+  const char* name;
+  std::function<void(VirtualMouse&)> fault; // planted before Apply, order 1, 2, 4, 5, 3
+  std::vector<int> differing;
+  std::vector<int> unverified;
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.name; }
+
+class ApplyVerification : public ApplyTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(ApplyVerification, WrittenModesAreReadBackAndAProblemIsToldOnceInsteadOfTheFailure) {
+  images.SelectMode(3);
+  link.onApplyFailed = [this] { events.push_back("apply-failed"); };
+  std::vector<DeviceLink::Verification> results;
+  link.onVerified = [&](const DeviceLink::Verification& result) { results.push_back(result); };
+  GetParam().fault(mouse);
+
+  const bool clean = GetParam().differing.empty() && GetParam().unverified.empty();
+  EXPECT_EQ(link.ApplyClick(images), clean);
+
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].differing, GetParam().differing);
+  EXPECT_EQ(results[0].unverified, GetParam().unverified);
+  EXPECT_EQ(events, (Events{"labels:off", "labels:on"})); // no second message, labels back
+  EXPECT_FALSE(link.transferFailed);
+  EXPECT_EQ(pointerRuns, 1); // the macros and pointer still went out
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ApplyVerification,
+    ::testing::Values(
+        VerifyCase{"Clean", [](VirtualMouse&) {}, {}, {}},
+        VerifyCase{"WrongByteKept",
+                   [](VirtualMouse& m) {
+                     m.KeepWrongByte(VirtualMouse::WrongByte{4, 17, 0x99});
+                   },
+                   {4},
+                   {}},
+        // Transfers 11..20 are the read-backs in write order: 15 is mode 4's command.
+        // Nothing read after a failed read is trusted.
+        VerifyCase{"ReadCommandFails", [](VirtualMouse& m) { m.FailTransfer(15); }, {}, {4, 5, 3}},
+        VerifyCase{"InputReportFails", [](VirtualMouse& m) { m.FailTransfer(20); }, {}, {3}},
+        VerifyCase{"InputReportShort", [](VirtualMouse& m) { m.ShortenNextRead(10); }, {}, {1, 2, 4, 5, 3}},
+        // Mode 2's answer stays queued; mode 4 would otherwise be read as mode 2.
+        VerifyCase{"InputReportOfAnEarlierModeFails",
+                   [](VirtualMouse& m) { m.FailTransfer(14); },
+                   {},
+                   {2, 4, 5, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, AModeEditedBetweenStepsIsComparedWithWhatWasSent) {
+  images.SelectMode(5);
+  bool edited = false;
+  link.onVerified = [&](const DeviceLink::Verification& result) { EXPECT_TRUE(result.Clean()); };
+  host.onMessages = [&] {
+    if (host.pauses.size() == 2 && !std::exchange(edited, true)) {
+      images.Stored(1) = ImageOf(1, 0x55); // mode 1 is already on the mouse
+    }
+  };
+  EXPECT_TRUE(link.ApplyClick(images));
+  EXPECT_TRUE(edited);
+}
+
+struct MessageCase {
+  DeviceLink::Verification result;
+  const char* text;
+};
+
+TEST(VerificationMessage, NamesEveryModeInPlainWords) {
+  const MessageCase cases[] = {
+      {{{3}, {}},
+       "The mouse holds different settings for Mode 3 than were sent. Press Apply again; if it stays, the "
+       "mouse "
+       "may not support one of the values."},
+      {{{1, 3}, {}},
+       "The mouse holds different settings for Mode 1 and Mode 3 than were sent. Press Apply again; if it "
+       "stays, "
+       "the mouse may not support one of the values."},
+      {{{}, {1, 2, 5}},
+       "The settings of Mode 1, Mode 2 and Mode 5 could not be read back from the mouse, so they could not "
+       "be "
+       "verified."},
+      {{{2}, {4}},
+       "The mouse holds different settings for Mode 2 than were sent. Press Apply again; if it stays, the "
+       "mouse "
+       "may not support one of the values. The settings of Mode 4 could not be read back from the mouse, so "
+       "they "
+       "could not be verified."},
+      {{{}, {}}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeviceLink::VerificationMessage(c.result), c.text);
 }
 
 } // namespace

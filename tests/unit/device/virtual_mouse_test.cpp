@@ -104,6 +104,30 @@ TEST_F(VirtualMouseFile, ValuesAByteCannotHoldAreIgnored) {
   EXPECT_EQ(mouse.FirmwareVersion(), VirtualMouse::kDefaultFirmwareVersion);
 }
 
+TEST_F(VirtualMouseFile, AWrongByteSetInTheFileIsKeptByEveryWriteAndByTheFile) {
+  struct Case {
+    const char* setting;
+    bool planted;
+  };
+  const Case cases[] = {{"3,20,165", true},  {"3,63,0", true},   {"3,64,1", false}, {"6,1,1", false},
+                        {"3,20,256", false}, {"3,20,1x", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::ofstream(file) << "[Device]\nKeepWrongByte=" << c.setting << "\n";
+    VirtualMouse mouse(file);
+    FakeHost host;
+    DeviceLink link(mouse, host);
+    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+    link.DetectHIDDeviceCounterTimer();
+
+    link.WriteMode(3, ImageOf(3, 7));
+
+    EXPECT_EQ(mouse.Mode(3) != ImageOf(3, 7), c.planted);
+    // The setting stays in the file for the next run, or is dropped with a value it cannot hold.
+    EXPECT_EQ(Text().find(std::string("KeepWrongByte=") + c.setting) != std::string::npos, c.planted);
+  }
+}
+
 TEST_F(VirtualMouseFile, WriteThatCannotBeKeptIsRefused) {
   const fs::path missing = dir / "missing-folder" / VirtualMouse::kPersistenceFileName;
   VirtualMouse mouse(missing);

@@ -56,7 +56,7 @@ TEST_F(WriterLockTest, ASecondWriterIsRefusedWhileApplyRunsAndServedAfterwards) 
     host.onMessages = nullptr;
 
     EXPECT_EQ(otherBusy, 1);
-    EXPECT_EQ(mouse.Log().size(), 50u) << "only Apply's own 25 pairs";
+    EXPECT_EQ(mouse.Log().size(), 60u) << "only Apply's own 25 pairs and 5 read-backs";
     EXPECT_TRUE(std::all_of(mouse.Log().begin(), mouse.Log().end(),
                             [&](const Transfer& t) { return t.handle != other.handles.commandHandle; }));
     // Once Apply has ended the same call goes through.
