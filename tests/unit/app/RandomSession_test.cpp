@@ -19,6 +19,7 @@
 #include "macro/MacroNames.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,8 @@ struct Model {
 class RandomSessionTest : public ::testing::Test {
 protected:
   RandomSessionTest() {
-    dir = fs::temp_directory_path() / "vorlix_random_session";
-    fs::remove_all(dir);
+    // A folder of its own, so runs side by side never share files.
+    dir = temp.Path();
     for (const char* sub : {"work/configure", "work/data", "bin/Macro", "outside"})
       fs::create_directories(dir / sub);
     const char* source = std::getenv("VORLIX_SOURCE_DIR");
@@ -129,7 +130,6 @@ protected:
                              "2 " + key + " CODE:" + code});
     }
   }
-  ~RandomSessionTest() override { fs::remove_all(dir); }
 
   static MacroFile Files(const fs::path& folder) {
     return MacroFile(folder.string(), std::string(ProgramSettings::kDefaultMacroFileKey));
@@ -490,6 +490,7 @@ protected:
     return text;
   }
 
+  test::TempDir temp;
   fs::path dir;
   test::FakeHost host;
   VirtualMouse bus;
