@@ -184,6 +184,8 @@ constexpr Place OptionMark(const Place& option) { return {option.left + 2, optio
 inline constexpr int kFileButtonWidth = 72;
 inline constexpr int kFileButtonHeight = 26;
 constexpr Place FileButton(int index) { return {10 + 78 * index, 318, kFileButtonWidth, kFileButtonHeight}; }
+// One line under the file buttons: where recording hears the keys.
+inline constexpr Place kKeySourceCaption{12, 350, 386, 18};
 } // namespace macro
 
 // The base picture control and the page backgrounds (page pixels; wider than the page panel, whose

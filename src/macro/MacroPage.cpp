@@ -102,6 +102,7 @@ constexpr ControlRow kControls[] = {
     ButtonCaption("lbl_load", FileButton(2), "Load"),
     ButtonCaption("lbl_save", FileButton(3), "Save"),
     ButtonCaption("lbl_cancle", FileButton(4), "Cancel"),
+    Caption("lbl_REC_source", kKeySourceCaption, "", 12, false),
     RepeatOption("lbl_cycle_max", kLooping, "Looping"),
     RepeatMark("lbl_cycle_max_check", kLooping),
     RepeatOption("lbl_cycle", kCycles, "Cycles(1-9)"),

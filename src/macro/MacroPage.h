@@ -106,6 +106,12 @@ public:
   bool Recording() const { return recording_; }
   // "Start" or "Stop" on the record button.
   void SetRecordCaption(std::string_view caption) { controls.SetCaption("lbl_REC", caption); }
+  // The line saying where recording hears the keys: our own window or the whole session.
+  static constexpr std::string_view kWindowKeys = "Recording keys typed in this window";
+  static constexpr std::string_view kSessionKeys = "Recording keys typed anywhere on the desktop";
+  void ShowKeySource(bool inWindow) {
+    controls.SetCaption("lbl_REC_source", inWindow ? kWindowKeys : kSessionKeys);
+  }
   // Lines for the hidden diagnostics list `lb`, scrolled to its last line.
   void AddDiagnostics(const std::vector<std::string>& lines);
   // A click's picture feedback around its work: pressed, the work, 200 ms, normal again.

@@ -45,6 +45,7 @@ MacroRecorder::MacroRecorder(MacroPage& page, Host& host) : page_(page), host_(h
 
 void MacroRecorder::Attach(KeyCapture& capture) {
   capture_ = &capture;
+  if (capture.KeyboardHook1.Listening()) page_.ShowKeySource(capture.KeyboardHook1.NamesKeys());
   capture.KeyboardHook1.OnReceive = [this](TKeyboardHook& sender, std::uint16_t key, TKeyboardHookState state,
                                            std::int32_t count) {
     KeyboardHook1Receive(sender, key, state, count);
@@ -69,7 +70,8 @@ void MacroRecorder::Start() {
   if (capture_ == nullptr || !capture_->KeyboardHook1.Listening()) throw UserError(std::string(kNoKeyInput));
   std::optional<std::string> target = page_.SaveTarget();
   if (!target) throw UserError(std::string(MacroPage::kNoSaveTarget));
-  if (!capture_->Watch1.BeginWatching(TWatch::kWatchKeys)) {
+  // A source that names its keys has no watcher: the keys it hears are only ours.
+  if (!capture_->KeyboardHook1.NamesKeys() && !capture_->Watch1.BeginWatching(TWatch::kWatchKeys)) {
     capture_->Watch1.EndWatching(TWatch::kWatchKeys);
     throw UserError(std::string(kNoKeyInput));
   }
@@ -104,7 +106,7 @@ void MacroRecorder::Stop() {
       failure = error.what();
     }
   }
-  capture_->Watch1.EndWatching(TWatch::kWatchKeys);
+  if (!capture_->KeyboardHook1.NamesKeys()) capture_->Watch1.EndWatching(TWatch::kWatchKeys);
   host_.ProcessMessages();
   capture_->KeyboardHook1.Enabled = false;
   recording_ = false;
@@ -154,6 +156,10 @@ void MacroRecorder::KeyboardHook1Receive(TKeyboardHook& sender, std::uint16_t ke
                    [this, delay, line = std::move(line), modifier](const std::string* watcherName) {
                      WriteKeystroke(delay, line, modifier, watcherName);
                    });
+  // The source's own name of the keystroke stands in for the watcher's, with the same left/right.
+  if (modifier && sender.NamesKeys())
+    merge_.AddNamed(now, key, buttonState != TKeyboardHookState::kh_Off,
+                    DecodeKeyInfo(sender.EventData()).KeyName);
   if (keyUps_ >= kReleasesPerRecording) lastReleaseTaken_ = true;
   StopWhenDone();
 }

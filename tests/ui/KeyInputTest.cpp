@@ -1,8 +1,10 @@
 #include "app/ui/QtKeyInput.h"
 #include "form/UserError.h"
 #include "support/FakeHost.h"
+#include "watchlib/EvdevKeys.h"
 #include "watchlib/watchdll.h"
 
+#include <QWidget>
 #include <QtTest>
 
 #include <unistd.h>
@@ -21,6 +23,22 @@ void Post(int fd, std::int32_t wParam) {
   record.wParam = wParam;
   QCOMPARE(write(fd, &record, sizeof record), static_cast<ssize_t>(sizeof record));
 }
+
+// Counts the key events that reach it.
+class KeyCountingWidget final : public QWidget {
+public:
+  int keys = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent*) override { ++keys; }
+  void keyReleaseEvent(QKeyEvent*) override { ++keys; }
+};
+
+struct WindowKey {
+  int evdev;
+  Qt::Key qtKey;
+  bool down;
+};
 
 } // namespace
 
@@ -70,16 +88,83 @@ private slots:
     QTRY_COMPARE(seen.back(), 2);
   }
 
-  void WithoutADisplayTheSourceDoesNotStart() {
+  void WithoutADisplayTheKeysComeFromTheWindow() {
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
     test::FakeHost host;
     QtKeyInput input("/nonexistent", host);
     bool called = false;
-    QVERIFY(!input.Start([&](const KeyEvent&) { called = true; }));
+    QVERIFY(input.Start([&](const KeyEvent&) { called = true; }));
+    QVERIFY(input.InWindow());
+    QVERIFY(input.NamesKeys());
     input.CatchUp();
     QVERIFY(!called);
     QVERIFY(!input.Library().Load("watchdll.so"));
+    if (!display.isEmpty()) qputenv("DISPLAY", display);
+  }
+
+  // Key events with Qt's native scan codes, sent to a real widget while recording, become the
+  // events the whole session's source and watcher give for the same keys (virtual-key code and the
+  // keystroke data that tells left from right); none reaches the widget. Outside a recording the
+  // widget has them all.
+  void KeysTypedIntoTheWindowAreTheSessionsKeysAndOnlyTheRecordingsWhileItRuns() {
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    test::FakeHost host;
+    QtKeyInput input("/nonexistent", host);
+    std::vector<KeyEvent> seen;
+    QVERIFY(input.Start([&](const KeyEvent& event) { seen.push_back(event); }));
+    bool recording = true;
+    input.TakeWindowKeys([&recording] { return recording; });
+    KeyCountingWidget widget;
+
+    const WindowKey keys[] = {
+        {30, Qt::Key_A, true},       {30, Qt::Key_A, false},       // A
+        {29, Qt::Key_Control, true}, {46, Qt::Key_C, true},        // left Ctrl+C
+        {46, Qt::Key_C, false},      {29, Qt::Key_Control, false}, //
+        {97, Qt::Key_Control, true}, {97, Qt::Key_Control, false}, // right Ctrl
+        {42, Qt::Key_Shift, true},   {54, Qt::Key_Shift, true},    // both Shifts
+        {42, Qt::Key_Shift, false},  {54, Qt::Key_Shift, false},   //
+        {100, Qt::Key_AltGr, true},  {59, Qt::Key_F1, true},       // right Alt+F1
+        {59, Qt::Key_F1, false},     {100, Qt::Key_AltGr, false},  //
+        {1, Qt::Key_Escape, true},   {1, Qt::Key_Escape, false},   // no longer the page's
+        {28, Qt::Key_Return, true},  {28, Qt::Key_Return, false},  //
+    };
+    std::vector<bool> held(256);
+    std::vector<KeyEvent> expected;
+    std::uint32_t time = 1000;
+    for (const WindowKey& k : keys) {
+      QKeyEvent event(k.down ? QEvent::KeyPress : QEvent::KeyRelease, k.qtKey, Qt::NoModifier,
+                      static_cast<quint32>(k.evdev + kXKeycodeOffset), 0, 0);
+      event.setTimestamp(++time);
+      QCoreApplication::sendEvent(&widget, &event);
+      // What the session's raw events and the watcher library make of the same X key code.
+      const KeyIdentity key = EvdevKey(k.evdev);
+      const bool wasDown = held[static_cast<std::size_t>(k.evdev)];
+      held[static_cast<std::size_t>(k.evdev)] = k.down;
+      expected.push_back({key.vk, k.down, time, KeystrokeData(key, k.down, wasDown, held[56] || held[100])});
+    }
+    QCOMPARE(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      QCOMPARE(seen[i].vk, expected[i].vk);
+      QCOMPARE(seen[i].down, expected[i].down);
+      QCOMPARE(seen[i].time, expected[i].time);
+      QCOMPARE(seen[i].data, expected[i].data);
+    }
+    QCOMPARE(widget.keys, 0);
+
+    // A shortcut is not tried while recording: its override is taken.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
+    override.ignore();
+    QCoreApplication::sendEvent(&widget, &override);
+    QVERIFY(override.isAccepted());
+
+    recording = false;
+    seen.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
+    QCoreApplication::sendEvent(&widget, &press);
+    QCOMPARE(widget.keys, 1);
+    QVERIFY(seen.empty());
     if (!display.isEmpty()) qputenv("DISPLAY", display);
   }
 };

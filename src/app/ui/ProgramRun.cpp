@@ -153,13 +153,15 @@ int RunProgram(int argc, char** argv,
   };
   LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), SessionPointerDesktops(logLine),
                              logLine);
-  // Key events of the whole X session and the watcher library beside the executable, for recording.
+  // Key events of the whole X session (else of our window) and the watcher library beside the
+  // executable, for recording.
   QtKeyInput keyInput(
       std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path(), host);
   MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
   form.AttachKeyInput(keyInput.Source(), keyInput.Library(), keyInput.ReceiverWindows());
+  keyInput.TakeWindowKeys([&form] { return form.recorder.Recording(); });
   form.macrosBesideProgram = MacrosBesideProgram();
   MainWindow window(form, host, pixmaps);
   host.SetDialogParent(&window);

@@ -4,8 +4,12 @@
 
 #include "platform/linux/DlLibrary.h"
 #include "platform/linux/PipeReceiverWindow.h"
+#include "platform/linux/WindowKeySource.h"
 #include "platform/linux/XInputKeySource.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 
 namespace vorlix {
@@ -45,6 +49,39 @@ private:
   Notifier notifier_;
 };
 
+// Hands the application's key events to the in-window source while a recording runs.
+class WindowKeyFilter final : public QObject {
+public:
+  WindowKeyFilter(WindowKeySource& source, Host& host, std::function<bool()> recording)
+      : source_(source), host_(host), recording_(std::move(recording)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+      return QObject::eventFilter(watched, event);
+    if (!recording_()) return false;
+    // Accepting the override keeps shortcuts from taking the key; the press then comes as a key event.
+    if (type == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    // Taken at its first receiver, so it never propagates to another.
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    RunHandler(host_, [this, key, type] {
+      source_.Key(key->nativeScanCode(), type == QEvent::KeyPress, key->isAutoRepeat(),
+                  static_cast<std::uint32_t>(key->timestamp()));
+    });
+    return true;
+  }
+
+private:
+  WindowKeySource& source_;
+  Host& host_;
+  std::function<bool()> recording_;
+};
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 } // namespace
 
 QtKeyInput::QtKeyInput(const std::filesystem::path& programDir, Host& host)
@@ -54,14 +91,28 @@ QtKeyInput::QtKeyInput(const std::filesystem::path& programDir, Host& host)
 QtKeyInput::~QtKeyInput() = default;
 
 bool QtKeyInput::Start(Handler handler) {
-  if (!source_->Start(std::move(handler))) return false;
+  // On Wayland the X server (XWayland) hears only the keys of X programs, so its raw events would
+  // miss what the user types; there our window is the only place keys can be heard.
+  if (OnWayland() || !source_->Start(handler)) {
+    source_.reset();
+    window_ = std::make_unique<WindowKeySource>();
+    return window_->Start(std::move(handler));
+  }
   notifier_.reset(new QSocketNotifier(source_->ConnectionFd(), QSocketNotifier::Read));
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                    [s = source_.get(), this] { RunHandler(host_, [s] { s->DeliverPending(); }); });
   return true;
 }
 
-void QtKeyInput::CatchUp() { source_->CatchUp(); }
+void QtKeyInput::CatchUp() {
+  if (source_) source_->CatchUp();
+}
+
+void QtKeyInput::TakeWindowKeys(std::function<bool()> recording) {
+  if (!window_ || filter_ || QCoreApplication::instance() == nullptr) return;
+  filter_ = std::make_unique<WindowKeyFilter>(*window_, host_, std::move(recording));
+  QCoreApplication::instance()->installEventFilter(filter_.get());
+}
 
 DynamicLibrary& QtKeyInput::Library() { return *library_; }
 

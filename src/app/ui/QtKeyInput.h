@@ -6,13 +6,16 @@
 #include "input/ReceiverWindow.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QSocketNotifier;
 
 namespace vorlix {
 
 class DlLibrary;
+class WindowKeySource;
 class XInputKeySource;
 
 // The platform side of key capture in the Qt program: the X server's key events and the watcher
@@ -20,7 +23,8 @@ class XInputKeySource;
 // and the watcher library loaded from the executable's folder. Every callback the event loop makes
 // here passes the handler boundary of `host`, as a window's handlers do: a recording that stops
 // with an error shows it instead of ending the program. Give Source(), Library() and
-// ReceiverWindows() to KeyCapture; this object must outlive it.
+// ReceiverWindows() to KeyCapture; this object must outlive it. Where the session's keys cannot be
+// heard (Wayland, or no raw key events) the keys typed into the program's own windows are used.
 class QtKeyInput final : public KeySource {
 public:
   QtKeyInput(const std::filesystem::path& programDir, Host& host);
@@ -28,9 +32,17 @@ public:
   QtKeyInput(const QtKeyInput&) = delete;
   QtKeyInput& operator=(const QtKeyInput&) = delete;
 
-  // The X key source, watched by the event loop once it started.
+  // The X key source, watched by the event loop once it started; the in-window source when it
+  // cannot start or on Wayland.
   bool Start(Handler handler) override;
   void CatchUp() override;
+  bool NamesKeys() const override { return InWindow(); }
+
+  // True when the keys come from our own windows (decided by Start).
+  bool InWindow() const { return window_ != nullptr; }
+  // While `recording` is true, every key event of the application goes to the in-window source and
+  // nowhere else (no shortcut of the page fires). Needs a QCoreApplication; once, after Start.
+  void TakeWindowKeys(std::function<bool()> recording);
 
   KeySource& Source() { return *this; }
   DynamicLibrary& Library();
@@ -40,6 +52,8 @@ public:
 private:
   Host& host_;
   std::unique_ptr<XInputKeySource> source_;
+  std::unique_ptr<WindowKeySource> window_;
+  std::unique_ptr<QObject> filter_;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::unique_ptr<DlLibrary> library_;
 };
