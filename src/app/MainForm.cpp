@@ -106,12 +106,20 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
   deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
-  deviceLink.onApplyFailed = [this] { host_.ShowMessage(kApplyFailedMessage); };
+  deviceLink.onApplyFailed = [this] {
+    ShowOutcome(kApplyFailedStatus);
+    host_.ShowMessage(kApplyFailedMessage);
+  };
   deviceLink.onBusy = [this] { host_.ShowMessage(DeviceLink::kBusyMessage); };
   deviceLink.onVerified = [this](const DeviceLink::Verification& result) {
-    if (!result.Clean()) host_.ShowMessage(DeviceLink::VerificationMessage(result));
+    if (result.Clean()) return;
+    ShowOutcome(result.differing.empty() ? kApplyNotVerifiedStatus : kApplyDiffersStatus);
+    host_.ShowMessage(DeviceLink::VerificationMessage(result));
   };
-  deviceLink.onAccessDenied = [this] { host_.ShowMessage(DeviceLink::kAccessDeniedMessage); };
+  deviceLink.onAccessDenied = [this] {
+    ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
+    host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
+  };
   deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(); };
   deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
@@ -127,6 +135,8 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
     FollowMacroSlots(before, after);
   };
   CollectSettingKeys();
+  // The device controls start off until the watch finds a mouse; the line says why.
+  ShowConnectionStatus(kNoMouseStatus);
 }
 
 void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
@@ -417,8 +427,10 @@ void MainForm::SaveConfClick() {
       modeImages.SaveWorkingImage(*mode);
       SaveModeSettings(*mode);
       SaveModeData(*mode);
+      ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
     }
   } catch (const UserError& error) {
+    ShowOutcome(kSaveFailedStatus);
     EndWithMessage(error.what());
     return;
   }
@@ -426,15 +438,20 @@ void MainForm::SaveConfClick() {
   SetCommandLabelsEnabled(true);
 }
 
-void MainForm::ApplyClick() {
+bool MainForm::ApplyClick() {
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
   const CloseGuard::Hold hold = closeGuard.Begin();
   // A macro or settings file that cannot be read ends Apply with its message; the device link
   // has already hidden the busy window and enabled the labels again.
   try {
-    deviceLink.ApplyClick(modeImages);
+    // A refused Apply (another writer, one already running) has its own message and no outcome.
+    const bool applied = deviceLink.ApplyClick(modeImages);
+    if (applied) ShowOutcome(kAppliedStatus);
+    return applied;
   } catch (const UserError& error) {
+    ShowOutcome(kApplyFailedStatus);
     host_.ShowMessage(error.what());
+    return false;
   }
 }
 
@@ -464,6 +481,7 @@ void MainForm::DefaultSettingClick() {
       }
     }
   } catch (const UserError& error) {
+    ShowOutcome(kDefaultFailedStatus);
     EndWithMessage(error.what());
     return;
   }
@@ -472,7 +490,8 @@ void MainForm::DefaultSettingClick() {
   LoadOnModeClick = true;
   LoadAllModes();
   host_.ProcessMessages();
-  ApplyClick();
+  // A failed Apply keeps its own outcome: the files are back, the mouse is not.
+  if (ApplyClick()) ShowOutcome(kDefaultStatus);
   SetCommandLabelsEnabled(true);
 }
 
@@ -504,9 +523,28 @@ void MainForm::LoadSkinImages() {
   }
 }
 
-void MainForm::DetectHIDDeviceCounterTimer() { deviceLink.DetectHIDDeviceCounterTimer(); }
+void MainForm::DetectHIDDeviceCounterTimer() {
+  deviceLink.DetectHIDDeviceCounterTimer();
+  // Unsigned difference: the tick counter wraps.
+  if (outcomeShown_ && host_.TickCount() - outcomeSince_ >= kOutcomeMilliseconds) {
+    outcomeShown_ = false;
+    controls.SetCaption(kStatusLine, connectionStatus_);
+  }
+}
+
+void MainForm::ShowConnectionStatus(const std::string& text) {
+  connectionStatus_ = text;
+  if (!outcomeShown_) controls.SetCaption(kStatusLine, text);
+}
+
+void MainForm::ShowOutcome(const std::string& text) {
+  outcomeShown_ = true;
+  outcomeSince_ = host_.TickCount();
+  controls.SetCaption(kStatusLine, text);
+}
 
 void MainForm::DisableDeviceControls() {
+  ShowConnectionStatus(kNoMouseStatus);
   controls.SetCaption("lbl_Ver", "");
   for (std::string_view name : kDeviceControls) controls.SetEnabled(name, false);
 }
@@ -518,6 +556,7 @@ void MainForm::EnableDeviceControls() {
 }
 
 void MainForm::SetVersionLabel(const std::string& caption) {
+  ShowConnectionStatus(kConnectedStatus + std::to_string(deviceLink.firmwareVersion));
   const ControlState& anchor = controls["lbl_version"];
   controls.SetLeft("lbl_Ver", anchor.left + anchor.width);
   controls.SetCaption("lbl_Ver", caption);

@@ -49,6 +49,23 @@ public:
   // Shown once after an Apply the mouse did not take.
   static constexpr const char* kApplyFailedMessage =
       "The mouse did not take the settings. Check the connection and press Apply again.";
+  // The status line at the bottom of the window: the connection, and for a while the outcome of
+  // the last Save, Apply or Default.
+  static constexpr const char* kStatusLine = "lbl_Status";
+  static constexpr const char* kNoMouseStatus = "No mouse found \u2014 plug it in to change its settings";
+  static constexpr const char* kConnectedStatus = "Mouse connected, firmware ";
+  static constexpr const char* kAppliedStatus = "Settings applied to the mouse.";
+  static constexpr const char* kApplyFailedStatus = "Apply failed: the mouse did not take the settings.";
+  static constexpr const char* kApplyDiffersStatus =
+      "Apply: the mouse holds different settings than were sent.";
+  static constexpr const char* kApplyNotVerifiedStatus =
+      "Apply: the settings could not be read back to verify them.";
+  static constexpr const char* kSavedStatus = "Saved Mode ";
+  static constexpr const char* kSaveFailedStatus = "Save failed.";
+  static constexpr const char* kDefaultStatus = "All five modes are back to their factory settings.";
+  static constexpr const char* kDefaultFailedStatus = "Default failed.";
+  // An outcome gives way to the connection at the first watch tick after this long.
+  static constexpr std::uint32_t kOutcomeMilliseconds = 4000;
 
   // What the process knows at start: its working directory, its own path and the primary screen.
   struct StartInfo {
@@ -141,7 +158,8 @@ public:
 
   // Command labels.
   void SaveConfClick();
-  void ApplyClick();
+  // True when the mouse took the settings.
+  bool ApplyClick();
   void DefaultSettingClick();
   void TntLabel13Click();
 
@@ -158,6 +176,9 @@ public:
   void EnableDeviceControls();
   void SetVersionLabel(const std::string& caption);
   void SetCommandLabelsEnabled(bool enabled);
+  // The status line: the connection stays, an outcome shows over it until it has aged.
+  void ShowConnectionStatus(const std::string& text);
+  void ShowOutcome(const std::string& text);
 
   void LoadThemeFiles();
 
@@ -220,6 +241,9 @@ private:
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
+  std::string connectionStatus_;
+  bool outcomeShown_ = false;
+  std::uint32_t outcomeSince_ = 0;
   // Save or Default is running: its pauses let clicks through, and none of them may start a
   // sequence that writes the same files or the mouse inside it.
   bool sequenceRunning_ = false;

@@ -145,6 +145,8 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .fontPixels = 14,
      .bold = true,
      .centred = true},
+    // The status line under the command labels: connection and the last command's outcome.
+    {.name = "lbl_Status", .kind = kLabel, .place = layout::kStatusLine, .caption = "", .fontPixels = 12},
     {.name = "lbl_version", .kind = kLabel, .place = layout::kVersionLabel, .caption = "lbl_version"},
     {.name = "lbl_Ver", .kind = kLabel, .place = layout::kVersionValue, .caption = "Ver"},
     // The service panel, hidden; its buttons come with their steps.

@@ -101,6 +101,11 @@ void VirtualMouse::UnlockWriter(int /*handle*/) {
   lockFile_ = -1;
 }
 
+void VirtualMouse::KeepWrongByte(std::optional<WrongByte> wrong) {
+  wrongByte_ = wrong;
+  Persist();
+}
+
 void VirtualMouse::SetMode(int mode, const ModeImage& image) {
   modes_.at(static_cast<std::size_t>(mode - 1)) = image;
   Persist();

@@ -91,7 +91,8 @@ public:
     std::size_t offset = 0;
     std::uint8_t value = 0;
   };
-  void KeepWrongByte(std::optional<WrongByte> wrong) { wrongByte_ = wrong; }
+  // Kept in the mouse's file too: a writer re-reads the file when it takes the mouse.
+  void KeepWrongByte(std::optional<WrongByte> wrong);
   // The mouse's interfaces vanish and every open handle stops working; Replug brings the
   // interfaces back (old handles stay dead).
   void Unplug();

@@ -46,6 +46,8 @@ inline constexpr std::array kCommands{Place{424, 544, 68, 36}, Place{498, 544, 6
                                       Place{562, 544, 64, 36}, Place{630, 544, 123, 36}};
 inline constexpr int kApplyCommand = 1;
 inline constexpr Place kCommandRow{414, 532, 410, 60};
+// One line of text just under the command row.
+inline constexpr Place kStatusLine{414, 594, 410, 18};
 
 // Button labels Key1..Key6 of the Keys page, page pixels (the shown ones; Key5 sits above Key4).
 inline constexpr std::array kKeyLabels{Place{128, 52, 154, 22},  Place{128, 80, 154, 22},

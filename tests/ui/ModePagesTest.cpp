@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
@@ -69,6 +70,23 @@ private slots:
       QVERIFY2(w.Shown(caption), caption);
     QCOMPARE(w.PictureOf("btn_LEDClose"), QString("led_base_3"));
     QCOMPARE(w.PictureOf("btn_LEDOpen"), QString("led_base_1"));
+  }
+
+  // The status line is a readable line inside the frame, under the command labels.
+  void statusLineShowsTheConnectionAndThenApplysOutcome() {
+    Window w(work_->path());
+    auto* status = qobject_cast<SkinLabel*>(w.At(MainForm::kStatusLine));
+    QVERIFY(status != nullptr);
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->Caption(), QString("Mouse connected, firmware 12"));
+    const QRect inWindow(status->mapTo(&w.window, QPoint(0, 0)), status->size());
+    QVERIFY(w.window.rect().contains(inWindow));
+    QVERIFY(
+        !inWindow.intersects(QRect(w.At("Apply")->mapTo(&w.window, QPoint(0, 0)), w.At("Apply")->size())));
+    w.Click("Apply");
+    QCOMPARE(status->Caption(), QString(MainForm::kAppliedStatus));
+    const QByteArray shots = qgetenv("VORLIX_SHOT_DIR");
+    if (!shots.isEmpty()) QVERIFY(w.window.grab().save(QString(shots) + "/status_line.png"));
   }
 };
 

@@ -595,6 +595,31 @@ TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
+// The status line says why the window is greyed, and which firmware answered.
+TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
+  MainForm& f = Created();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption,
+            "No mouse found \u2014 plug it in to change its settings");
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
+}
+
+// A connection change under an outcome is kept and shown once the outcome has aged.
+TEST_F(MainFormTest, ConnectionChangeDuringAnOutcomeShowsWhenItAges) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.ApplyClick();
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
+  host.Advance(MainForm::kOutcomeMilliseconds);
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
+}
+
 TEST_F(MainFormTest, LosingTheMouseClearsTheVersionWithoutMovingItsLabel) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();

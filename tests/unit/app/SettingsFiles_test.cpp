@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -536,6 +537,88 @@ TEST_F(SettingsFilesTest, UnreadableFilesAreReportedAndLeaveTheirModeAsItWas) {
       fs::remove_all(work() / file);
     }
   }
+}
+
+// Each command's outcome shows on the status line over the connection, and gives way to it at the
+// first watch tick once it has aged.
+TEST_F(SettingsFilesTest, CommandOutcomeShowsOnTheStatusLineForAWhile) {
+  const struct {
+    const char* name;
+    std::function<void(MainForm&)> run;
+    std::string status;
+  } cases[] = {
+      {"save", [](MainForm& f) { f.modeBar.pnl_modeClick(2), f.SaveConfClick(); }, "Saved Mode 2."},
+      {"save fails",
+       [this](MainForm& f) {
+         fs::remove_all(work() / "data");
+         WriteBytes(work() / "data", "a file where the folder was");
+         f.modeBar.pnl_modeClick(3);
+         f.SaveConfClick();
+       },
+       MainForm::kSaveFailedStatus},
+      {"apply", [](MainForm& f) { f.ApplyClick(); }, MainForm::kAppliedStatus},
+      {"apply not taken",
+       [this](MainForm& f) {
+         bus.FailTransfer(1);
+         f.ApplyClick();
+       },
+       MainForm::kApplyFailedStatus},
+      {"apply the mouse holds differently",
+       [this](MainForm& f) {
+         bus.KeepWrongByte(VirtualMouse::WrongByte{3, 20, 0xA5});
+         f.modeBar.pnl_modeClick(3);
+         f.ApplyClick();
+         bus.KeepWrongByte(std::nullopt);
+       },
+       MainForm::kApplyDiffersStatus},
+      {"default", [](MainForm& f) { f.DefaultSettingClick(); }, MainForm::kDefaultStatus},
+      {"default whose apply is not taken",
+       [this](MainForm& f) {
+         bus.FailTransfer(1);
+         f.DefaultSettingClick();
+       },
+       MainForm::kApplyFailedStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work());
+    fs::create_directories(work() / "configure");
+    fs::create_directories(work() / "data");
+    MainForm& f = Running();
+    ASSERT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
+    c.run(f);
+    EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, c.status);
+    host.Advance(MainForm::kOutcomeMilliseconds - 1);
+    f.DetectHIDDeviceCounterTimer();
+    EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, c.status);
+    host.Advance(1);
+    f.DetectHIDDeviceCounterTimer();
+    EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
+  }
+}
+
+// A refused Apply says why in its message and leaves the status line alone.
+TEST_F(SettingsFilesTest, RefusedApplyShowsNoOutcome) {
+  MainForm& f = Running();
+  ASSERT_TRUE(bus.TryLockWriter(bus.Open(VirtualMouse::MouseInterfaces()[1].path)));
+  f.ApplyClick();
+  EXPECT_THAT(host.messages, ElementsAre(DeviceLink::kBusyMessage));
+  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
+}
+
+// The tick counter wraps: an outcome shown just before the wrap still ages by the difference.
+TEST_F(SettingsFilesTest, OutcomeAgesAcrossTheTickCounterWrap) {
+  host.now = 0xFFFFFFFFu - 1000;
+  MainForm& f = Running();
+  f.ApplyClick();
+  host.now = 0xFFFFFFFFu - 1000;
+  f.ApplyClick(); // the outcome starts 1000 ms before the wrap
+  host.Advance(2000);
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kAppliedStatus);
+  host.Advance(MainForm::kOutcomeMilliseconds);
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
 }
 
 } // namespace
