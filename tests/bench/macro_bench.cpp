@@ -58,23 +58,29 @@ std::string FileAtTheBound() {
   return text;
 }
 
+// A Macro page on a fresh macro folder, headless.
+struct PageRig {
+  PageRig() { page.SetMacroFolder(dir.Path().string(), std::string(kKey)); }
+  const vorlix::test::TempDir dir;
+  vorlix::ControlTable controls;
+  vorlix::Bindings bindings;
+  vorlix::Skins skins;
+  vorlix::test::FakeHost host;
+  vorlix::MacroPage page{{controls, bindings, skins, host}};
+};
+
 void WriteAtTheBound(const vorlix::MacroFile& files, const std::string& name, const std::string& text) {
   const vorlix::FileWrite write = vorlix::WriteFileAtomically(files.FilePath(name), text);
   if (write.status != vorlix::WriteStatus::kOk || !vorlix::FitsMacroFile(text)) std::abort();
 }
 
 void BM_LoadMacroAtTheBound(benchmark::State& state) {
-  const vorlix::test::TempDir dir;
-  vorlix::ControlTable controls;
-  vorlix::Bindings bindings;
-  vorlix::Skins skins;
-  vorlix::test::FakeHost host;
-  vorlix::MacroPage page({controls, bindings, skins, host});
-  page.SetMacroFolder(dir.Path().string(), std::string(kKey));
+  PageRig rig;
+  vorlix::MacroPage& page = rig.page;
   WriteAtTheBound(page.Files(), "bound", FileAtTheBound());
   for (auto _ : state) {
     page.LoadMacroContent("bound");
-    benchmark::DoNotOptimize(controls["macro_content"].items.size());
+    benchmark::DoNotOptimize(rig.controls["macro_content"].items.size());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(vorlix::MacroFile::kMaxLines));
 }
@@ -149,17 +155,12 @@ void BM_CompileTenMacros(benchmark::State& state) {
 BENCHMARK(BM_CompileTenMacros)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMacroIntoContentList(benchmark::State& state) {
-  const vorlix::test::TempDir dir;
-  vorlix::ControlTable controls;
-  vorlix::Bindings bindings;
-  vorlix::Skins skins;
-  vorlix::test::FakeHost host;
-  vorlix::MacroPage page({controls, bindings, skins, host});
-  page.SetMacroFolder(dir.Path().string(), std::string(kKey));
+  PageRig rig;
+  vorlix::MacroPage& page = rig.page;
   page.Files().SaveMacroContent("long", MacroContent(500));
   for (auto _ : state) {
     page.LoadMacroContent("long");
-    benchmark::DoNotOptimize(controls["macro_content"].items.size());
+    benchmark::DoNotOptimize(rig.controls["macro_content"].items.size());
   }
   state.SetItemsProcessed(state.iterations() * 500);
 }
