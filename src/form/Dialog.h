@@ -38,6 +38,8 @@ public:
   void Close(Result result);
   // The control whose click the Return key stands for; empty for none.
   virtual std::string_view DefaultButton() const { return {}; }
+  // The control whose click the Escape key stands for; empty: Escape closes with kCancel.
+  virtual std::string_view EscapeButton() const { return {}; }
   // The control that has the keyboard focus when the dialog opens; empty for none.
   virtual std::string_view FocusControl() const { return {}; }
   // Runs when the host has shown the dialog (the form's OnShow); for dialogs that start something.

@@ -93,7 +93,12 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && !dialog_.Closed()) {
-    dialog_.Close(Dialog::Result::kCancel);
+    // A dialog whose Cancel does more than close (a question's answer) names it.
+    const std::string_view escape = dialog_.EscapeButton();
+    if (escape.empty())
+      dialog_.Close(Dialog::Result::kCancel);
+    else
+      run_([this, escape] { dialog_.Handlers().Dispatch(escape, ControlEvent::kClick); });
     return;
   }
   const std::string_view button = dialog_.DefaultButton();
