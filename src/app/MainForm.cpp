@@ -4,6 +4,7 @@
 #include "config/ModeDataFile.h"
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
+#include "form/QuestionDialog.h"
 #include "form/UserError.h"
 
 #include <algorithm>
@@ -127,6 +128,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
     keysPage.HideKeyMenus();
     keysPage.ClearKeyTargets();
   };
+  // A click on a mode reloads every mode from its files; a load at start-up or by Default has
+  // nothing of the user's to keep.
+  modeBar.onModeChanging = [this] { return !LoadOnModeClick || sequenceRunning_ || SaveOrDropChanges(); };
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
   // The picker lists the macros as the Macro page numbers them, so the index it writes is the slot.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
@@ -223,6 +227,8 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
                                 const std::vector<std::string>& after) {
   const MacroSlotMove move(before, after);
   if (move.Empty()) return;
+  // The buttons move in the files too, so a mode without changes stays without them.
+  const bool wasSaved = !ModeHasUnsavedChanges();
   // Lost buttons by mode and button, so one the window and the files both report is told once.
   std::map<std::pair<int, int>, MacroSlotMove::ButtonChange> lost;
   const auto note = [&lost](int mode, const std::vector<MacroSlotMove::ButtonChange>& changes) {
@@ -253,6 +259,7 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
       failure = error.what();
     }
   }
+  if (wasSaved && !failure) RememberSavedMode();
   if (!lost.empty()) {
     std::string text = "These buttons lost their macro:";
     for (const auto& [where, change] : lost) {
@@ -384,7 +391,8 @@ void MainForm::CreateMacroDir() {
 
 void MainForm::FormActivate() { SkipSave = false; }
 
-bool MainForm::FormCloseQuery() {
+bool MainForm::FormCloseQuery(bool ask) {
+  if (ask && !SaveOrDropChanges()) return false;
   try {
     SaveGlobalSettings();
   } catch (const UserError& error) {
@@ -416,8 +424,10 @@ void MainForm::EndWithMessage(const std::string& text) {
   host_.ShowMessage(text);
 }
 
-void MainForm::SaveConfClick() {
-  if (sequenceRunning_ || deviceLink.ApplyRunning()) return;
+void MainForm::SaveConfClick() { SaveSelectedMode(); }
+
+bool MainForm::SaveSelectedMode() {
+  if (sequenceRunning_ || deviceLink.ApplyRunning()) return false;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
   host_.ShowBusyWindow();
@@ -427,15 +437,51 @@ void MainForm::SaveConfClick() {
       modeImages.SaveWorkingImage(*mode);
       SaveModeSettings(*mode);
       SaveModeData(*mode);
+      RememberSavedMode();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
     }
   } catch (const UserError& error) {
     ShowOutcome(kSaveFailedStatus);
     EndWithMessage(error.what());
-    return;
+    return false;
   }
   host_.HideBusyWindow();
   SetCommandLabelsEnabled(true);
+  return true;
+}
+
+std::string MainForm::ModeSettingsText(int mode) const {
+  const std::string section = "Mode" + std::to_string(mode);
+  IniFile file = IniFile::FromText("");
+  for (const SettingKey* key : modeKeys_) key->save(file, section);
+  return file.ToText();
+}
+
+void MainForm::RememberSavedMode() {
+  const auto mode = modeImages.SelectedMode();
+  if (!mode) {
+    savedMode_.reset();
+    return;
+  }
+  savedMode_ = SavedMode{*mode, modeImages.working, ModeSettingsText(*mode)};
+}
+
+bool MainForm::ModeHasUnsavedChanges() const {
+  const auto mode = modeImages.SelectedMode();
+  if (!mode || !savedMode_) return false;
+  return savedMode_->mode != *mode || savedMode_->image != modeImages.working ||
+         savedMode_->settings != ModeSettingsText(*mode);
+}
+
+bool MainForm::SaveOrDropChanges() {
+  // Before the window was activated nothing is written, so there is nothing a save could keep.
+  if (SkipSave || !ModeHasUnsavedChanges()) return true;
+  const int mode = *modeImages.SelectedMode();
+  const std::size_t answer =
+      QuestionDialog::Ask(skins, host_, kApplicationTitle, kSaveChangesQuestion + std::to_string(mode) + "?",
+                          {kSaveAnswer, kDontSaveAnswer, kCancelAnswer});
+  if (answer == 0) return SaveSelectedMode();
+  return answer == 1;
 }
 
 bool MainForm::ApplyClick() {
@@ -462,6 +508,9 @@ void MainForm::DefaultSettingClick() {
     host_.ShowMessage(DeviceLink::kBusyMessage);
     return;
   }
+  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, kDefaultQuestion,
+                          {kDefaultAnswer, kCancelAnswer}) != 0)
+    return;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
   std::vector<std::string> targets{ConfigureFile(kGlobalFile)};
@@ -659,6 +708,7 @@ void MainForm::LoadAllModes() {
     modeImages.Stored(*selected) = before;
     modeImages.TakeStoredImage(*selected);
   }
+  RememberSavedMode();
 }
 
 void MainForm::ModeSelected(int /*mode*/) {

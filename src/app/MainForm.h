@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,15 @@ public:
   static constexpr const char* kSaveFailedStatus = "Save failed.";
   static constexpr const char* kDefaultStatus = "All five modes are back to their factory settings.";
   static constexpr const char* kDefaultFailedStatus = "Default failed.";
+  // The questions asked before work is thrown away; the last answer of each changes nothing.
+  static constexpr const char* kSaveChangesQuestion = "Save the changes to Mode ";
+  static constexpr const char* kSaveAnswer = "Save";
+  static constexpr const char* kDontSaveAnswer = "Don't Save";
+  static constexpr const char* kCancelAnswer = "Cancel";
+  static constexpr const char* kDefaultQuestion =
+      "Replace the settings of all five modes with the factory settings? Changes you made to any "
+      "mode are lost.";
+  static constexpr const char* kDefaultAnswer = "Replace";
   // An outcome gives way to the connection at the first watch tick after this long.
   static constexpr std::uint32_t kOutcomeMilliseconds = 4000;
 
@@ -150,8 +160,10 @@ public:
   // Window-level handlers.
   void FormCreate();
   void FormActivate();
-  // Saves the global settings; false keeps the window open (a failed save, once).
-  bool FormCloseQuery();
+  // Asks to save the selected mode's changes (unless `ask` is false: the system is ending the
+  // program), then saves the global settings; false keeps the window open (Cancel, a failed save
+  // of the mode, or a failed save of the global settings, once).
+  bool FormCloseQuery(bool ask = true);
   void btnCloseClick();
   void Btn_ExitClick();
   void btnMinimizeClick();
@@ -163,6 +175,12 @@ public:
   void DefaultSettingClick();
   void TntLabel13Click();
 
+  // Whether the selected mode's page state or working image differ from what was last loaded from
+  // or saved to its files: what a mode switch, Default or closing would drop.
+  bool ModeHasUnsavedChanges() const;
+  // Before the selected mode's changes would be dropped: asks whether to save them. True to go on
+  // (saved, or not wanted); false to stay (Cancel, or the save failed).
+  bool SaveOrDropChanges();
   // Page tabs, tab = 1..5: pnl_page1Click..pnl_page5Click and their hover handlers.
   void pnl_pageClick(int tab);
   void pnl_pageMouseEnter(int tab);
@@ -226,6 +244,12 @@ private:
   // The same for mode `mode`'s files, changing only the keys of the buttons that moved. Returns the
   // changed buttons.
   std::vector<MacroSlotMove::ButtonChange> FollowMacrosInFiles(int mode, const MacroSlotMove& move);
+  // The selected mode into its files; false when it was refused or failed (told).
+  bool SaveSelectedMode();
+  // The selected mode's settings keys as its file would hold them.
+  std::string ModeSettingsText(int mode) const;
+  // What the selected mode's files hold now, to tell unsaved changes by.
+  void RememberSavedMode();
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
   // False, after saying so, for a file that exists but could not be read.
@@ -241,6 +265,13 @@ private:
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
+  // The selected mode as its files hold it: its number, working image and settings text.
+  struct SavedMode {
+    int mode = 0;
+    ModeImage image{};
+    std::string settings;
+  };
+  std::optional<SavedMode> savedMode_;
   std::string connectionStatus_;
   bool outcomeShown_ = false;
   std::uint32_t outcomeSince_ = 0;

@@ -135,6 +135,7 @@ ModeBar::ModeBar(FormContext context, ModeImages& images) : Page(context), image
 
 void ModeBar::pnl_modeClick(int mode) {
   HideModeMenu();
+  if (onModeChanging && !onModeChanging()) return;
   if (onLeavingMode) onLeavingMode();
   ResetModeBar();
   LoadPicture(Row(mode).picture, kSelected);

@@ -43,6 +43,8 @@ public:
 
   std::string ModeName(int mode) const;
 
+  // Run before a selection changes anything; false leaves the bar as it is.
+  std::function<bool()> onModeChanging;
   // Run first on every selection: the Keys page's menus close and its targets clear.
   std::function<void()> onLeavingMode;
   // Run last on every selection, with the mode selected: the window loads it when it may.

@@ -1,5 +1,7 @@
 #include "macro/MacroPage.h"
 
+#include "form/QuestionDialog.h"
+
 #include "form/UserError.h"
 #include "form/WindowLayout.h"
 #include "macro/MacroCompiler.h"
@@ -198,6 +200,8 @@ void MacroPage::SetMacroFolder(const std::string& macroDir, const std::string& k
 
 void MacroPage::ShowButtonState(std::string_view label, int state) {
   const Button& button = ButtonOf(label);
+  // The record button stays lit for as long as a recording runs, whatever the pointer does.
+  if (recording_ && label == "lbl_REC") state = kPressed;
   LoadPicture(button.picture, ButtonSkin(button.group, state));
 }
 
@@ -305,6 +309,10 @@ void MacroPage::lbl_deleteClick() {
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex >= 0) {
     const std::string name = MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
+    const std::string question = std::string(kDeleteQuestion) + name + std::string(kDeleteQuestionEnd);
+    if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), question,
+                            {kDeleteAnswer, kCancelAnswer}) != 0)
+      return;
     // A file that stays stays listed.
     files_.DeleteMacroFile(name);
     std::erase_if(mmo_macro_list, [&name](const std::string& listed) { return listed == name; });
@@ -345,8 +353,28 @@ void MacroPage::macro_listClick() {
   LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
 }
 
+void MacroPage::ShowKeySource(bool inWindow) {
+  keySource_ = inWindow ? kWindowKeys : kSessionKeys;
+  if (!recording_) ShowRecordLine(RecordLine::kSource);
+}
+
+std::string MacroPage::RecordingText(std::string_view macro, int keystrokes, int limit) {
+  return "\u25CF Recording into \"" + std::string(macro) + "\": " + std::to_string(keystrokes) + " of " +
+         std::to_string(limit) + " keystrokes. Stop ends it.";
+}
+
+void MacroPage::ShowRecordLine(RecordLine line, std::string_view text) {
+  // By RecordLine: where the keys are heard in white, a recording in red, a stop by itself in amber.
+  static constexpr Colour kColours[] = {kWhite, 0xFF5A5A, 0xFFC040};
+  const std::string_view captions[] = {keySource_, text, kRecordingStopped};
+  const auto index = static_cast<std::size_t>(line);
+  controls.SetFontColour("lbl_REC_source", kColours[index]);
+  controls.SetCaption("lbl_REC_source", captions[index]);
+}
+
 void MacroPage::SetRecording(bool recording) {
   recording_ = recording;
+  ShowButtonState("lbl_REC", recording ? kPressed : kNormal);
   for (std::string_view control : {"macro_list", "lbl_delete", "lbl_load"})
     controls.SetEnabled(control, !recording);
   controls.SetEnabled("lbl_new", !recording && macroCount != kMacroLimit);

@@ -20,6 +20,12 @@ public:
   // Shown when an edit would have to be saved but no macro is its target.
   static constexpr std::string_view kNoSaveTarget =
       "No macro selected. Select a macro in the list, or create one with New.";
+  // Asked before Delete removes a macro's file: the name goes between the two parts.
+  static constexpr std::string_view kDeleteTitle = "Delete Macro";
+  static constexpr std::string_view kDeleteQuestion = "Delete the macro \"";
+  static constexpr std::string_view kDeleteQuestionEnd = "\"? Its file is removed from the Macro folder.";
+  static constexpr std::string_view kDeleteAnswer = "Delete";
+  static constexpr std::string_view kCancelAnswer = "Cancel";
   static constexpr std::string_view kLoadTitle = "Load";
   static constexpr std::string_view kLoadFilter = "LoadFile(*.spm)|*.spm";
   static constexpr int kMacroLimit = 10;
@@ -109,9 +115,14 @@ public:
   // The line saying where recording hears the keys: our own window or the whole session.
   static constexpr std::string_view kWindowKeys = "Recording keys typed in this window";
   static constexpr std::string_view kSessionKeys = "Recording keys typed anywhere on the desktop";
-  void ShowKeySource(bool inWindow) {
-    controls.SetCaption("lbl_REC_source", inWindow ? kWindowKeys : kSessionKeys);
-  }
+  void ShowKeySource(bool inWindow);
+  // The same line while a recording runs and after it stopped by itself; back to the key source
+  // with nullopt.
+  static constexpr std::string_view kRecordingStopped =
+      "Recording stopped: a macro holds up to ten keystrokes.";
+  static std::string RecordingText(std::string_view macro, int keystrokes, int limit);
+  enum class RecordLine { kSource, kRecording, kStoppedByItself };
+  void ShowRecordLine(RecordLine line, std::string_view text = {});
   // Lines for the hidden diagnostics list `lb`, scrolled to its last line.
   void AddDiagnostics(const std::vector<std::string>& lines);
   // A click's picture feedback around its work: pressed, the work, 200 ms, normal again.
@@ -135,6 +146,7 @@ private:
   // The name the last "Macro Name" dialog created; empty after a cancelled one.
   std::optional<std::string> dialogName_;
   bool recording_ = false;
+  std::string_view keySource_;
 };
 
 } // namespace vorlix

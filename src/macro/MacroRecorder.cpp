@@ -83,9 +83,16 @@ void MacroRecorder::Start() {
   lastReleaseTaken_ = false;
   page_.ClearContent();
   page_.SetRecording(true);
+  ShowProgress();
   capture_->KeyboardHook1.Enabled = true;
   recording_ = true;
   SetCaption(kStop);
+}
+
+void MacroRecorder::ShowProgress() {
+  page_.ShowRecordLine(
+      MacroPage::RecordLine::kRecording,
+      MacroPage::RecordingText(target_, std::min(keyUps_, kReleasesPerRecording), kReleasesPerRecording));
 }
 
 void MacroRecorder::Stop() {
@@ -111,6 +118,9 @@ void MacroRecorder::Stop() {
   capture_->KeyboardHook1.Enabled = false;
   recording_ = false;
   page_.SetRecording(false);
+  // A stop the user did not ask for says why, so keys typed after it are not thought recorded.
+  page_.ShowRecordLine(lastReleaseTaken_ ? MacroPage::RecordLine::kStoppedByItself
+                                         : MacroPage::RecordLine::kSource);
   SetCaption(kStart);
   if (failure) throw UserError(*failure);
 }
@@ -131,6 +141,7 @@ void MacroRecorder::KeyboardHook1Receive(TKeyboardHook& sender, std::uint16_t ke
     prefix = "2 ";
     --heldCount_;
     ++keyUps_;
+    ShowProgress();
     break;
   case TKeyboardHookState::kh_Repeat:
     if (key == lastKey_) return; // auto-repeat

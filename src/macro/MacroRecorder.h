@@ -49,6 +49,8 @@ private:
   // prefix with the watcher's name and marker (no line when the name is none of the markers').
   void WriteKeystroke(const std::optional<std::string>& delay, const std::string& line, bool modifier,
                       const std::string* watcherName);
+  // "Recording into …: N of 10 keystrokes" on the page.
+  void ShowProgress();
   // Stops once the tenth release has been written.
   void StopWhenDone();
 

@@ -1,5 +1,7 @@
 #include "support/FakeHost.h"
 
+#include "form/QuestionDialog.h"
+
 namespace vorlix::test {
 
 void FakeHost::Pause(int milliseconds) {
@@ -32,6 +34,10 @@ std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, co
   auto answer = fileAnswers.front();
   fileAnswers.erase(fileAnswers.begin());
   return answer;
+}
+
+void FakeHost::Answer(std::size_t index) {
+  dialogScripts.push_back({std::string(QuestionDialog::kAnswerButtons.at(index))});
 }
 
 void FakeHost::ShowModal(Dialog& dialog) {

@@ -26,6 +26,9 @@ public:
   // does not close the dialog leaves it as the window system would (result kNone).
   void ShowModal(Dialog& dialog) override;
 
+  // Queues the answer to the next question (a QuestionDialog): its answer `index`, from 0.
+  void Answer(std::size_t index);
+
   // Advances the virtual clock without a pause being recorded.
   void Advance(std::uint32_t milliseconds) { now += milliseconds; }
 

@@ -8,6 +8,7 @@
 #include "app/ui/SkinTrackBar.h"
 #include "form/Dialog.h"
 #include "form/MessageDialog.h"
+#include "form/QuestionDialog.h"
 #include "form/Skins.h"
 
 #include <QGuiApplication>
@@ -276,6 +277,37 @@ private slots:
     });
     rig.host.ShowMessage("Unable to write to /tmp/x/GM.ini");
     QCOMPARE(text, QString("Unable to write to /tmp/x/GM.ini"));
+    QVERIFY(ShownDialog() == nullptr);
+  }
+
+  // Return gives the first answer, Escape the last (the one that changes nothing), a click its own.
+  void questionAnswersByKeyAndByClick_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Return") << int(Qt::Key_Return) << QString() << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << QString() << 2;
+    QTest::newRow("click on the second") << 0 << QString("btn_answer2") << 1;
+  }
+  void questionAnswersByKeyAndByClick() {
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    Rig rig;
+    QStringList captions;
+    WhenShown([&](DialogWindow& window) {
+      for (const char* name : {"btn_answer1", "btn_answer2", "btn_answer3"})
+        if (auto* label = window.findChild<SkinLabel*>(name); label != nullptr) captions << label->Caption();
+      if (key != 0)
+        QTest::keyClick(&window, static_cast<Qt::Key>(key));
+      else
+        Click(window.findChild<QWidget*>(button));
+    });
+    const std::size_t given =
+        QuestionDialog::Ask(rig.skins, rig.host, "Vorlix Driver", "Save the changes to Mode 2?",
+                            {"Save", "Don't Save", "Cancel"});
+    QCOMPARE(given, static_cast<std::size_t>(answer));
+    QCOMPARE(captions, QStringList({"Save", "Don't Save", "Cancel"}));
     QVERIFY(ShownDialog() == nullptr);
   }
 };

@@ -121,7 +121,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   closing_ = true;
   bool canClose = true;
-  Run([&] { canClose = form_.FormCloseQuery(); });
+  Run([&] { canClose = form_.FormCloseQuery(!terminating_); });
   closing_ = false;
   if (!canClose) {
     event->ignore();
@@ -130,6 +130,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   view_.StopTimers();
   QCoreApplication::quit(); // closing the main window ends the program
+}
+
+void MainWindow::CloseForTermination() {
+  terminating_ = true;
+  close();
+  terminating_ = false;
 }
 
 void MainWindow::img_baseMouseDown(QPoint globalPosition) {

@@ -33,6 +33,9 @@ public:
   void Create();
   // A second start asked for us: back from minimised, to the front.
   void RestoreAndRaise();
+  // The system asks the program to end (a signal, the session ending): closes without asking the
+  // user anything, since no one may be there to answer.
+  void CloseForTermination();
 
   // The widget of a control, or nullptr for a control without a place yet.
   QWidget* Widget(const std::string& name) const;
@@ -63,6 +66,7 @@ private:
   ControlView view_;
   bool created_ = false;
   bool closing_ = false;
+  bool terminating_ = false;
   bool reportShown_ = false;
   bool hasBase_ = false;
   std::optional<QPoint> dragOffset_; // manual drag when the window system cannot move us

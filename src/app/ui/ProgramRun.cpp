@@ -176,7 +176,7 @@ int RunProgram(int argc, char** argv,
   // From here on a termination request closes the window like the close button. Taken only now:
   // a close during the creation sequence would come before the event loop and be lost.
   TerminationSignal termination;
-  QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
+  QObject::connect(&termination, &TerminationSignal::requested, &window, &MainWindow::CloseForTermination);
   return app.exec();
 }
 

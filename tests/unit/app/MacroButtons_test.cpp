@@ -165,6 +165,7 @@ TEST_F(MacroButtonsTest, ButtonsFollowTheirMacroWhenALoadShiftsTheSlots) {
 TEST_F(MacroButtonsTest, DeletingAMacroTellsOnceWhichButtonsLostIt) {
   TwoModesWithMacros();
   SelectMacro("c");
+  host.Answer(0);
   Click("lbl_delete");
   ASSERT_THAT(form->macroPage.SlotOrder(), ElementsAre("b"));
   ASSERT_EQ(host.messages.size(), 1u);

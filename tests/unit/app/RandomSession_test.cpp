@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -310,6 +311,16 @@ protected:
       return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
     };
     const std::size_t messagesBefore = host.messages.size();
+    // Runs `click` with a random answer of `answers` ready for a question; the answer given, or
+    // nullopt when nothing was asked.
+    const auto answering = [&](std::size_t answers, const std::function<void()>& click) {
+      const std::size_t answer = pick(answers);
+      host.Answer(answer);
+      click();
+      const bool asked = host.dialogScripts.empty();
+      host.dialogScripts.clear();
+      return asked ? std::optional<std::size_t>(answer) : std::nullopt;
+    };
     bool expectLost = false;
     std::string text;
     switch (action) {
@@ -354,14 +365,19 @@ protected:
     }
     case Action::Delete: {
       const int index = f->controls["macro_list"].itemIndex;
-      text = "Delete";
-      if (index >= 0) {
-        const std::string name =
-            MacroPage::MacroNameFromItem(f->controls["macro_list"].items[static_cast<std::size_t>(index)]);
-        text += " " + name;
-        model.macros.erase(name);
+      std::optional<std::string> name;
+      if (index >= 0)
+        name = MacroPage::MacroNameFromItem(f->controls["macro_list"].items[static_cast<std::size_t>(index)]);
+      text = "Delete" + (name ? " " + *name : std::string());
+      // A selected macro is asked for; Delete with nothing selected asks nothing.
+      const auto answer = answering(2, [&] { Click("lbl_delete"); });
+      if (answer.has_value() != name.has_value()) text += " [asked wrongly]";
+      if (answer == 1u) {
+        // Cancelled: the macro, the selection and the content stay.
+        text += " (cancelled)";
+        break;
       }
-      Click("lbl_delete");
+      if (name) model.macros.erase(*name);
       model.owner.reset();
       model.content.clear();
       expectLost = FollowList();
@@ -456,7 +472,18 @@ protected:
     case Action::Mode: {
       const int mode = static_cast<int>(pick(kModeCount)) + 1;
       text = "Mode " + std::to_string(mode);
-      Click("pnl_mode" + std::to_string(mode));
+      const bool edited = model.working != model.saved[static_cast<std::size_t>(model.selected - 1)];
+      const auto answer = answering(3, [&] { Click("pnl_mode" + std::to_string(mode)); });
+      // Edits are never dropped without a question.
+      if (edited && !answer) text += " [edits dropped without a question]";
+      if (answer == 2u) {
+        text += " (cancelled)";
+        break;
+      }
+      if (answer == 0u) {
+        text += " (saved first)";
+        model.saved[static_cast<std::size_t>(model.selected - 1)] = model.working;
+      }
       model.selected = mode;
       model.stored = model.saved;
       model.working = Selected();
@@ -474,7 +501,10 @@ protected:
       break;
     case Action::Default:
       text = "Default";
-      Click("DefaultSetting");
+      if (answering(2, [&] { Click("DefaultSetting"); }) != 0u) {
+        text += " (cancelled)";
+        break;
+      }
       model.saved = model.factory;
       model.stored = model.saved;
       model.working = Selected();

@@ -2,6 +2,7 @@
 
 #include "cli/CtlTool.h"
 
+#include "config/IniFile.h"
 #include "config/ModeDataFile.h"
 #include "device/VirtualMouse.h"
 #include "form/FileAccess.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +85,14 @@ protected:
         MainForm::StartInfo{work().string(), (dir / "bin" / "vorlix-driver").string(), 1920, 1080});
     form->appPaths.SetBaseDir(work().string());
     return *form;
+  }
+  // The same on empty configure/ and data/ folders, for each case of a table.
+  MainForm& RunningInAnEmptyFolder() {
+    form.reset();
+    fs::remove_all(work());
+    fs::create_directories(work() / "configure");
+    fs::create_directories(work() / "data");
+    return Running();
   }
   // Created, activated and connected, as a user finds the window.
   MainForm& Running() {
@@ -177,6 +187,7 @@ TEST_F(SettingsFilesTest, SelectingAModeReloadsItsFilesAndDropsUnsavedEdits) {
   f.modeImages.working[44] = 99;
   f.modeImages.CommitModeImage();
   f.controls.SetCaption("Key4", "Paste");
+  host.Answer(1); // Don't Save
   f.modeBar.pnl_modeClick(1);
   f.modeBar.pnl_modeClick(2);
   // The step bars stand where the first load put them, so the second runs no step handler and
@@ -325,6 +336,7 @@ TEST_F(SettingsFilesTest, DefaultRestoresOnlyExistingTargetsReloadsAndApplies) {
   }
   MainForm& f = Running();
   bus.ClearLog();
+  host.Answer(0);
   f.DefaultSettingClick();
 
   EXPECT_THAT(host.messages, IsEmpty());
@@ -383,6 +395,7 @@ TEST_F(SettingsFilesTest, DefaultThatCannotCopyTellsWhyAndLeavesTheWindowUsable)
     host.messages.clear();
     MainForm& f = Running();
     bus.ClearLog();
+    host.Answer(0);
     f.DefaultSettingClick();
     EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.name;
     EXPECT_EQ(ReadBytes(Configure("Mode1.ini")), "[x]\r\nfactory=1\r\n") << "copied before stays copied";
@@ -571,20 +584,23 @@ TEST_F(SettingsFilesTest, CommandOutcomeShowsOnTheStatusLineForAWhile) {
          bus.KeepWrongByte(std::nullopt);
        },
        MainForm::kApplyDiffersStatus},
-      {"default", [](MainForm& f) { f.DefaultSettingClick(); }, MainForm::kDefaultStatus},
+      {"default",
+       [this](MainForm& f) {
+         host.Answer(0);
+         f.DefaultSettingClick();
+       },
+       MainForm::kDefaultStatus},
       {"default whose apply is not taken",
        [this](MainForm& f) {
          bus.FailTransfer(1);
+         host.Answer(0);
          f.DefaultSettingClick();
        },
        MainForm::kApplyFailedStatus},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(work());
-    fs::create_directories(work() / "configure");
-    fs::create_directories(work() / "data");
-    MainForm& f = Running();
+    MainForm& f = RunningInAnEmptyFolder();
     ASSERT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
     c.run(f);
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, c.status);
@@ -595,6 +611,141 @@ TEST_F(SettingsFilesTest, CommandOutcomeShowsOnTheStatusLineForAWhile) {
     f.DetectHIDDeviceCounterTimer();
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
   }
+}
+
+// A page edit as a click makes it: another report rate on the DPI page.
+int EditReportRate(MainForm& f) {
+  const int rate = f.modeImages.working[modebyte::kReportRate] == 3 ? 2 : 3;
+  f.dpiPage.btn_hzClick(rate);
+  return rate;
+}
+
+// The question's text, as the dialog shows it.
+struct AskedQuestions {
+  explicit AskedQuestions(test::FakeHost& host) {
+    host.onDialog = [this](Dialog& dialog) { texts.push_back(dialog.Controls()["lbl_message"].caption); };
+  }
+  std::vector<std::string> texts;
+};
+
+TEST_F(SettingsFilesTest, LeavingAnEditedModeAsksAndDoesWhatTheAnswerSays) {
+  const struct {
+    const char* name;
+    std::size_t answer;
+    bool switched;
+    bool saved;
+  } cases[] = {
+      {"Save", 0, true, true},
+      {"Don't Save", 1, true, false},
+      {"Cancel", 2, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = RunningInAnEmptyFolder();
+    f.modeBar.pnl_modeClick(2);
+    f.SaveConfClick();
+    const std::string savedFile = ReadBytes(Data("Mode2_data.ini"));
+    const int rate = EditReportRate(f);
+    ASSERT_TRUE(f.ModeHasUnsavedChanges());
+    AskedQuestions asked(host);
+    host.Answer(c.answer);
+    f.modeBar.pnl_modeClick(4);
+    EXPECT_THAT(asked.texts, ElementsAre("Save the changes to Mode 2?"));
+    EXPECT_EQ(f.modeImages.SelectedMode(), c.switched ? 4 : 2);
+    EXPECT_EQ(f.controls["rb7_2"].checked, !c.switched);
+    if (!c.switched) {
+      EXPECT_EQ(f.modeImages.working[modebyte::kReportRate], rate) << "the edit stays";
+    }
+    EXPECT_EQ(ReadBytes(Data("Mode2_data.ini")) != savedFile, c.saved);
+    EXPECT_EQ(IniFile(Configure("Mode2.ini")).ReadInteger("Mode2", "ReportRate", -1) == rate - 1, c.saved);
+    EXPECT_THAT(host.messages, IsEmpty());
+    host.onDialog = nullptr;
+    form.reset();
+  }
+}
+
+TEST_F(SettingsFilesTest, NothingIsAskedWhenNothingWouldBeLost) {
+  const struct {
+    const char* name;
+    std::function<void(MainForm&)> run;
+  } cases[] = {
+      {"no edit", [](MainForm&) {}},
+      {"an edit undone",
+       [](MainForm& f) {
+         f.dpiPage.btn_hzClick(1);
+         f.SaveConfClick();
+         f.dpiPage.btn_hzClick(3);
+         f.dpiPage.btn_hzClick(1);
+       }},
+      {"an edit saved",
+       [](MainForm& f) {
+         EditReportRate(f);
+         f.SaveConfClick();
+       }},
+      {"an edit then Default",
+       [this](MainForm& f) {
+         EditReportRate(f);
+         host.Answer(0);
+         f.DefaultSettingClick();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = Running();
+    f.modeBar.pnl_modeClick(1);
+    c.run(f);
+    const std::size_t shown = host.dialogsShown.size();
+    EXPECT_FALSE(f.ModeHasUnsavedChanges());
+    f.modeBar.pnl_modeClick(3);
+    EXPECT_EQ(f.modeImages.SelectedMode(), 3);
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_EQ(host.dialogsShown.size(), shown);
+    form.reset();
+  }
+}
+
+TEST_F(SettingsFilesTest, ClosingWithAnEditedModeAsksFirst) {
+  const struct {
+    const char* name;
+    std::optional<std::size_t> answer; // none: the system ends the program, nobody is asked
+    bool closes;
+    bool saved;
+  } cases[] = {
+      {"Save", 0, true, true},
+      {"Don't Save", 1, true, false},
+      {"Cancel", 2, false, false},
+      {"ended by the system", std::nullopt, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = RunningInAnEmptyFolder();
+    f.modeBar.pnl_modeClick(5);
+    const int rate = EditReportRate(f);
+    const std::size_t shown = host.dialogsShown.size();
+    if (c.answer) host.Answer(*c.answer);
+    EXPECT_EQ(f.FormCloseQuery(c.answer.has_value()), c.closes);
+    EXPECT_EQ(host.dialogsShown.size(), shown + (c.answer ? 1 : 0));
+    EXPECT_EQ(IniFile(Configure("Mode5.ini")).ReadInteger("Mode5", "ReportRate", -1) == rate - 1, c.saved);
+    // GM.ini is written by every close that goes through, as before.
+    EXPECT_EQ(fs::exists(Configure("GM.ini")), c.closes);
+    form.reset();
+  }
+}
+
+TEST_F(SettingsFilesTest, DefaultAsksAndACancelChangesNothing) {
+  WriteBytes(Configure("Mode1.ini"), "[Mode1]\r\nKey2=Copy\r\n");
+  WriteBytes(Configure("Default_Mode1.ini"), "[Mode1]\r\nKey2=Right Key\r\n");
+  MainForm& f = Running();
+  f.modeBar.pnl_modeClick(1);
+  bus.ClearLog();
+  AskedQuestions asked(host);
+  host.Answer(1);
+  f.TntLabel13Click(); // the product name runs Default too
+  EXPECT_THAT(asked.texts, ElementsAre(MainForm::kDefaultQuestion));
+  EXPECT_EQ(ReadBytes(Configure("Mode1.ini")), "[Mode1]\r\nKey2=Copy\r\n");
+  EXPECT_EQ(f.controls["Key2"].caption, "Copy");
+  EXPECT_TRUE(bus.Log().empty()) << "nothing applied";
+  EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
 }
 
 // A refused Apply says why in its message and leaves the status line alone.

@@ -3,6 +3,7 @@
 #include "form/NameCheck.h"
 #include "form/OptionGroup.h"
 #include "form/Page.h"
+#include "form/QuestionDialog.h"
 #include "form/Skins.h"
 #include "support/FakeHost.h"
 
@@ -189,6 +190,41 @@ TEST_F(FormKitTest, MessageDialogShowsItsTextOnTheDialogBackground) {
   host.dialogScripts.push_back({"btn_ok"});
   host.ShowModal(dialog);
   EXPECT_EQ(dialog.GetResult(), Dialog::Result::kOk);
+}
+
+// The answer is the button clicked; Escape and a close by the window system give the last one,
+// which is the answer that changes nothing.
+TEST_F(FormKitTest, QuestionDialogAnswersByItsButtonsAndEndsOnTheSafeAnswer) {
+  const struct {
+    const char* name;
+    std::vector<std::string> script;
+    std::size_t answer;
+  } cases[] = {
+      {"first", {"btn_answer1"}, 0},
+      {"second", {"btn_answer2"}, 1},
+      {"third", {"btn_answer3"}, 2},
+      {"closed by the window system", {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.dialogScripts.push_back(c.script);
+    EXPECT_EQ(QuestionDialog::Ask(skins, host, "Vorlix Driver", "Save the changes to Mode 2?",
+                                  {"Save", "Don't Save", "Cancel"}),
+              c.answer);
+  }
+  QuestionDialog two(skins, host, "Delete Macro", "Delete?", {"Delete", "Cancel"});
+  EXPECT_THAT(CheckNames(two.Controls(), two.Handlers()), IsEmpty());
+  EXPECT_FALSE(two.Controls().Has("btn_answer3"));
+  EXPECT_EQ(two.Controls()["btn_answer1"].caption, "Delete");
+  EXPECT_EQ(two.EscapeButton(), "btn_answer2");
+  EXPECT_EQ(two.DefaultButton(), "btn_answer1");
+  // The buttons stand in one row inside the dialog, clear of each other.
+  const ControlState& first = two.Controls()["btn_answer1"];
+  const ControlState& second = two.Controls()["btn_answer2"];
+  EXPECT_GT(first.left, 0);
+  EXPECT_LE(first.left + first.width, second.left);
+  EXPECT_LE(second.left + second.width, QuestionDialog::kWidth);
+  EXPECT_THROW(QuestionDialog(skins, host, "x", "x", {"only one"}), std::invalid_argument);
 }
 
 } // namespace

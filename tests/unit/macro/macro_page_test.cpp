@@ -53,6 +53,7 @@ protected:
     host.onDialog = [name](Dialog& dialog) { dialog.Controls().SetCaption("edt_macro", name); };
     host.dialogScripts.push_back(std::move(script));
     Click("lbl_new");
+    host.onDialog = nullptr;
   }
   std::vector<std::string> FileLines(const std::string& name) {
     return folder.files.LoadMacroContent(name).lines;
@@ -116,6 +117,7 @@ TEST_F(MacroPageTest, TenMacrosAreNumberedInNameOrderAndListedAsText) {
   EXPECT_EQ(page.SlotOrder(), MacroSlotOrder(folder.files.ListMacroFiles()));
 
   Select("Delta");
+  host.Answer(0);
   Click("lbl_delete");
   EXPECT_FALSE(fs::exists(folder.dir.Path() / "Delta.spm"));
   EXPECT_TRUE(Control("lbl_new").enabled);
@@ -218,11 +220,13 @@ public:
     NewMacro("c");
     Click("lbl_MseLeft");
     Select("c");
+    host.Answer(0);
     Click("lbl_delete");
   }
   // "A" holds a click; "B", made last, takes two right clicks; then A is selected and deleted.
   void AnotherSelectedThenDeleted() {
     TwoMacrosThenSelectTheFirst();
+    host.Answer(0);
     Click("lbl_delete");
   }
   // As above, but a file is loaded: the editor keeps A's lines, which must not reach B.
@@ -289,6 +293,25 @@ TEST_F(MacroPageTest, ANewThatMakesNothingKeepsTheMacroBeingEdited) {
   EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("a"));
 }
 
+// Delete names the macro and asks; Cancel leaves the file, the list, the selection and the lines.
+TEST_F(MacroPageTest, DeleteAsksFirstAndCancelKeepsEverything) {
+  folder.Save("a", {"1 A CODE:0004", "2 A CODE:0004"});
+  folder.Save("b", {});
+  List();
+  Select("a");
+  std::string asked;
+  host.onDialog = [&asked](Dialog& dialog) { asked = dialog.Controls()["lbl_message"].caption; };
+  host.Answer(1);
+  Click("lbl_delete");
+  EXPECT_EQ(asked, "Delete the macro \"a\"? Its file is removed from the Macro folder.");
+  EXPECT_TRUE(fs::exists(folder.dir.Path() / "a.spm"));
+  EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a", "2. b"));
+  EXPECT_EQ(Control("macro_list").itemIndex, 0);
+  EXPECT_THAT(page.mmo_macro_content, ElementsAre("1", "1 A CODE:0004", "2 A CODE:0004"));
+  Click("lbl_delete"); // closed without an answer: the same as Cancel
+  EXPECT_TRUE(fs::exists(folder.dir.Path() / "a.spm"));
+}
+
 TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   folder.Save("a", {});
   List();
@@ -307,6 +330,7 @@ TEST_F(MacroPageTest, AMacroWhoseFileCannotBeDeletedStaysListed) {
   fs::remove(folder.dir.Path() / "folder.spm");
   fs::create_directory(folder.dir.Path() / "folder.spm");
   controls.SetItemIndex("macro_list", 0);
+  host.Answer(0);
   EXPECT_THROW(page.lbl_deleteClick(), UserError);
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("folder"));
   EXPECT_TRUE(fs::is_directory(folder.dir.Path() / "folder.spm"));

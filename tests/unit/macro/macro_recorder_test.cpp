@@ -277,6 +277,35 @@ TEST_F(MacroRecorderTest, TheTenthReleaseStopsAndSaves) {
   EXPECT_EQ(page.mmo_macro_content.back(), "2 J CODE:000D");
 }
 
+// While a recording runs, the page says so and counts the keystrokes, and the record button stays
+// lit; a stop by itself says why, a stop by the user goes back to where the keys are heard.
+TEST_F(MacroRecorderTest, ThePageShowsTheRecordingAndWhyItStopped) {
+  page.ShowKeySource(false);
+  const auto line = [this] { return controls["lbl_REC_source"].caption; };
+  Record();
+  EXPECT_EQ(line(), MacroPage::RecordingText("m", 0, 10));
+  EXPECT_EQ(controls["img_REC"].picture, "macro_btn2_3");
+  bindings.Dispatch("lbl_REC", ControlEvent::kMouseLeave);
+  EXPECT_EQ(controls["img_REC"].picture, "macro_btn2_3") << "leaving it does not unlight it";
+  source.Press(kA);
+  source.Release(kA);
+  EXPECT_EQ(line(), "\u25CF Recording into \"m\": 1 of 10 keystrokes. Stop ends it.");
+  Record();
+  EXPECT_EQ(line(), MacroPage::kSessionKeys);
+  EXPECT_EQ(controls["img_REC"].picture, "macro_btn2_1");
+
+  Record();
+  for (int key = 0; key < MacroRecorder::kReleasesPerRecording; ++key) {
+    source.Press(static_cast<std::uint16_t>(kA + key));
+    source.Release(static_cast<std::uint16_t>(kA + key));
+  }
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_EQ(line(), MacroPage::kRecordingStopped);
+  EXPECT_NE(controls["lbl_REC_source"].fontColour, Colour{0xFFFFFF}) << "not in the plain line's white";
+  Record();
+  EXPECT_EQ(line(), MacroPage::RecordingText("m", 0, 10)) << "a new recording clears the notice";
+}
+
 // A key still down at the stop keeps counting as held: its next down is taken for a repeat.
 TEST_F(MacroRecorderTest, TheLastKeyStillHeldFromBeforeIsIgnoredAsARepeat) {
   Record();
