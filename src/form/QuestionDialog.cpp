@@ -10,8 +10,8 @@ namespace {
 
 using enum ControlKind;
 
-constexpr int kButtonWidth = 88;
-constexpr int kButtonGap = 8;
+constexpr int kButtonWidth = 86;
+constexpr int kButtonGap = 6;
 constexpr int kButtonTop = 112;
 
 constexpr Place AnswerPlace(std::size_t index, std::size_t count) {
@@ -24,10 +24,10 @@ constexpr ControlRow kControls[] = {
     {.name = "img_messagebase",
      .kind = kPicture,
      .place = {0, 0, QuestionDialog::kWidth, QuestionDialog::kHeight}},
-    {.name = "lbl_caption", .kind = kLabel, .place = {22, 12, 266, 24}, .fontPixels = 14, .bold = true},
+    {.name = "lbl_caption", .kind = kLabel, .place = {22, 12, 251, 24}, .fontPixels = 14, .bold = true},
     {.name = "lbl_message",
      .kind = kLabel,
-     .place = {16, 44, 278, 62},
+     .place = {16, 44, 263, 62},
      .fontPixels = 13,
      .centred = true,
      .wordWrap = true},
@@ -45,7 +45,10 @@ QuestionDialog::QuestionDialog(Skins& skins, Host& host, std::string caption, co
   std::vector<ControlRow> buttons;
   std::size_t index = 0;
   for (std::string_view answer : answers) {
-    buttons.push_back(DialogButton(kAnswerButtons[index], AnswerPlace(index, count_), answer));
+    ControlRow button = DialogButton(kAnswerButtons[index], AnswerPlace(index, count_), answer);
+    // Three answers share the width of one message box: "Don't Save" fits at this size.
+    button.fontPixels = 13;
+    buttons.push_back(button);
     ++index;
   }
   AddControls(buttons);

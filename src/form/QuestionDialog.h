@@ -16,7 +16,8 @@ namespace vorlix {
 // answers; the last answer is the one that changes nothing (Escape and the window's close give it).
 class QuestionDialog : public Dialog {
 public:
-  static constexpr int kWidth = 310;
+  // The message box's size: both wear the same background picture.
+  static constexpr int kWidth = 295;
   static constexpr int kHeight = 158;
   static constexpr std::size_t kMaxAnswers = 3;
   static constexpr std::array<std::string_view, kMaxAnswers> kAnswerButtons{"btn_answer1", "btn_answer2",

@@ -350,6 +350,8 @@ void MacroPage::macro_listClick() {
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex < 0) return;
   dialogName_.reset();
+  // A notice of the last recording's stop belongs to that recording.
+  ShowRecordLine(RecordLine::kSource);
   LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
 }
 
@@ -360,12 +362,13 @@ void MacroPage::ShowKeySource(bool inWindow) {
 
 std::string MacroPage::RecordingText(std::string_view macro, int keystrokes, int limit) {
   return "\u25CF Recording into \"" + std::string(macro) + "\": " + std::to_string(keystrokes) + " of " +
-         std::to_string(limit) + " keystrokes. Stop ends it.";
+         std::to_string(limit) + " keystrokes";
 }
 
 void MacroPage::ShowRecordLine(RecordLine line, std::string_view text) {
-  // By RecordLine: where the keys are heard in white, a recording in red, a stop by itself in amber.
-  static constexpr Colour kColours[] = {kWhite, 0xFF5A5A, 0xFFC040};
+  // By RecordLine: where the keys are heard in white, a recording in red, a stop by itself in amber
+  // (colours are 0xBBGGRR).
+  static constexpr Colour kColours[] = {kWhite, 0x5A5AFF, 0x40C0FF};
   const std::string_view captions[] = {keySource_, text, kRecordingStopped};
   const auto index = static_cast<std::size_t>(line);
   controls.SetFontColour("lbl_REC_source", kColours[index]);

@@ -4,7 +4,8 @@
 #   then "Save" and "Apply": the mode's files are rewritten and the virtual mouse holds the bytes
 #   of every mode's image file;
 #   after a restart the window shows the saved mode and name (GM.ini reads back as written);
-#   "Default" puts the factory files back and applies them.
+#   an edit left unsaved is asked about on a mode switch and on Exit;
+#   "Default" asks, then puts the factory files back and applies them.
 # The DPI and LED pages are not part of this check yet; the mode bar and its dialog change the page.
 # Usage: modes_e2e.sh <vorlix-driver-virtual> <skins folder> <assets folder>
 set -uo pipefail
@@ -140,11 +141,73 @@ else
   fail "no window after the restart"
 fi
 
-# 3. Default: factory files back where the user has them, and applied.
+# 2b. An edit is never dropped without a question: leaving the mode asks (Cancel stays, Save
+# keeps the edit), and so does Exit (Don't Save ends without writing it).
+mode4_x=290
+exit_x=594
+# The question's answers, in the dialog: Save, Don't Save, Cancel; with two answers the first.
+answer_y=126
+save_answer_x=55
+dont_save_answer_x=147
+cancel_answer_x=239
+replace_answer_x=101
+answer() {
+  local question
+  question=$(wait_dialog '^Vorlix Driver$') || return 1
+  xdotool mousemove --window "$question" "$1" $answer_y click 1
+  sleep 0.8
+}
+# The fifth button label of the Keys page takes "Key Off" from the function menu.
+switch_fifth_button_off() {
+  click 618 293
+  sleep 0.5
+  xdotool mousemove --window "$wid" 600 491 sleep 0.2 mousemove --window "$wid" 600 515 sleep 0.2 click 1
+  sleep 0.5
+}
+start_program
+if ready_window; then
+  switch_fifth_button_off
+  click $mode4_x $mode_y
+  if answer $cancel_answer_x; then
+    pass "leaving an edited mode asks first"
+    [[ $(ini_value "$cwd/configure/Mode3.ini" Key5) != "Key Off" ]] && pass "Cancel wrote nothing" ||
+      fail "Cancel wrote the edit"
+  else
+    fail "no question when leaving an edited mode"
+  fi
+  click $mode4_x $mode_y
+  answer $save_answer_x || fail "no question the second time"
+  [[ $(ini_value "$cwd/configure/Mode3.ini" Key5) == "Key Off" ]] && pass "Save kept the edit before the switch" ||
+    fail "Mode3.ini Key5 after Save: '$(ini_value "$cwd/configure/Mode3.ini" Key5)'"
+  switch_fifth_button_off
+  click $exit_x $command_y
+  if answer $dont_save_answer_x; then
+    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then
+      fail "Don't Save did not end the program"
+      stop_program
+    else
+      pass "Exit asked, and Don't Save ended the program"
+      app_pid=
+    fi
+    [[ $(ini_value "$cwd/configure/Mode4.ini" Key5) != "Key Off" ]] && pass "Don't Save wrote nothing" ||
+      fail "Don't Save wrote the edit"
+    [[ $(ini_value "$cwd/configure/GM.ini" cbMode) == 3 ]] && pass "GM.ini holds mode 4 selected" ||
+      fail "GM.ini cbMode: $(ini_value "$cwd/configure/GM.ini" cbMode)"
+  else
+    fail "Exit with an edited mode asked nothing"
+    stop_program
+  fi
+else
+  fail "no window for the question check"
+fi
+
+# 3. Default asks, then puts the factory files back where the user has them, and applies them.
 write_marked_mouse
 start_program
 if ready_window; then
   click $default_x $command_y
+  answer $replace_answer_x || fail "Default asked nothing"
   wait_applied && pass "Default applied the factory modes" || fail "Default left marker bytes on the mouse"
   cmp -s "$cwd/configure/Mode3.ini" "$cwd/configure/Default_Mode3.ini" && pass "Mode3.ini is the factory file again" ||
     fail "Mode3.ini differs from its factory file"

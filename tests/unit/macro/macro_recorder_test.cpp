@@ -289,7 +289,7 @@ TEST_F(MacroRecorderTest, ThePageShowsTheRecordingAndWhyItStopped) {
   EXPECT_EQ(controls["img_REC"].picture, "macro_btn2_3") << "leaving it does not unlight it";
   source.Press(kA);
   source.Release(kA);
-  EXPECT_EQ(line(), "\u25CF Recording into \"m\": 1 of 10 keystrokes. Stop ends it.");
+  EXPECT_EQ(line(), "\u25CF Recording into \"m\": 1 of 10 keystrokes");
   Record();
   EXPECT_EQ(line(), MacroPage::kSessionKeys);
   EXPECT_EQ(controls["img_REC"].picture, "macro_btn2_1");
