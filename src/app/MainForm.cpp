@@ -50,7 +50,7 @@ const std::initializer_list<SkinRow> kStartupSkins{
 };
 
 // Switched together while the mouse comes and goes, in this order. Key11 and Key12 are not among
-// them: they stay disabled for good.
+// them: they stay disabled for good; nor is Exit, which works without a mouse.
 constexpr std::string_view kDeviceControls[] = {
     "lbl_title1", "lbl_title2", "lbl_title3", "lbl_title4", "lbl_title5", "pnl_page1",  "pnl_page2",
     "pnl_page3",  "pnl_page4",  "pnl_page5",  "img_title1", "img_title2", "img_title3", "img_title4",
@@ -58,7 +58,7 @@ constexpr std::string_view kDeviceControls[] = {
     "Key7",       "Key8",       "Key9",       "Key10",      "MouseMode",  "Win8Mode",   "GameMode",
     "MediaMode",  "OfficeMode", "pnl_mode1",  "pnl_mode2",  "pnl_mode3",  "pnl_mode4",  "pnl_mode5",
     "img_mode1",  "img_mode2",  "img_mode3",  "img_mode4",  "img_mode5",  "SaveConf",   "DefaultSetting",
-    "Btn_Exit",   "Apply"};
+    "Apply"};
 
 constexpr std::string_view kCommandLabels[] = {"SaveConf", "DefaultSetting", "Btn_Exit", "Apply"};
 

@@ -143,9 +143,10 @@ TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
   EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
   EXPECT_FALSE(Control("page_Device").visible);
   for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key12", "pnl_mode2", "img_mode5",
-                           "MouseMode", "SaveConf", "Apply", "Btn_Exit", "DefaultSetting"})
+                           "MouseMode", "SaveConf", "Apply", "DefaultSetting"})
     EXPECT_FALSE(Control(name).enabled) << name;
   EXPECT_TRUE(Control("TntLabel13").enabled);
+  EXPECT_TRUE(Control("Btn_Exit").enabled) << "the program can be left without a mouse";
   EXPECT_EQ(f.deviceLink.DeviceIdTable[0].vendorId, 0x4321u);
   EXPECT_EQ(f.deviceLink.DeviceIdTable[0].productId, 0x6789u);
   for (std::size_t i = 1; i < f.deviceLink.DeviceIdTable.size(); ++i)
