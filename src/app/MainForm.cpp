@@ -539,6 +539,8 @@ void MainForm::DefaultSettingClick() {
   LoadOnModeClick = true;
   LoadAllModes();
   host_.ProcessMessages();
+  // The factory settings go to the mouse whole, whatever it is known to hold.
+  deviceLink.ForgetMouse();
   // A failed Apply keeps its own outcome: the files are back, the mouse is not.
   if (ApplyClick()) ShowOutcome(kDefaultStatus);
   SetCommandLabelsEnabled(true);

@@ -22,6 +22,7 @@ constexpr std::array<CommandName, 4> kCommands{{
 
 constexpr std::string_view kVirtualOption = "--virtual";
 constexpr std::string_view kClearMacrosOption = "--clear-macros";
+constexpr std::string_view kFullOption = "--full";
 constexpr std::string_view kEndOfOptions = "--";
 
 constexpr std::array<ManualPage::Item, 4> kCommandItems{{
@@ -29,16 +30,18 @@ constexpr std::array<ManualPage::Item, 4> kCommandItems{{
     {"read-modes [DIR]", "reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini"},
     {"apply [DIR]", "writes the five modes of DIR's image files (the selected one with its\n"
                     "settings file over it) and its compiled macros to the mouse, the same\n"
-                    "bytes as the program's Apply; without a Macro/ folder in DIR the mouse's\n"
-                    "macro slots are left as they are; then reads the modes back and\n"
-                    "compares them with what was sent"},
+                    "bytes as the program's Apply; reads the modes first and skips those the\n"
+                    "mouse already holds, except the selected one, written last; without a\n"
+                    "Macro/ folder in DIR the mouse's macro slots are left as they are; then\n"
+                    "reads the written modes back and compares them with what was sent"},
     {"verify [DIR]", "reads the five modes from the mouse and compares them with the modes\n"
                      "apply would write from DIR, listing each mode and byte that differs"},
 }};
 
-constexpr std::array<ManualPage::Item, 5> kOptionItems{{
+constexpr std::array<ManualPage::Item, 6> kOptionItems{{
     {"--virtual FILE", "use the virtual mouse kept in FILE instead of the real one"},
     {"--clear-macros", "apply: write the ten macro slots empty when DIR has no Macro/ folder"},
+    {"--full", "apply: write all five modes, also those the mouse already holds"},
     {"--", "ends the options: what follows is the command and its folder"},
     {"-h, --help", "show this text"},
     {"--version", "show the version"},
@@ -116,6 +119,8 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
       if (result.virtualFile->empty()) return std::string("--virtual needs a file");
     } else if (arg == kClearMacrosOption) {
       result.clearMacros = true;
+    } else if (arg == kFullOption) {
+      result.full = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option '" + arg + "'";
     } else {

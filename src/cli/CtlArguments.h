@@ -21,6 +21,7 @@ struct CtlArguments {
   std::string folder;
   std::optional<std::string> virtualFile;
   bool clearMacros = false;
+  bool full = false; // apply: write every mode, not only those the mouse holds differently
 
   // The arguments after the program's name; the text of what is wrong with them otherwise.
   // --help and --version win over everything else; "--" ends the options. A command that needs

@@ -170,7 +170,7 @@ int CtlTool::Run(const CtlArguments& arguments) {
   case kReadModes:
     return ReadModes(arguments.folder);
   case kApply:
-    return Apply(arguments.folder, arguments.clearMacros);
+    return Apply(arguments.folder, arguments.clearMacros, arguments.full);
   case kVerify:
     return Verify(arguments.folder);
   default:
@@ -296,7 +296,7 @@ int CtlTool::ReplaceAll(std::vector<IniFile>& files, const std::array<ModeImage,
   return kOk;
 }
 
-int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
+int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full) {
   // Every file is read and every macro compiled before the mouse is touched.
   ModeImages images;
   MacroSlots slots{};
@@ -337,6 +337,10 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros) {
     if (!ok && failedStep.empty()) failedStep = "writing " + step;
   };
   link_.writeMacroSlots = writeMacros;
+  // A run of its own knows nothing of what earlier ones wrote: the modes are read first every
+  // time, the macro slots always written.
+  link_.compareModes = full ? DeviceLink::ModeComparison::kNever : DeviceLink::ModeComparison::kAlways;
+  link_.onModeSkipped = [&](int mode) { out_ << "Mode " << mode << ": already equal, skipped\n"; };
   link_.CompileMacros = [&] { return slots; };
   std::optional<DeviceLink::Verification> verification;
   link_.onVerified = [&](const DeviceLink::Verification& result) {

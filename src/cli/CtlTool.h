@@ -46,7 +46,8 @@ public:
 
   int List();
   int ReadModes(const std::filesystem::path& dir);
-  int Apply(const std::filesystem::path& dir, bool clearMacros = false);
+  // Writes only the modes the mouse holds differently (and the selected one), or all with `full`.
+  int Apply(const std::filesystem::path& dir, bool clearMacros = false, bool full = false);
   int Verify(const std::filesystem::path& dir);
 
 private:

@@ -43,10 +43,20 @@ DeviceLink::~DeviceLink() { DropDeviceHandles(); }
 int DeviceLink::CountHidInterfaces() { return vorlix::CountHidInterfaces(bus_); }
 
 bool DeviceLink::OpenDevice(std::uint32_t vendorId, std::uint32_t productId) {
+  // Whatever is found is a new connection: the mouse may have been written by another program or
+  // be another mouse.
+  ForgetMouse();
   return vorlix::OpenDevice(bus_, vendorId, productId, handles, featureReportLength);
 }
 
+void DeviceLink::ForgetMouse() {
+  mouseKnown_ = false;
+  knownSlots_ = {};
+  ++connection_;
+}
+
 void DeviceLink::DisableDeviceControls() {
+  ForgetMouse();
   firmwareVersionText.clear();
   if (onDisableDeviceControls) onDisableDeviceControls();
 }
@@ -68,6 +78,7 @@ void DeviceLink::DropDeviceHandles() {
     if (*it != HidBus::kNoHandle) bus_.Close(*it);
   }
   handles = DeviceHandles{};
+  ForgetMouse();
 }
 
 void DeviceLink::DetectHIDDeviceCounterTimer() {
@@ -171,13 +182,14 @@ void DeviceLink::EndWriteStep() {
   host_.ProcessMessages();
 }
 
-void DeviceLink::RunWriteStep(const std::string& name, const std::function<void()>& step) {
+bool DeviceLink::RunWriteStep(const std::string& name, const std::function<void()>& step) {
   const bool failedBefore = transferFailed;
   transferFailed = false;
   step();
   const bool ok = !transferFailed;
   transferFailed = transferFailed || failedBefore;
   if (onWriteStep) onWriteStep(name, ok);
+  return ok;
 }
 
 void DeviceLink::WriteMode(int mode, const ModeImage& image) {
@@ -192,6 +204,10 @@ void DeviceLink::WriteMode(int mode, const ModeImage& image) {
 void DeviceLink::ReadMode(int mode, ModeImage& image) {
   if (!IsValidMode(mode)) return;
   SendCommand(protocol::ReadModeCode(mode));
+  ReadAnswer(image);
+}
+
+void DeviceLink::ReadAnswer(ModeImage& image) {
   if (handles.readHandle == HidBus::kNoHandle) return;
   std::array<std::uint8_t, protocol::kDataReportSize> report{};
   std::size_t read = 0;
@@ -206,13 +222,18 @@ void DeviceLink::ReadMode(int mode, ModeImage& image) {
 void DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
   if (slot < 0 || slot >= kMacroSlotCount) return;
   const std::span<const std::uint8_t> bytes(image);
-  RunWriteStep("macro slot " + std::to_string(slot), [&] {
+  const unsigned connection = connection_;
+  const bool ok = RunWriteStep("macro slot " + std::to_string(slot), [&] {
     for (int half = 0; half < kMacroHalves; ++half) {
       SendCommand(protocol::MacroHalfCode(half, slot));
       WriteData(bytes.subspan(static_cast<std::size_t>(half) * kMacroHalfSize, kMacroHalfSize));
       EndWriteStep();
     }
   });
+  // Known only when both halves reached the mouse this step started on.
+  if (connection != connection_) return;
+  const bool reached = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
+  knownSlots_.at(static_cast<std::size_t>(slot)) = ok && reached ? std::optional(image) : std::nullopt;
 }
 
 void DeviceLink::btnGetFWVersionClick() {
@@ -241,6 +262,9 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
   applyRunning_ = true;
   if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
   transferFailed = false;
+  if (compareModes == ModeComparison::kNever) ForgetMouse();
+  const bool compare = compareModes == ModeComparison::kAlways || mouseKnown_;
+  const unsigned connection = connection_;
   std::optional<Verification> verification;
   try {
     host_.ShowBusyWindow();
@@ -248,37 +272,92 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
 
     // What was sent, as sent: an edit made between the steps must not read as the mouse's fault.
     std::vector<std::pair<int, ModeImage>> written;
-    if (const auto selected = images.SelectedMode()) {
-      for (int mode : kWriteOrder.at(static_cast<std::size_t>(*selected - 1))) {
-        written.emplace_back(mode, images.Stored(mode));
-        WriteMode(mode, written.back().second);
-        if (transferFailed) break;
-      }
+    for (int mode : ModesToWrite(images, compare)) {
+      written.emplace_back(mode, images.Stored(mode));
+      WriteMode(mode, written.back().second);
+      if (transferFailed) break;
     }
     // Without a mouse nothing was sent, so there is nothing to prove.
     const bool sent = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
     if (!transferFailed && sent && !written.empty()) verification = VerifyModes(written);
-    if (!transferFailed && writeMacroSlots) {
-      const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
-      host_.ShowBusyWindow();
-      host_.ProcessMessages();
-      for (int slot = 0; slot < kMacroSlotCount && !transferFailed; ++slot) {
-        WriteMacroSlot(slot, slots[static_cast<std::size_t>(slot)]);
-      }
-    }
+    if (!transferFailed && writeMacroSlots) WriteChangedMacroSlots();
     if (!transferFailed && ApplyPointerSettings) ApplyPointerSettings();
   } catch (...) {
     // A macro or settings file error leaves no half state behind; the caller shows its text.
+    ForgetMouse();
     FinishApply();
     throw;
   }
   FinishApply();
   if (transferFailed) {
+    ForgetMouse();
     if (onApplyFailed) onApplyFailed();
     return false;
   }
   if (verification && onVerified) onVerified(*verification);
-  return !verification || verification->Clean();
+  const bool clean = !verification || verification->Clean();
+  // Known only when it all reached the mouse that was open when Apply started.
+  const bool reached = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
+  if (clean && reached && connection == connection_)
+    mouseKnown_ = true;
+  else
+    ForgetMouse();
+  return clean;
+}
+
+std::vector<int> DeviceLink::ModesToWrite(const ModeImages& images, bool compare) {
+  std::vector<int> modes;
+  const auto selected = images.SelectedMode();
+  if (!selected) return modes;
+  // Reads move no settings, so they need none of the pauses of a write step, and no handler runs
+  // between them.
+  bool trusted = compare;
+  for (int mode : kWriteOrder.at(static_cast<std::size_t>(*selected - 1))) {
+    if (mode != *selected && trusted) {
+      const auto held = ReadBack(mode);
+      // After a failed read the mouse may still hold its answer, which the next read would take
+      // for the next mode's: the rest are written without asking.
+      trusted = held.has_value();
+      if (held && *held == images.Stored(mode)) {
+        if (onModeSkipped) onModeSkipped(mode);
+        continue;
+      }
+    }
+    modes.push_back(mode);
+  }
+  return modes;
+}
+
+std::optional<ModeImage> DeviceLink::ReadBack(int mode) {
+  if (handles.readHandle == HidBus::kNoHandle) return std::nullopt;
+  const bool failedBefore = transferFailed;
+  transferFailed = false;
+  ModeImage held{};
+  ReadMode(mode, held);
+  // Every image carries its mode's number: another number is the answer to an earlier read that
+  // failed, left waiting. This read's own answer follows it; when none comes, the mouse itself
+  // holds the other number and its answer stands.
+  if (!transferFailed && held[modebyte::kModeNumber] != mode) {
+    ModeImage next{};
+    ReadAnswer(next);
+    if (!transferFailed) held = next;
+    transferFailed = false;
+  }
+  const bool ok = !transferFailed;
+  // A read that failed leaves the written settings standing: it is no failure of the writes.
+  transferFailed = failedBefore;
+  if (!ok) return std::nullopt;
+  return held;
+}
+
+void DeviceLink::WriteChangedMacroSlots() {
+  const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
+  host_.ShowBusyWindow();
+  host_.ProcessMessages();
+  for (int slot = 0; slot < kMacroSlotCount && !transferFailed; ++slot) {
+    const auto& image = slots[static_cast<std::size_t>(slot)];
+    if (knownSlots_[static_cast<std::size_t>(slot)] != image) WriteMacroSlot(slot, image);
+  }
 }
 
 DeviceLink::Verification DeviceLink::VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent) {
@@ -291,18 +370,13 @@ DeviceLink::Verification DeviceLink::VerifyModes(const std::vector<std::pair<int
       result.unverified.push_back(mode);
       continue;
     }
-    // Reads move no settings, so they need none of the pauses of a write step.
-    transferFailed = false;
-    ModeImage held{};
-    ReadMode(mode, held);
-    inStep = !transferFailed && handles.readHandle != HidBus::kNoHandle;
-    if (!inStep)
+    const auto held = ReadBack(mode);
+    inStep = held.has_value();
+    if (!held)
       result.unverified.push_back(mode);
-    else if (held != image)
+    else if (*held != image)
       result.differing.push_back(mode);
   }
-  // A read that failed leaves the written settings standing: it is told as not verified.
-  transferFailed = false;
   return result;
 }
 

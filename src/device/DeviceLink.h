@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -89,6 +90,22 @@ public:
   std::function<std::array<MacroImage, kMacroSlotCount>()> CompileMacros;
   std::function<void()> ApplyPointerSettings;
 
+  // When Apply reads the modes first and writes only those the mouse holds differently (the
+  // selected one is always written, last, so the mouse ends in it):
+  enum class ModeComparison {
+    kAfterFullApply, // from the second Apply of a connection on; the first writes everything
+    kAlways,         // from the first Apply on (a program that cannot know what came before)
+    kNever,          // never: every Apply writes everything
+  };
+  ModeComparison compareModes = ModeComparison::kAfterFullApply;
+  // A mode Apply read back equal to its stored image and left as it was.
+  std::function<void(int mode)> onModeSkipped;
+  // Forgets what is known of the mouse, so the next Apply writes everything. Runs by itself when
+  // the mouse goes away or is opened again and after a failed Apply; Default runs it too.
+  void ForgetMouse();
+  // Whether the next Apply may leave modes and macro slots unwritten.
+  bool MouseKnown() const { return mouseKnown_; }
+
   // Discovery and the connection watch.
   int CountHidInterfaces();
   bool OpenDevice(std::uint32_t vendorId, std::uint32_t productId);
@@ -122,7 +139,9 @@ public:
   void btnGetFWVersionClick();                            // firmware query, sets the version label
 
   // Writes the five stored modes (selected last), reads them back (onVerified), then the ten macro
-  // slots and the pointer settings, stopping at the first failed step; onApplyFailed fires when
+  // slots and the pointer settings, stopping at the first failed step. Once the mouse is known,
+  // only the modes it holds differently and the slots whose image changed since they were last
+  // written to it are written (see compareModes); onApplyFailed fires when
   // the mouse did not take them. False too when a mode read back differs or could not be read. Runs
   // once at a time: a call while Apply runs (from a handler between its steps) does nothing, and
   // a call while another program writes to the mouse fires onBusy. True when this call ran Apply
@@ -142,17 +161,33 @@ private:
   void SendCommand(std::uint8_t code);
   void WriteData(std::span<const std::uint8_t> payload);
   void EndWriteStep();
-  // Runs one write step with transferFailed cleared, reports it, and keeps an earlier failure.
-  void RunWriteStep(const std::string& name, const std::function<void()>& step);
+  // The data report answering a read command, into `image`.
+  void ReadAnswer(ModeImage& image);
+  // Runs one write step with transferFailed cleared, reports it, and keeps an earlier failure;
+  // true when its transfers went through.
+  bool RunWriteStep(const std::string& name, const std::function<void()>& step);
   void FinishApply();
   // Reads each mode of `sent` back and compares it with the image sent to it.
   Verification VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent);
+  // The modes Apply writes, in order: the selected one last, and before it every other one unless
+  // `compare` and the mouse read back its stored image.
+  std::vector<int> ModesToWrite(const ModeImages& images, bool compare);
+  // Reads `mode` from the mouse; nothing when the read did not go through.
+  std::optional<ModeImage> ReadBack(int mode);
+  // The macro slots, compiled, each written unless the mouse is known to hold it already.
+  void WriteChangedMacroSlots();
   // Runs `step` as a write sequence of its own, or fires onBusy.
   void RunLocked(const std::function<void()>& step);
 
   HidBus& bus_;
   Host& host_;
   bool applyRunning_ = false;
+  // What this connection's mouse is known to hold: set by an Apply that went through, cleared by
+  // ForgetMouse. Each forgetting starts a new connection number, so an Apply the mouse went away
+  // under does not claim to know the new one.
+  bool mouseKnown_ = false;
+  std::array<std::optional<MacroImage>, kMacroSlotCount> knownSlots_{};
+  unsigned connection_ = 0;
   bool writerLocked_ = false;
   int lockedHandle_ = HidBus::kNoHandle;
 };

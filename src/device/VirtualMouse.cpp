@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 namespace vorlix {
 
@@ -16,6 +18,18 @@ constexpr const char* kDeviceSection = "Device";
 constexpr const char* kFirmwareVersionKey = "FirmwareVersion";
 // "mode,offset,value": the wrong byte the mouse keeps, so a script can plant it in the file.
 constexpr const char* kWrongByteKey = "KeepWrongByte";
+constexpr const char* kPresentKey = "Present";
+constexpr const char* kModeWritesKey = "ModeWrites";
+
+std::array<unsigned, kModeCount> ParseModeWrites(const std::string& text) {
+  std::array<unsigned, kModeCount> counts{};
+  unsigned values[kModeCount] = {};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%u,%u,%u,%u,%u%c", &values[0], &values[1], &values[2], &values[3],
+                  &values[4], &end) == kModeCount)
+    std::copy(std::begin(values), std::end(values), counts.begin());
+  return counts;
+}
 
 std::optional<VirtualMouse::WrongByte> ParseWrongByte(const std::string& text) {
   int mode = 0;
@@ -148,8 +162,23 @@ bool VirtualMouse::IsMouse(const Interface& interface) const {
   return interface.vendorId == protocol::kVendorId && interface.productId == protocol::kProductId;
 }
 
+void VirtualMouse::FollowPresence() {
+  if (!file_) return;
+  const IniFile file(file_->Path());
+  // A file being replaced or gone for a moment says nothing about the mouse.
+  if (file.Unreadable() || !file.Existed()) return;
+  const bool present = file.ReadInteger(kDeviceSection, kPresentKey, 1) != 0;
+  if (present == filePresent_) return;
+  filePresent_ = present;
+  if (present)
+    Replug();
+  else
+    Unplug();
+}
+
 std::vector<std::string> VirtualMouse::ListInterfaces() {
   if (onListInterfaces) onListInterfaces();
+  FollowPresence();
   std::vector<std::string> paths;
   paths.reserve(interfaces.size());
   for (const auto& interface : interfaces) {
@@ -305,7 +334,7 @@ void VirtualMouse::Interpret(std::uint8_t code) {
 }
 
 bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
-  const auto before = std::make_pair(modes_, macros_);
+  const auto before = std::make_tuple(modes_, macros_, modeWrites_);
   const auto target = pending_->target;
   const auto index = static_cast<std::size_t>(pending_->index);
   std::span<std::uint8_t> destination =
@@ -317,10 +346,11 @@ bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
   if (target == PendingWrite::Target::Mode && wrongByte_ && wrongByte_->mode == pending_->index &&
       wrongByte_->offset < destination.size())
     destination[wrongByte_->offset] = wrongByte_->value;
+  if (target == PendingWrite::Target::Mode) ++modeWrites_.at(index - 1);
   pending_.reset();
   if (Persist()) return true;
   // Not kept on disk means not taken: the mouse holds what it held before.
-  std::tie(modes_, macros_) = before;
+  std::tie(modes_, macros_, modeWrites_) = before;
   return false;
 }
 
@@ -332,6 +362,7 @@ void VirtualMouse::Load() {
   const auto version = file.ReadInteger(kDeviceSection, kFirmwareVersionKey, firmwareVersion_);
   if (version >= 0 && version <= 0xFF) firmwareVersion_ = static_cast<std::uint8_t>(version);
   wrongByte_ = ParseWrongByte(file.ReadString(kDeviceSection, kWrongByteKey, ""));
+  modeWrites_ = ParseModeWrites(file.ReadString(kDeviceSection, kModeWritesKey, ""));
 }
 
 bool VirtualMouse::Persist() {
@@ -345,6 +376,11 @@ bool VirtualMouse::Persist() {
   if (wrongByte_)
     text += std::string(kWrongByteKey) + "=" + std::to_string(wrongByte_->mode) + "," +
             std::to_string(wrongByte_->offset) + "," + std::to_string(wrongByte_->value) + "\r\n";
+  text += std::string(kModeWritesKey) + "=";
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    text += std::to_string(modeWrites_[mode - 1]) + (mode < kModeCount ? "," : "\r\n");
+  // Written back as read, so saving what the mouse took does not plug it in again.
+  if (!filePresent_) text += std::string(kPresentKey) + "=0\r\n";
   try {
     file_->SetText(text);
     file_->Save();

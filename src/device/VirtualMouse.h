@@ -98,6 +98,13 @@ public:
   void Unplug();
   void Replug();
   bool Plugged() const { return plugged_; }
+  // A mouse kept in a file is also unplugged by "Present=0" in its [Device] section and plugged in
+  // again by removing it (or "Present=1"): the file is looked at whenever the bus is listed, so a
+  // script can pull the mouse out of a running program.
+
+  // How many writes of each mode the mouse took, kept in the file ("ModeWrites=1,1,2,1,1"), so a
+  // script can tell which modes an Apply wrote.
+  unsigned ModeWrites(int mode) const { return modeWrites_.at(static_cast<std::size_t>(mode - 1)); }
 
   // Why the persistence file cannot serve as the mouse's memory ("<path>: it is a link"), or
   // empty: it exists but cannot be read, or its folder is missing.
@@ -147,6 +154,8 @@ private:
   bool Store(std::span<const std::uint8_t> payload);
   void Load();
   bool Persist();
+  // Unplugs or replugs when the file's "Present" changed since it was last looked at.
+  void FollowPresence();
 
   std::array<ModeImage, kModeCount> modes_{};
   std::array<MacroImage, kMacroSlotCount> macros_{};
@@ -173,6 +182,8 @@ private:
   std::optional<std::size_t> shortRead_;
   std::optional<std::size_t> shortWrite_;
   std::optional<WrongByte> wrongByte_;
+  std::array<unsigned, kModeCount> modeWrites_{};
+  bool filePresent_ = true; // "Present" as the file last said
 };
 
 } // namespace vorlix

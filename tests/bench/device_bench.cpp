@@ -1,6 +1,6 @@
-// Device link costs: the connection-watch tick on a crowded bus, and the wall time of a full
-// Apply against the 5.6 s its pauses require (25 steps x 200 ms + 50 transfers x 10 ms, and 10
-// transfers x 10 ms reading the five modes back).
+// Device link costs: the connection-watch tick on a crowded bus, the wall time of a full Apply
+// against the 5.6 s its pauses require (25 steps x 200 ms + 50 transfers x 10 ms, and 10 transfers
+// x 10 ms reading the five modes back), and each kind of Apply on the virtual mouse's clock.
 #include "config/ModeImage.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
@@ -123,6 +123,74 @@ void BM_ApplyWallTime(benchmark::State& state) {
   state.counters["overheadPct"] = 100.0 * (meanMs - kApplyPauseMs) / kApplyPauseMs;
 }
 BENCHMARK(BM_ApplyWallTime)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+enum class ApplyCase {
+  kFullUnverified,    // every mode and slot, on a mouse that cannot be read: the sequence as it was
+  kFirstOfConnection, // every mode and slot, each mode read back
+  kOneModeChanged,    // one value of one mode that is not the selected one
+  kNothingChanged,
+};
+
+// One Apply of each kind, timed on FakeHost's clock: the counters are the virtual milliseconds it
+// takes, its transfers, the modes it wrote and those it read back after writing.
+void BM_ApplyVirtualTime(benchmark::State& state, ApplyCase which) {
+  VirtualMouse mouse;
+  if (which == ApplyCase::kFullUnverified) {
+    for (auto& interface : mouse.interfaces) interface.inputReportByteLength = 0;
+  }
+  test::FakeHost host;
+  DeviceLink link(mouse, host);
+  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  link.DetectHIDDeviceCounterTimer();
+  ModeImages images;
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    images.working.fill(static_cast<std::uint8_t>(0x10 * mode));
+    images.working[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
+    images.StoreLoadedImage(mode);
+  }
+  images.SelectMode(3);
+  link.ApplyClick(images); // the connection's first, so the next may leave modes unwritten
+  double virtualMs = 0;
+  double transfers = 0;
+  double modesWritten = 0;
+  double modesReadBack = 0;
+  for (auto _ : state) {
+    if (which == ApplyCase::kFullUnverified || which == ApplyCase::kFirstOfConnection) link.ForgetMouse();
+    if (which == ApplyCase::kOneModeChanged) images.Stored(2)[20] ^= 1;
+    mouse.ClearLog();
+    host.pauses.clear();
+    host.sleeps.clear();
+    const std::uint32_t start = host.now;
+    const bool clean = link.ApplyClick(images);
+    if (!clean && which != ApplyCase::kFullUnverified) state.SkipWithError("Apply failed");
+    virtualMs = host.now - start;
+    transfers = static_cast<double>(mouse.Log().size());
+    modesWritten = 0;
+    modesReadBack = 0;
+    for (const auto& transfer : mouse.Log()) {
+      if (transfer.kind != VirtualMouse::TransferKind::FeatureSet) continue;
+      const int code = transfer.bytes[protocol::kCommandCode];
+      if (code >= protocol::WriteModeCode(1) && code <= protocol::WriteModeCode(kModeCount)) {
+        ++modesWritten;
+        modesReadBack = 0; // only the reads after the last write prove what was written
+      } else if (code >= protocol::ReadModeCode(1) && code <= protocol::ReadModeCode(kModeCount)) {
+        ++modesReadBack;
+      }
+    }
+  }
+  state.counters["virtualMs"] = virtualMs;
+  state.counters["transfers"] = transfers;
+  state.counters["modesWritten"] = modesWritten;
+  state.counters["modesReadBack"] = modesReadBack;
+}
+BENCHMARK_CAPTURE(BM_ApplyVirtualTime, FullUnverified, ApplyCase::kFullUnverified)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ApplyVirtualTime, FirstOfConnection, ApplyCase::kFirstOfConnection)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ApplyVirtualTime, OneModeChanged, ApplyCase::kOneModeChanged)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ApplyVirtualTime, NothingChanged, ApplyCase::kNothingChanged)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace vorlix

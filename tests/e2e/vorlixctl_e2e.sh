@@ -2,7 +2,10 @@
 # vorlixctl as a script uses it, on the virtual mouse kept in a file:
 #   apply writes the factory modes and a macro with a progress line per step, and read-modes then
 #   gives back the same images; apply reads the modes back and verify compares them with a folder,
-#   both naming a mode the mouse keeps a wrong byte in (7); list names the interfaces and the firmware;
+#   both naming a mode the mouse keeps a wrong byte in (7); a later apply writes only the modes the
+#   mouse holds differently and the selected one, skipping the rest by name, also when a wrong byte
+#   is kept, and --full writes all five (the mouse's file counts the writes of each mode); a mouse
+#   unplugged through its file is no mouse (3); list names the interfaces and the firmware;
 #   each error gives one line and its status: a wrong command line (2), no mouse (3), a bad or
 #   missing file naming the file and the key (5), a busy mouse (6).
 # Usage: vorlixctl_e2e.sh <vorlixctl> <assets folder> <macro files folder>
@@ -62,7 +65,7 @@ done
 run --virtual "$mouse" verify "$in"
 [[ $status == 0 && -z $stderr ]] && pass "verify after apply" || fail "verify: status $status: $stdout $stderr"
 sed -i 's/^\[Device\]\r\?$/&\nKeepWrongByte=3,20,165\r/' "$mouse"
-run --virtual "$mouse" apply "$in"
+run --virtual "$mouse" apply --full "$in"
 [[ $status == 7 && $stdout == *"verifying mode 3: differs"* &&
   $stderr == *"The mouse holds different settings for Mode 3 than were sent."* ]] &&
   pass "apply names the mode the mouse keeps wrong" || fail "apply with a wrong byte: status $status: $stderr"
@@ -76,6 +79,51 @@ step_count=$(section_value "$mouse" Macro0 Data1 | tr -d '\r')
 [[ -n $step_count && $step_count != 0 ]] && pass "macro slot 0 holds the compiled macro ($step_count steps)" ||
   fail "macro slot 0 is empty in $mouse"
 
+# 3. Apply writes what the mouse holds differently and the selected mode (1, written last); the
+# mouse's file counts the writes of each mode.
+writes() { section_value "$mouse" Device ModeWrites | tr -d '\r'; }
+# expect_writes <label> <counts before> <mode numbers written>
+expect_writes() {
+  local label=$1 want
+  IFS=, read -ra want <<<"$2"
+  for mode in $3; do want[mode - 1]=$((want[mode - 1] + 1)); done
+  want=$(IFS=,; echo "${want[*]}")
+  [[ $(writes) == "$want" ]] && pass "$label: ModeWrites=$want" || fail "$label: ModeWrites=$(writes), want $want"
+}
+before=$(writes)
+run --virtual "$mouse" apply "$in"
+[[ $status == 0 && $stdout == *"Mode 2: already equal, skipped"* && $stdout == *"Mode 5: already equal, skipped"* &&
+  $stdout != *"writing mode 2"* && $stdout == *"writing mode 1: ok"* ]] &&
+  pass "apply with nothing changed skips modes 2 to 5" || fail "apply unchanged: status $status: $stdout $stderr"
+expect_writes "nothing changed: only the selected mode" "$before" 1
+before=$(writes)
+sed -i 's/^Data20=.*/Data20=77\r/' "$in/data/Mode4_data.ini"
+run --virtual "$mouse" apply "$in"
+[[ $status == 0 && $stdout == *"writing mode 4: ok"* && $stdout == *"Mode 3: already equal, skipped"* &&
+  $stdout != *"Mode 4: already"* ]] && pass "apply writes the changed mode 4" ||
+  fail "apply with mode 4 changed: status $status: $stdout $stderr"
+expect_writes "one mode changed: it and the selected mode" "$before" "4 1"
+[[ $(section_value "$mouse" Mode4 Data20 | tr -d '\r') == 77 ]] && pass "the mouse holds the changed value" ||
+  fail "mouse mode 4 byte 20: $(section_value "$mouse" Mode4 Data20)"
+# A wrong byte kept in the one mode a partial apply writes is named.
+sed -i 's/^\[Device\]\r\?$/&\nKeepWrongByte=4,20,165\r/' "$mouse"
+sed -i 's/^Data20=.*/Data20=78\r/' "$in/data/Mode4_data.ini"
+run --virtual "$mouse" apply "$in"
+[[ $status == 7 && $stdout == *"Mode 2: already equal, skipped"* && $stdout == *"verifying mode 4: differs"* &&
+  $stderr == *"The mouse holds different settings for Mode 4 than were sent."* ]] &&
+  pass "a partial apply names the mode the mouse keeps wrong" ||
+  fail "partial apply with a wrong byte: status $status: $stdout $stderr"
+sed -i '/^KeepWrongByte=/d' "$mouse"
+cp "$assets/data/Default_Mode4_data.ini" "$in/data/Mode4_data.ini"
+before=$(writes)
+run --virtual "$mouse" apply --full "$in"
+[[ $status == 0 && $stdout != *"skipped"* ]] && pass "apply --full skips nothing" ||
+  fail "apply --full: status $status: $stdout $stderr"
+expect_writes "--full: all five" "$before" "1 2 3 4 5"
+# Unplugged through its file, the mouse is not there; plugged in again, it is.
+sed -i 's/^\[Device\]\r\?$/&\nPresent=0\r/' "$mouse"
+expect_error 3 "no mouse found" --virtual "$mouse" apply "$in"
+sed -i '/^Present=/d' "$mouse"
 run --virtual "$mouse" list
 [[ $status == 0 && $stdout == *"roles: command"* && $stdout == *"firmware version 12"* ]] &&
   pass "list" || fail "list: status $status: $stdout $stderr"

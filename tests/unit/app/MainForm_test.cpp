@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "config/ProgramSettings.h"
+#include "device/DeviceProtocol.h"
 #include "device/VirtualMouse.h"
 #include "form/UserError.h"
 #include "macro/MacroCompiler.h"
@@ -14,11 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -581,6 +584,54 @@ TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
       EXPECT_EQ(bus.Log().size(), 60u); // after the 25 written pairs and the 5 read back
     }
   }
+}
+
+// After an Apply the mouse took, the next one writes the selected mode only (the others read back
+// equal) and no macro slot; Default sends everything again, as does the Apply after the mouse was
+// gone and came back.
+TEST_F(MainFormTest, ApplyWritesEverythingOnlyWhenTheMouseIsNotKnown) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeImages.SelectMode(2);
+  const auto writes = [this] {
+    int modes = 0;
+    int slotHalves = 0;
+    for (const auto& transfer : bus.Log()) {
+      if (transfer.kind != VirtualMouse::TransferKind::FeatureSet) continue;
+      const int code = transfer.bytes[protocol::kCommandCode];
+      modes += code >= protocol::WriteModeCode(1) && code <= protocol::WriteModeCode(kModeCount);
+      slotHalves +=
+          code >= protocol::MacroHalfCode(0, 0) && code < protocol::MacroHalfCode(1, kMacroSlotCount);
+    }
+    return std::pair{modes, slotHalves};
+  };
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    std::pair<int, int> written;
+  } steps[] = {
+      {"first Apply", [&] { EXPECT_TRUE(f.ApplyClick()); }, {5, 20}},
+      {"second Apply", [&] { EXPECT_TRUE(f.ApplyClick()); }, {1, 0}},
+      {"Default", [&] { f.DefaultSettingClick(); }, {5, 20}},
+      {"after reconnecting",
+       [&] {
+         bus.Unplug();
+         f.DetectHIDDeviceCounterTimer();
+         bus.Replug();
+         f.DetectHIDDeviceCounterTimer();
+         bus.ClearLog();
+         EXPECT_TRUE(f.ApplyClick());
+       },
+       {5, 20}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    bus.ClearLog();
+    step.step();
+    EXPECT_EQ(writes(), step.written);
+    EXPECT_TRUE(host.messages.empty());
+  }
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
 }
 
 TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {

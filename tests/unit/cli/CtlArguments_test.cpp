@@ -18,6 +18,7 @@ struct GoodCase {
   std::string folder;
   std::optional<std::string> virtualFile;
   bool clearMacros = false;
+  bool full = false;
 };
 
 TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
@@ -31,6 +32,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
       {{"bogus", "--version"}, Command::kVersion, "", std::nullopt},
       {{"-h"}, Command::kHelp, "", std::nullopt},
       {{"apply", "--clear-macros", "in"}, Command::kApply, "in", std::nullopt, true},
+      {{"apply", "in", "--full"}, Command::kApply, "in", std::nullopt, false, true},
   };
   for (const GoodCase& c : cases) {
     const auto parsed = CtlArguments::Parse(c.args);
@@ -40,6 +42,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
     EXPECT_EQ(arguments.folder, c.folder) << c.args[0];
     EXPECT_EQ(arguments.virtualFile, c.virtualFile) << c.args[0];
     EXPECT_EQ(arguments.clearMacros, c.clearMacros) << c.args[0];
+    EXPECT_EQ(arguments.full, c.full) << c.args[0];
   }
 }
 

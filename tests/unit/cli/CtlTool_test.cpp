@@ -64,12 +64,32 @@ const std::vector<std::string> kMacro{"1", "1 A CODE:0004", "0 93", "2 A CODE:00
 
 class CtlToolTest : public ::testing::Test {
 protected:
-  int Run(CtlArguments::Command command, const fs::path& folder = {}) {
+  int Run(CtlArguments::Command command, const fs::path& folder = {}, bool full = false) {
     out.str("");
     err.str("");
     CtlTool tool(mouse, host, out, err);
-    return tool.Run(CtlArguments{
-        .command = command, .folder = folder.string(), .virtualFile = std::nullopt, .clearMacros = false});
+    return tool.Run(CtlArguments{.command = command,
+                                 .folder = folder.string(),
+                                 .virtualFile = std::nullopt,
+                                 .clearMacros = false,
+                                 .full = full});
+  }
+  // The sample images and a macro in `in`, applied to the mouse.
+  Images AppliedWithAMacro() {
+    const Images images = SampleImages();
+    WriteImages(in, images);
+    fs::create_directories(in / "Macro");
+    MacroFile(in / "Macro", "Brolt").SaveMacroContent("m", kMacro);
+    EXPECT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+    return images;
+  }
+  // The modes the mouse was told to take, in order.
+  std::vector<int> ModeWrites() const {
+    std::vector<int> modes;
+    for (int code : Commands())
+      if (code >= protocol::WriteModeCode(1) && code <= protocol::WriteModeCode(kModeCount))
+        modes.push_back(code);
+    return modes;
   }
   // The command codes the mouse was sent, in order.
   std::vector<int> Commands() const {
@@ -133,9 +153,7 @@ TEST_F(CtlToolTest, AWorkingFolderIsReadAndWrittenInItsDataFolderWithTheSelected
   WriteText(in / "configure" / "GM.ini", "[GM]\r\ncbMode=2\r\n");
 
   ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
-  std::vector<int> commands = Commands();
-  commands.resize(kModeCount);
-  EXPECT_EQ(commands, (std::vector<int>{1, 2, 4, 5, 3}));
+  EXPECT_EQ(ModeWrites(), (std::vector<int>{1, 2, 4, 5, 3}));
 
   mouse.SetMode(4, ModeImage{4, 9, 9});
   ASSERT_EQ(Run(CtlArguments::Command::kReadModes, in), CtlTool::kOk) << err.str();
@@ -169,6 +187,7 @@ struct ErrorCase {
   int status;
   std::string message; // part of the one error line
   bool mouseTouched;
+  bool full = false; // apply --full: the transfers counted are those of writing everything
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -182,7 +201,7 @@ TEST_P(CtlToolErrors, EachErrorIsOneLineWithItsStatusAndChangesNoFile) {
   const Images before = ReadImages(in);
   const int opensBefore = mouse.OpenCalls();
 
-  EXPECT_EQ(Run(c.command, in), c.status);
+  EXPECT_EQ(Run(c.command, in, c.full), c.status);
 
   const std::string line = err.str();
   EXPECT_EQ(line.rfind("vorlixctl: ", 0), 0u) << line;
@@ -245,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                   CtlTool::kNoMouse, "no mouse found", false},
         ErrorCase{"NoPermission", kRead, Unopenable, CtlTool::kNoPermission, "70-vorlix-driver.rules", true},
         ErrorCase{"WriteFails", kApply, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(3); },
-                  CtlTool::kTransferFailed, "transfer failed at writing mode 3", true},
+                  CtlTool::kTransferFailed, "transfer failed at writing mode 3", true, true},
         ErrorCase{"BusyApply", kApply, HeldByAnotherWriter, CtlTool::kBusy,
                   "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
         ErrorCase{"BusyReadModes", kRead, HeldByAnotherWriter, CtlTool::kBusy,
@@ -264,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadBackFails", kApply,
                   // Order 2, 3, 4, 5, 1: mode 3's input report; its answer stays queued.
                   [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(10 + 4); },
-                  CtlTool::kTransferFailed, "Mode 3, Mode 4, Mode 5 and Mode 1 could not be read back", true},
+                  CtlTool::kTransferFailed, "Mode 3, Mode 4, Mode 5 and Mode 1 could not be read back", true,
+                  true},
         ErrorCase{"VerifyReadFails", kVerify,
                   [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(6); },
                   CtlTool::kTransferFailed, "reading mode 3; the mouse could not be verified", true},
@@ -276,6 +296,65 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadFails", kRead, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(4); },
                   CtlTool::kTransferFailed, "transfer failed at reading mode 2", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A second apply reads the modes first and writes only what the mouse holds differently, and the
+// selected mode last; --full writes all five. The macro slots are written every time.
+TEST_F(CtlToolTest, ApplySkipsTheModesTheMouseAlreadyHolds) {
+  Images images = AppliedWithAMacro();
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool full;
+    std::vector<int> written;
+    std::vector<int> skipped;
+  } cases[] = {
+      {"nothing changed", nullptr, false, {1}, {2, 3, 4, 5}},
+      {"mode 4 changed in the folder",
+       [&] {
+         images[3][20] ^= 1;
+         WriteImages(in, images);
+       },
+       false,
+       {4, 1},
+       {2, 3, 5}},
+      {"mode 2 changed on the mouse",
+       [&] {
+         mouse.SetMode(2, ModeImage{2, 7});
+       },
+       false,
+       {2, 1},
+       {3, 4, 5}},
+      {"--full", nullptr, true, {2, 3, 4, 5, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.change) c.change();
+    mouse.ClearLog();
+    ASSERT_EQ(Run(kApply, in, c.full), CtlTool::kOk) << err.str();
+    EXPECT_EQ(ModeWrites(), c.written);
+    std::string skipped;
+    for (int mode : c.skipped) skipped += "Mode " + std::to_string(mode) + ": already equal, skipped\n";
+    EXPECT_EQ(out.str().substr(0, skipped.size()), skipped);
+    EXPECT_NE(out.str().find("writing macro slot 9: ok\n"), std::string::npos);
+    for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), images[mode - 1]) << mode;
+  }
+}
+
+TEST_F(CtlToolTest, AWrongByteInTheOneModeAPartialApplyWritesIsNamed) {
+  Images images = AppliedWithAMacro();
+  mouse.KeepWrongByte(VirtualMouse::WrongByte{4, 20, 0xA5});
+  images[3][20] ^= 1;
+  WriteImages(in, images);
+  mouse.ClearLog();
+
+  EXPECT_EQ(Run(kApply, in), CtlTool::kDiffers);
+  EXPECT_EQ(ModeWrites(), (std::vector<int>{4, 1}));
+  EXPECT_NE(out.str().find("verifying mode 4: differs\n"), std::string::npos);
+  EXPECT_NE(err.str().find("The mouse holds different settings for Mode 4 than were sent."),
+            std::string::npos)
+      << err.str();
+}
 
 TEST_F(CtlToolTest, VerifyListsEachModeAndByteThatDiffers) {
   Images images = SampleImages();

@@ -128,6 +128,44 @@ TEST_F(VirtualMouseFile, AWrongByteSetInTheFileIsKeptByEveryWriteAndByTheFile) {
   }
 }
 
+TEST_F(VirtualMouseFile, TheFileCountsTheWritesOfEachMode) {
+  {
+    VirtualMouse mouse(file);
+    FakeHost host;
+    DeviceLink link(mouse, host);
+    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+    link.DetectHIDDeviceCounterTimer();
+    for (int mode : {3, 1, 3}) link.WriteMode(mode, ImageOf(static_cast<std::uint8_t>(mode), 7));
+    mouse.FailTransfer(2); // a write the mouse did not take is not counted
+    link.WriteMode(5, ImageOf(5, 7));
+  }
+  EXPECT_NE(Text().find("ModeWrites=1,0,2,0,0\r\n"), std::string::npos);
+  EXPECT_EQ(VirtualMouse(file).ModeWrites(3), 2u);
+}
+
+// A script pulls the mouse out of a running program through its file and plugs it in again; the
+// bus is listed (as the connection watch does) after each change of the file.
+TEST_F(VirtualMouseFile, PresentInTheFileUnplugsAndReplugsTheMouse) {
+  VirtualMouse mouse(file);
+  const struct {
+    const char* device; // the [Device] section's lines
+    bool plugged;
+  } steps[] = {
+      {"Present=0\n", false}, {"Present=0\nFirmwareVersion=3\n", false}, {"", true}, {"Present=0\n", false},
+      {"Present=1\n", true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.device);
+    std::ofstream(file) << "[Device]\n" << step.device;
+    EXPECT_EQ(mouse.ListInterfaces().size(), step.plugged ? 3u : 0u);
+    EXPECT_EQ(mouse.Plugged(), step.plugged);
+  }
+  // Unplugged by the program itself, the mouse stays out while the file says nothing new.
+  mouse.Unplug();
+  mouse.ListInterfaces();
+  EXPECT_FALSE(mouse.Plugged());
+}
+
 TEST_F(VirtualMouseFile, WriteThatCannotBeKeptIsRefused) {
   const fs::path missing = dir / "missing-folder" / VirtualMouse::kPersistenceFileName;
   VirtualMouse mouse(missing);

@@ -45,6 +45,7 @@ TEST_F(WriterLockTest, ASecondWriterIsRefusedWhileApplyRunsAndServedAfterwards) 
   };
   for (const Attempt& attempt : attempts) {
     SCOPED_TRACE(attempt.name);
+    link.ForgetMouse(); // each round is a first Apply, writing everything
     mouse.ClearLog();
     otherBusy = 0;
     ModeImages otherImages = images;
