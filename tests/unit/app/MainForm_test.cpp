@@ -612,7 +612,12 @@ TEST_F(MainFormTest, ApplyWritesEverythingOnlyWhenTheMouseIsNotKnown) {
   } steps[] = {
       {"first Apply", [&] { EXPECT_TRUE(f.ApplyClick()); }, {5, 20}},
       {"second Apply", [&] { EXPECT_TRUE(f.ApplyClick()); }, {1, 0}},
-      {"Default", [&] { f.DefaultSettingClick(); }, {5, 20}},
+      {"Default",
+       [&] {
+         host.Answer(0);
+         f.DefaultSettingClick();
+       },
+       {5, 20}},
       {"after reconnecting",
        [&] {
          bus.Unplug();
