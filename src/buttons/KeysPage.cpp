@@ -161,6 +161,32 @@ std::optional<int> KeysPage::Target() const {
   return std::nullopt;
 }
 
+bool KeysPage::MenuKeyDown(MenuKey key) {
+  if (!controls["gbMenu"].visible) return false;
+  struct KeyAction {
+    MenuKey key;
+    void (*run)(KeysPage& page);
+  };
+  static constexpr KeyAction kActions[] = {
+      {MenuKey::kUp, [](KeysPage& page) { page.menu_.MoveKeyRow(-1); }},
+      {MenuKey::kDown, [](KeysPage& page) { page.menu_.MoveKeyRow(1); }},
+      {MenuKey::kRight, [](KeysPage& page) { page.menu_.EnterSubPanel(); }},
+      {MenuKey::kLeft, [](KeysPage& page) { page.menu_.LeaveSubPanel(); }},
+      {MenuKey::kReturn, [](KeysPage& page) { page.MenuReturn(); }},
+      {MenuKey::kEscape, [](KeysPage& page) { page.page_MseKeysClick(); }},
+  };
+  for (const KeyAction& action : kActions)
+    if (action.key == key) action.run(*this);
+  return true;
+}
+
+void KeysPage::MenuReturn() {
+  if (menu_.EnterSubPanel()) return;
+  // Through the row's own click binding, so the "Macro" row opens the picker here too.
+  if (const std::string_view label = menu_.KeyRowLabel(); !label.empty())
+    bindings.Dispatch(label, ControlEvent::kClick);
+}
+
 void KeysPage::page_MseKeysClick() {
   ResetKeyHighlights();
   HideKeyMenus();

@@ -94,6 +94,30 @@ private slots:
     QCOMPARE(w.form.controls["Key4"].caption, std::string("Back Key"));
   }
 
+  // The window's key preview hands the arrows, Return and Escape to the open menu; the rows light
+  // and the slider moves on the widgets as under the pointer.
+  void menuAnswersTheKeyboard() {
+    Window w(work_->path());
+    auto press = [&](Qt::Key key) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : &w.window, key);
+      w.Settle();
+    };
+    w.Click("Key2");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) press(key);
+    QVERIFY(w.Shown("gboffice"));
+    QVERIFY(!qobject_cast<SkinLabel*>(w.At("lbl_office_paste"))->Transparent());
+    QCOMPARE(qobject_cast<QSlider*>(w.At("TB_office"))->value(), 1);
+    press(Qt::Key_Return);
+    QCOMPARE(qobject_cast<SkinLabel*>(w.At("Key2"))->Caption(), QString("Paste"));
+    QVERIFY(!w.Shown("gbMenu"));
+    w.Click("Key3");
+    press(Qt::Key_Escape);
+    QVERIFY(!w.Shown("gbMenu"));
+    QVERIFY(!w.form.keysPage.Target());
+    QCOMPARE(w.form.controls["Key3"].caption, std::string("Middle Key"));
+  }
+
   // The row sliders stand upright, their first row at the top.
   void rowSliderFollowsTheRowUnderThePointer() {
     Window w(work_->path());
