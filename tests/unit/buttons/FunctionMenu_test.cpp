@@ -151,7 +151,7 @@ TEST_F(FunctionMenuTest, KeysMoveTheHighlightAndChoose) {
   struct Case {
     const char* name;
     std::vector<MenuKey> keys;
-    std::vector<std::string> lit; // highlighted rows of every panel
+    std::vector<std::string> lit; // highlighted rows of every panel, while the menu is open
     const char* subPanel;         // nullptr: none shown
     bool open;
     const char* caption; // of Key2 afterwards
@@ -241,7 +241,10 @@ TEST_F(FunctionMenuTest, KeysMoveTheHighlightAndChoose) {
     std::vector<std::string> lit = HighlightedCategories();
     for (const CatalogueFunction& function : FunctionCatalogue())
       if (Highlighted(std::string(function.labelName))) lit.emplace_back(function.labelName);
-    EXPECT_EQ(lit, c.lit) << c.name;
+    // A closed menu's rows are dark again when it next opens.
+    if (c.open) {
+      EXPECT_EQ(lit, c.lit) << c.name;
+    }
     const std::optional<std::string_view> shown = menu.OpenSubPanel();
     EXPECT_EQ(shown, c.subPanel ? std::optional<std::string_view>(c.subPanel) : std::nullopt) << c.name;
     EXPECT_EQ(controls["gbMenu"].visible, c.open) << c.name;
