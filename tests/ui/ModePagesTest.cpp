@@ -72,6 +72,51 @@ private slots:
     QCOMPARE(w.PictureOf("btn_LEDOpen"), QString("led_base_1"));
   }
 
+  // The circle before an option's text takes the click as the text does.
+  void clickOnAnOptionsCircleSelectsIt() {
+    Window w(work_->path());
+    w.Click("lbl_title4");
+    w.Click("btn_LEDOpen");
+    QVERIFY(w.Shown("lbl_LEDBre1"));
+    w.Click("btn_LEDcolor5");
+    QCOMPARE(w.form.modeImages.working[modebyte::kColour], 5);
+    QCOMPARE(w.PictureOf("btn_LEDcolor5"), QString("led_base_3"));
+    QVERIFY(w.form.controls["rb6_5"].checked);
+  }
+
+  // A mode name stays on one line above the tile's bar: a long one ends in "…" and shows whole,
+  // with what the tile does, under the pointer.
+  void longModeNameIsElidedOnOneLineWithTheWholeInTheHint() {
+    Window w(work_->path());
+    w.form.controls.SetCaption("lbl_mode1", "Long range sniper mode");
+    w.form.controls.SetCaption("lbl_mode2", "Go");
+    w.Settle();
+    auto* longName = qobject_cast<SkinLabel*>(w.At("lbl_mode1"));
+    auto* shortName = qobject_cast<SkinLabel*>(w.At("lbl_mode2"));
+    QVERIFY(longName->Elided());
+    QVERIFY(!shortName->Elided());
+    QVERIFY(longName->toolTip().startsWith("Long range sniper mode\n"));
+    QVERIFY(longName->toolTip().contains("right-click to rename"));
+    QVERIFY(!shortName->toolTip().contains("Go"));
+    // One line of text: nothing is drawn in the lower rows, where the tile's bar is.
+    QImage shot(longName->size(), QImage::Format_ARGB32);
+    shot.fill(Qt::black);
+    longName->render(&shot);
+    const int lineBottom = longName->height() / 2 + longName->fontMetrics().height() / 2 + 1;
+    for (int y = lineBottom; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::black));
+  }
+
+  // The firmware version stands inside the window, beside its label.
+  void firmwareVersionIsShownInsideTheWindow() {
+    Window w(work_->path());
+    QWidget* version = w.At("lbl_Ver");
+    QVERIFY(version->isVisible());
+    QCOMPARE(qobject_cast<SkinLabel*>(version)->Caption(), QString(" Ver-12"));
+    const QRect inWindow(version->mapTo(&w.window, QPoint(0, 0)), version->size());
+    QVERIFY(w.window.rect().contains(inWindow));
+  }
+
   // The status line is a readable line inside the frame, under the command labels.
   void statusLineShowsTheConnectionAndThenApplysOutcome() {
     Window w(work_->path());
