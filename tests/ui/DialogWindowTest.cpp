@@ -312,15 +312,15 @@ private slots:
       const std::unique_ptr<Dialog> dialog = make();
       if (dialog->Controls().Has("cb_macro_list")) dialog->Controls().SetItemIndex("cb_macro_list", 0);
       WhenShown([](DialogWindow& shown) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr && focus->window() == &shown ? focus : &shown, Qt::Key_Escape);
+        QWidget* focus = shown.focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &shown, Qt::Key_Escape);
       });
       rig.host.ShowModal(*dialog);
       QVERIFY2(dialog->Closed(), dialog->Caption().c_str());
       QVERIFY2(dialog->GetResult() != Dialog::Result::kOk, dialog->Caption().c_str());
     }
     QVERIFY(!acted);
-    QCOMPARE(window["lbl_mode2"].caption, std::string("Mode"));
+    QCOMPARE(window[ModeBar::kNameLabels[1]].caption, std::string("Mode"));
   }
 
   void escapeClosesTheFileChooser() {
@@ -347,10 +347,11 @@ private slots:
     QStringList reached;
     QColor focusedEdge, restingEdge;
     WhenShown([&](DialogWindow& window) {
-      QCOMPARE(QApplication::focusWidget(), window.findChild<QWidget*>("btn_ok")); // what Return does
+      QApplication::setActiveWindow(&window); // the offscreen screen activates nothing itself
+      QCOMPARE(window.focusWidget(), window.findChild<QWidget*>("btn_ok")); // what Return does
       for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        reached << window.focusWidget()->objectName();
       }
       auto* more = window.findChild<SkinLabel*>("btn_more");
       more->setFocus();
@@ -379,14 +380,14 @@ private slots:
     WhenShown([&](DialogWindow& shown) {
       auto* edit = shown.findChild<QLineEdit*>("edtmode");
       QVERIFY(edit != nullptr);
-      QCOMPARE(QApplication::focusWidget(), edit);
+      QCOMPARE(shown.focusWidget(), edit);
       selected = edit->selectedText();
       QTest::keyClicks(edit, "Rush");
       QTest::keyClick(edit, Qt::Key_Return);
     });
     rig.host.ShowModal(dialog);
     QCOMPARE(selected, QString("Sniper"));
-    QCOMPARE(window["lbl_mode3"].caption, std::string("Rush"));
+    QCOMPARE(window[ModeBar::kNameLabels[2]].caption, std::string("Rush"));
   }
 
   void toolTipsWearTheWindowsColours() {

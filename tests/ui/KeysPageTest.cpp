@@ -112,7 +112,9 @@ private slots:
       w.Settle();
     };
     w.Click("Key2");
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) press(key);
+    // The keys go on from the row the pointer lit.
+    w.Hover("lbl_basekeys");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) press(key);
     QVERIFY(w.Shown("gboffice"));
     QVERIFY(!qobject_cast<SkinLabel*>(w.At("lbl_office_paste"))->Transparent());
     QCOMPARE(qobject_cast<QSlider*>(w.At("TB_office"))->value(), 1);

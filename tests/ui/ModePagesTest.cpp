@@ -88,23 +88,29 @@ private slots:
   // with what the tile does, under the pointer.
   void longModeNameIsElidedOnOneLineWithTheWholeInTheHint() {
     Window w(work_->path());
-    w.form.controls.SetCaption("lbl_mode1", "Long range sniper mode");
-    w.form.controls.SetCaption("lbl_mode2", "Go");
+    w.form.controls.SetCaption("MouseMode", "Long range sniper mode");
+    w.form.controls.SetCaption("Win8Mode", "Go");
     w.Settle();
-    auto* longName = qobject_cast<SkinLabel*>(w.At("lbl_mode1"));
-    auto* shortName = qobject_cast<SkinLabel*>(w.At("lbl_mode2"));
+    auto* longName = qobject_cast<SkinLabel*>(w.At("MouseMode"));
+    auto* shortName = qobject_cast<SkinLabel*>(w.At("Win8Mode"));
     QVERIFY(longName->Elided());
     QVERIFY(!shortName->Elided());
     QVERIFY(longName->toolTip().startsWith("Long range sniper mode\n"));
     QVERIFY(longName->toolTip().contains("right-click to rename"));
     QVERIFY(!shortName->toolTip().contains("Go"));
-    // One line of text: nothing is drawn in the lower rows, where the tile's bar is.
+    // One line of text: the rows with ink span no more than one line's height.
     QImage shot(longName->size(), QImage::Format_ARGB32);
     shot.fill(Qt::black);
-    longName->render(&shot);
-    const int lineBottom = longName->height() / 2 + longName->fontMetrics().height() / 2 + 1;
-    for (int y = lineBottom; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::black));
+    longName->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags()); // the label alone
+    int first = -1, last = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (QColor(shot.pixel(x, y)) != QColor(Qt::black)) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    QVERIFY(first >= 0);
+    QVERIFY(last - first < longName->fontMetrics().height());
   }
 
   // The firmware version stands inside the window, beside its label.
