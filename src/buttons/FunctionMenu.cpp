@@ -171,6 +171,7 @@ void FunctionMenu::HideKeyMenus() {
 }
 
 void FunctionMenu::ShowAt(int left, int top) {
+  cursor_ = {};
   controls.SetLeft("gbMenu", left);
   controls.SetTop("gbMenu", top);
   HideKeyMenus();
@@ -190,6 +191,7 @@ void FunctionMenu::CategoryMouseEnter(int row) {
   for (const CategoryRow& other : kCategories)
     controls.SetVisible(PanelName(other.panel), other.panel == category.panel);
   controls.SetPosition("TB_menu", row);
+  cursor_ = {gbMenu, row};
 }
 
 void FunctionMenu::CategoryMouseLeave(int row) {
@@ -202,7 +204,10 @@ void FunctionMenu::DirectRowMouseEnter(std::string_view label) {
   Highlight(controls, label, true);
   controls.SetVisible("gbMenu", true);
   for (const CategoryRow& category : kCategories) controls.SetVisible(PanelName(category.panel), false);
-  if (const auto function = FindCatalogueFunction(label)) controls.SetPosition("TB_menu", function->row);
+  if (const auto function = FindCatalogueFunction(label)) {
+    controls.SetPosition("TB_menu", function->row);
+    cursor_ = {gbMenu, function->row};
+  }
 }
 
 void FunctionMenu::lbl_modeMouseLeave(std::string_view label) { Highlight(controls, label, false); }
@@ -210,6 +215,7 @@ void FunctionMenu::lbl_modeMouseLeave(std::string_view label) { Highlight(contro
 void FunctionMenu::FunctionRowMouseEnter(const CatalogueFunction& function) {
   Highlight(controls, function.labelName, true);
   controls.SetPosition(SliderName(function.panel), function.row);
+  cursor_ = {function.panel, function.row};
 }
 
 void FunctionMenu::lbl_msekey_leftMouseLeave(std::string_view label) { Highlight(controls, label, false); }
@@ -228,6 +234,46 @@ std::optional<std::string_view> FunctionMenu::OpenSubPanel() const {
   for (const CategoryRow& category : kCategories)
     if (controls[PanelName(category.panel)].visible) return PanelName(category.panel);
   return std::nullopt;
+}
+
+std::string_view FunctionMenu::KeyRowLabel() const {
+  if (cursor_.row < 0) return {};
+  if (KeyOnCategory()) return CategoryLabel(cursor_.row);
+  for (const CatalogueFunction& function : FunctionCatalogue())
+    if (function.panel == cursor_.panel && function.row == cursor_.row) return function.labelName;
+  return {};
+}
+
+bool FunctionMenu::KeyOnCategory() const {
+  return cursor_.panel == gbMenu && cursor_.row >= 0 && cursor_.row < kCategoryCount;
+}
+
+// The keys move the highlight through the same enter and leave handlers the pointer runs.
+void FunctionMenu::MoveKeyRow(int step) {
+  const int rows = RowOf(cursor_.panel).rows;
+  const std::string_view old = KeyRowLabel();
+  if (!old.empty()) bindings.Dispatch(old, ControlEvent::kMouseLeave);
+  cursor_.row = cursor_.row < 0 ? (step > 0 ? 0 : rows - 1) : ((cursor_.row + step) % rows + rows) % rows;
+  bindings.Dispatch(KeyRowLabel(), ControlEvent::kMouseEnter);
+}
+
+bool FunctionMenu::EnterSubPanel() {
+  if (!KeyOnCategory()) return false;
+  const int row = cursor_.row;
+  // Shown as the pointer shows it, in case the pointer has since opened another.
+  CategoryMouseEnter(row);
+  cursor_ = {CategoryPanel(row), -1};
+  MoveKeyRow(1);
+  return true;
+}
+
+bool FunctionMenu::LeaveSubPanel() {
+  if (cursor_.panel == gbMenu) return false;
+  const std::string_view old = KeyRowLabel();
+  if (!old.empty()) bindings.Dispatch(old, ControlEvent::kMouseLeave);
+  for (int row = 0; row < kCategoryCount; ++row)
+    if (CategoryPanel(row) == cursor_.panel) CategoryMouseEnter(row);
+  return true;
 }
 
 } // namespace vorlix

@@ -62,6 +62,28 @@ public:
   void ResetRowHighlights();
   // The sub-panel shown, if any.
   std::optional<std::string_view> OpenSubPanel() const;
+
+  // The row the keyboard is on: the pointer entering a row puts it there too, so keys go on from
+  // where the pointer left off. Row -1: none yet (the menu was just opened).
+  struct KeyCursor {
+    KeyMenuPanel panel = KeyMenuPanel::gbMenu;
+    int row = -1;
+  };
+  KeyCursor Cursor() const { return cursor_; }
+  // Up and Down: the next row of the panel the keyboard is in, highlighted as a hover does it.
+  void MoveKeyRow(int step);
+  // Right, or Return on a category: that category's sub-panel, on its first row. False on any
+  // other row.
+  bool EnterSubPanel();
+  // Left: back to the category row whose sub-panel the keyboard was in. False in the main panel.
+  bool LeaveSubPanel();
+  // The label of the row the keyboard is on; empty for none.
+  std::string_view KeyRowLabel() const;
+  // Whether that row is a category of the main panel.
+  bool KeyOnCategory() const;
+
+private:
+  KeyCursor cursor_;
 };
 
 } // namespace vorlix

@@ -16,7 +16,8 @@ namespace {
 using enum ControlKind;
 
 // Design captions (Key9: the start-menu key, Key11 and Key12: tilt left and right) until a mode's
-// settings file replaces them; disabled until the mouse is connected.
+// settings file replaces them; disabled until the mouse is connected. A long macro name ends in "…"
+// and shows whole under the pointer.
 constexpr int kKeyPixels = 16;
 constexpr Colour kKeyText = 0xFFFFFF;
 constexpr Colour kTiltText = 0x00FFFF; // yellow
@@ -31,18 +32,18 @@ constexpr ControlRow kControls[] = {
     {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
     {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},
     // clang-format off
-    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[0], .caption = "Left Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[1], .caption = "Right Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[2], .caption = "Middle Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[3], .caption = "Back Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[4], .caption = "Forward Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[5], .caption = "DPI", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 222, 154, 22}, .caption = "Double Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 250, 154, 22}, .caption = "IE", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 126, 154, 22}, .caption = "开始菜单键", .fontPixels = kKeyPixels, .bold = true, .centred = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 278, 154, 22}, .caption = "Mode Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
-    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 164, 240, 24}, .caption = "左摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
-    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .place = {495, 210, 240, 24}, .caption = "右摆", .centred = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
+    {.name = "Key1", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[0], .caption = "Left Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key2", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[1], .caption = "Right Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key3", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[2], .caption = "Middle Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key4", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[3], .caption = "Back Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key5", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[4], .caption = "Forward Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key6", .kind = kLabel, .parent = "page_MseKeys", .place = layout::kKeyLabels[5], .caption = "DPI", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key7", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 222, 154, 22}, .caption = "Double Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key8", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 250, 154, 22}, .caption = "IE", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key9", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 126, 154, 22}, .caption = "开始菜单键", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key10", .kind = kLabel, .parent = "page_MseKeys", .place = {128, 278, 154, 22}, .caption = "Mode Key", .fontPixels = kKeyPixels, .bold = true, .centred = true, .elide = true, .visible = false, .enabled = false, .fontColour = kKeyText, .fillColour = kTeal},
+    {.name = "Key11", .kind = kLabel, .parent = "page_MseKeys", .place = {471, 164, 240, 24}, .caption = "左摆", .centred = true, .elide = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
+    {.name = "Key12", .kind = kLabel, .parent = "page_MseKeys", .place = {495, 210, 240, 24}, .caption = "右摆", .centred = true, .elide = true, .visible = false, .enabled = false, .fontColour = kTiltText, .fillColour = kTeal},
     // clang-format on
     {.name = "img_keys", .kind = kPicture, .parent = "page_MseKeys", .visible = false},
 };
@@ -159,6 +160,32 @@ std::optional<int> KeysPage::Target() const {
   for (std::size_t i = 0; i < KeyTargets.size(); ++i)
     if (KeyTargets[i] != 0) return static_cast<int>(i) + 1;
   return std::nullopt;
+}
+
+bool KeysPage::MenuKeyDown(MenuKey key) {
+  if (!controls["gbMenu"].visible) return false;
+  struct KeyAction {
+    MenuKey key;
+    void (*run)(KeysPage& page);
+  };
+  static constexpr KeyAction kActions[] = {
+      {MenuKey::kUp, [](KeysPage& page) { page.menu_.MoveKeyRow(-1); }},
+      {MenuKey::kDown, [](KeysPage& page) { page.menu_.MoveKeyRow(1); }},
+      {MenuKey::kRight, [](KeysPage& page) { page.menu_.EnterSubPanel(); }},
+      {MenuKey::kLeft, [](KeysPage& page) { page.menu_.LeaveSubPanel(); }},
+      {MenuKey::kReturn, [](KeysPage& page) { page.MenuReturn(); }},
+      {MenuKey::kEscape, [](KeysPage& page) { page.page_MseKeysClick(); }},
+  };
+  for (const KeyAction& action : kActions)
+    if (action.key == key) action.run(*this);
+  return true;
+}
+
+void KeysPage::MenuReturn() {
+  if (menu_.EnterSubPanel()) return;
+  // Through the row's own click binding, so the "Macro" row opens the picker here too.
+  if (const std::string_view label = menu_.KeyRowLabel(); !label.empty())
+    bindings.Dispatch(label, ControlEvent::kClick);
 }
 
 void KeysPage::page_MseKeysClick() {

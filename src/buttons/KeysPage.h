@@ -3,6 +3,7 @@
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionMenu.h"
 #include "buttons/MacroSlotMove.h"
+#include "buttons/MenuKey.h"
 #include "config/ModeImage.h"
 #include "config/SettingKey.h"
 #include "form/Page.h"
@@ -51,6 +52,11 @@ public:
   // is stored.
   void AssignKeyFunction(int kind, int code1, int code2, std::string caption);
 
+  // A key pressed while the menu is open: arrows move the highlight and go in and out of the
+  // sub-panels, Return chooses the highlighted row as its click does, Escape closes the menu.
+  // False, the key left to others, while the menu is closed.
+  bool MenuKeyDown(MenuKey key);
+
   // A click on the page's background, or on an empty area of a menu: cancels the button selection
   // and closes the menus.
   void page_MseKeysClick();
@@ -77,6 +83,9 @@ public:
   std::function<std::vector<std::string>()> macroNames;
 
 private:
+  // Return: a category row opens its sub-panel, a function row is clicked.
+  void MenuReturn();
+
   // At least one of Key1..Key3 shows `reference` (the "Left Key" row's caption).
   bool LeftKeyRuleHolds(std::string_view reference) const;
 

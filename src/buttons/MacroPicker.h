@@ -23,6 +23,7 @@ public:
   void lbl_okClick();
   void lbl_cancelClick() { Close(Result::kCancel); }
   std::string_view DefaultButton() const override { return "lbl_ok"; }
+  std::string_view FocusControl() const override { return "cb_macro_list"; }
 
 private:
   Pick pick_;

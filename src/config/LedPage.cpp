@@ -233,6 +233,15 @@ LedPage::LedPage(FormContext context, ModeImages& images) : Page(context), image
     Bind(label, kClick, [this, label] { OptionClick(label); });
     Bind(label, kMouseEnter, [this, label] { OptionMouseEnter(label); });
     Bind(label, kMouseLeave, [this, label] { OptionMouseLeave(label); });
+    // The option's circle answers as its text does, and only while the text would.
+    const std::string_view circle = option.picture;
+    Bind(circle, kClick, [this, label] {
+      if (controls[label].enabled && controls[label].visible) OptionClick(label);
+    });
+    Bind(circle, kMouseEnter, [this, label] {
+      if (controls[label].enabled && controls[label].visible) OptionMouseEnter(label);
+    });
+    Bind(circle, kMouseLeave, [this, label] { OptionMouseLeave(label); });
   }
 }
 

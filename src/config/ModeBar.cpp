@@ -38,11 +38,14 @@ constexpr std::array<ModeControls, kModeCount> kModes{{
     {"pnl_mode5", "img_mode5", "rb7_5"},
 }};
 
+constexpr std::string_view kTileHint = "Click to edit this mode; right-click to rename it";
+
 constexpr ControlRow TilePanel(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].panel,
           .kind = kPanel,
           .place = Tile(mode),
-          .enabled = false};
+          .enabled = false,
+          .hint = kTileHint};
 }
 constexpr ControlRow TilePicture(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].picture,
@@ -60,9 +63,11 @@ constexpr ControlRow NameLabel(int mode, std::string_view caption) {
           .fontPixels = kNamePixels,
           .bold = true,
           .centred = true,
-          .wordWrap = true, // a name of several words takes two lines
+          // One line above the tile's bar; a longer name ends in "…" and shows whole in the hint.
+          .elide = true,
           .enabled = false,
-          .fontColour = kWhite};
+          .fontColour = kWhite,
+          .hint = kTileHint};
 }
 constexpr ControlRow Radio(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].radio, .kind = kOption, .parent = "gbMode"};

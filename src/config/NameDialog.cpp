@@ -56,6 +56,23 @@ NameDialog::NameDialog(Skins& skins, Host& host, ControlTable& window, const Mod
   LoadPicture("img_cancel", "btn_base_1");
   Bind("lbl_ok", ControlEvent::kClick, [this] { lbl_okClick(); });
   Bind("lbl_cancel", ControlEvent::kClick, [this] { lbl_cancelClick(); });
+  // Starts with the mode's name, so a small change needs no retyping (the view selects it all, so
+  // typing replaces it).
+  if (const auto mode = images_.FlaggedMode())
+    controls.SetCaption(
+        "edtmode",
+        FirstCharacters(window_[ModeBar::kNameLabels.at(static_cast<std::size_t>(*mode - 1))].caption,
+                        kMaxNameLength));
+}
+
+std::string NameDialog::FirstCharacters(std::string_view text, int count) {
+  std::size_t end = 0;
+  // UTF-8: a character starts at every byte that is not a continuation byte (10xxxxxx).
+  for (int seen = 0; end < text.size(); ++end) {
+    const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (starts && seen++ == count) break;
+  }
+  return std::string(text.substr(0, end));
 }
 
 void NameDialog::lbl_okClick() {

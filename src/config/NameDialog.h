@@ -4,6 +4,7 @@
 #include "form/ControlTable.h"
 #include "form/Dialog.h"
 
+#include <string>
 #include <string_view>
 
 namespace vorlix {
@@ -22,6 +23,8 @@ public:
   // A non-empty text names the selected mode; empty text or no selected mode changes nothing.
   void lbl_okClick();
   void lbl_cancelClick() { Close(Result::kCancel); }
+  // The first `count` characters of UTF-8 `text`, never half of one.
+  static std::string FirstCharacters(std::string_view text, int count);
   std::string_view DefaultButton() const override { return "lbl_ok"; }
   std::string_view FocusControl() const override { return "edtmode"; }
 

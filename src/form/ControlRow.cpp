@@ -17,6 +17,7 @@ ControlState MakeControl(const ControlRow& row) {
   state.bold = row.bold;
   state.centred = row.centred;
   state.wordWrap = row.wordWrap;
+  state.elide = row.elide;
   state.indent = row.indent;
   state.visible = row.visible;
   state.enabled = row.enabled;

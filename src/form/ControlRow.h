@@ -29,6 +29,7 @@ struct ControlRow {
   bool bold = false;
   bool centred = false;
   bool wordWrap = false;
+  bool elide = false;
   int indent = 0;
   bool visible = true;
   bool enabled = true;

@@ -44,6 +44,7 @@ struct ControlState {
   bool bold = false;
   bool centred = false;
   bool wordWrap = false;            // labels: break the caption into lines
+  bool elide = false;               // labels: one line, cut with "…" when too long (the whole in the hint)
   int indent = 0;                   // labels: pixels left free before the caption (a box drawn there)
   std::optional<Colour> fontColour; // none: the view's default text colour
   std::optional<Colour> fillColour; // drawn behind a non-transparent label; none: the highlight

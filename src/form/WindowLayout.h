@@ -46,6 +46,8 @@ inline constexpr std::array kCommands{Place{424, 544, 68, 36}, Place{498, 544, 6
                                       Place{562, 544, 64, 36}, Place{630, 544, 123, 36}};
 inline constexpr int kApplyCommand = 1;
 inline constexpr Place kCommandRow{414, 532, 410, 60};
+// Six bars right of the command labels, drawn by the base picture; an ornament, not a reading.
+inline constexpr Place kCommandMeter{767, 548, 54, 28};
 // One line of text just under the command row.
 inline constexpr Place kStatusLine{414, 594, 410, 18};
 
@@ -212,9 +214,10 @@ constexpr Place SystemNumber(const Place& slider, int position) {
 }
 constexpr Place SystemMarkBox(const Place& option) { return {option.left + 2, option.top + 3, 14, 14}; }
 
-// The version labels lie beyond the window's right edge, as the form has them.
-inline constexpr Place kVersionLabel{912, 72, 111, 16};
-inline constexpr Place kVersionValue{1023, 72, 60, 16};
+// The firmware version stands in the title bar before the minimise box, right of its label, whose
+// caption is no word for the user and stays hidden (it only places the version).
+inline constexpr Place kVersionLabel{600, 54, 111, 16};
+inline constexpr Place kVersionValue{711, 54, 60, 16};
 
 } // namespace layout
 } // namespace vorlix

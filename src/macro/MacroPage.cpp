@@ -43,9 +43,13 @@ constexpr ControlRow ButtonCaption(std::string_view name, Place place, std::stri
   row.centred = true;
   return row;
 }
-constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std::string_view caption) {
+constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std::string_view caption,
+                                        std::string_view hint) {
   ControlRow row = ButtonCaption(name, place, caption);
+  // A pixel smaller than the other commands, so "Down Time" keeps clear of its arrow.
+  row.fontPixels = 12;
   row.indent = kArrowIndent;
+  row.hint = hint;
   return row;
 }
 constexpr ControlRow SectionCaption(std::string_view name, Place place, std::string_view caption) {
@@ -97,8 +101,8 @@ constexpr ControlRow kControls[] = {
     ButtonCaption("lbl_MseRight", Tool(1), "Mouse Right"),
     ButtonCaption("lbl_MseMid", Tool(2), "Mouse Mid"),
     ButtonCaption("lbl_delkey", Tool(3), "Delete Key"),
-    ArrowButtonCaption("lbl_delay", Tool(4), "Up Time"),
-    ArrowButtonCaption("lbl_delay_d", Tool(5), "Down Time"),
+    ArrowButtonCaption("lbl_delay", Tool(4), "Up Time", "Lengthen the selected delay"),
+    ArrowButtonCaption("lbl_delay_d", Tool(5), "Down Time", "Shorten the selected delay"),
     ButtonCaption("lbl_new", FileButton(0), "New"),
     ButtonCaption("lbl_delete", FileButton(1), "Delete"),
     ButtonCaption("lbl_load", FileButton(2), "Load"),

@@ -49,8 +49,12 @@ constexpr std::array kOptions{
 };
 
 constexpr ControlRow SliderBar(const SliderRow& row, const Place& place) {
-  return {
-      .name = row.bar, .kind = kTrackBar, .parent = "page_MseAdv", .place = place, .position = row.position};
+  return {.name = row.bar,
+          .kind = kTrackBar,
+          .parent = "page_MseAdv",
+          .place = place,
+          .hint = "0: slowest, 10: fastest",
+          .position = row.position};
 }
 constexpr ControlRow SliderCaption(const SliderRow& row, const Place& place) {
   return {.name = row.caption,

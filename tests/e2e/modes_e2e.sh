@@ -86,6 +86,8 @@ if ready_window; then
   if [[ -n $dialog ]]; then
     pass "right click on the selected mode offers the name dialog"
     xdotool mousemove --window "$dialog" 237 107 click 1
+    # The box starts with the mode's name; the click placed the cursor in it.
+    xdotool key ctrl+a
     xdotool type --delay 20 "Sniper"
     xdotool mousemove --window "$dialog" 147 182 click 1
     sleep 0.5

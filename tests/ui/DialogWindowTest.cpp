@@ -6,21 +6,32 @@
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinListBox.h"
 #include "app/ui/SkinTrackBar.h"
+#include "app/ui/ToolTipLook.h"
+#include "buttons/LeftKeyWarning.h"
+#include "buttons/MacroPicker.h"
+#include "config/ModeBar.h"
+#include "config/NameDialog.h"
 #include "form/Dialog.h"
 #include "form/MessageDialog.h"
 #include "form/QuestionDialog.h"
 #include "form/Skins.h"
+#include "macro/MacroNameDialog.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlix {
@@ -74,6 +85,18 @@ struct Rig {
   PixmapCache pixmaps;
   QtHost host{busy, pixmaps};
   Skins skins;
+};
+
+// The mode bar's name labels, each captioned `name`, and mode `selected` chosen: what the rename
+// box reads and writes.
+struct ModeNames {
+  ModeNames(const char* name, int selected) {
+    for (std::string_view label : ModeBar::kNameLabels)
+      window.Add(MakeControl({.name = label, .caption = name}));
+    images.SelectMode(selected);
+  }
+  ControlTable window;
+  ModeImages images;
 };
 
 DialogWindow* ShownDialog() {
@@ -263,6 +286,140 @@ private slots:
     for (const QPoint outside : {QPoint(1, 1), QPoint(294, 157)})
       QCOMPARE(qAlpha(shot.pixel(outside)), perPixelAlpha ? 0 : 255);
     QCOMPARE(window.testAttribute(Qt::WA_Moved), !perPixelAlpha);
+  }
+
+  // Escape reaches the dialog from whatever control has the focus, and no dialog takes it as OK.
+  void escapeClosesEveryDialogWithoutItsOk() {
+    Rig rig;
+    ModeNames names("Mode", 2);
+    ControlTable& window = names.window;
+    bool acted = false;
+    const std::vector<std::function<std::unique_ptr<Dialog>()>> dialogs{
+        [&] { return std::make_unique<MessageDialog>(rig.skins, rig.host, "Vorlix Driver", "Saved."); },
+        [&] { return std::make_unique<LeftKeyWarning>(rig.skins, rig.host); },
+        [&] {
+          return std::make_unique<MacroPicker>(rig.skins, rig.host, std::vector<std::string>{"Fire"},
+                                               [&](int, const std::string&) { acted = true; });
+        },
+        [&] {
+          return std::make_unique<MacroNameDialog>(rig.skins, rig.host, [&](const std::string&) {
+            acted = true;
+            return true;
+          });
+        },
+        [&] { return std::make_unique<NameDialog>(rig.skins, rig.host, window, names.images); },
+    };
+    for (const auto& make : dialogs) {
+      const std::unique_ptr<Dialog> dialog = make();
+      if (dialog->Controls().Has("cb_macro_list")) dialog->Controls().SetItemIndex("cb_macro_list", 0);
+      WhenShown([](DialogWindow& shown) {
+        QWidget* focus = shown.focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &shown, Qt::Key_Escape);
+      });
+      rig.host.ShowModal(*dialog);
+      QVERIFY2(dialog->Closed(), dialog->Caption().c_str());
+      QVERIFY2(dialog->GetResult() != Dialog::Result::kOk, dialog->Caption().c_str());
+    }
+    QVERIFY(!acted);
+    QCOMPARE(window[ModeBar::kNameLabels[1]].caption, std::string("Mode"));
+  }
+
+  void escapeClosesTheFileChooser() {
+    Rig rig;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser != nullptr && chooser->isVisible()) {
+          seen = true;
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus != nullptr ? focus : chooser, Qt::Key_Escape);
+          if (chooser->isVisible()) chooser->reject();
+        }
+    });
+    QCOMPARE(rig.host.ChooseOpenFile("Load", "LoadFile(*.spm)|*.spm"), std::optional<std::string>());
+    QVERIFY(seen);
+  }
+
+  // Tab goes round the controls that take the keyboard, the dialog's commands among them; the
+  // focused one wears a teal edge, and Space or Return clicks a focused command.
+  void tabMovesTheFocusWhichShowsAndSpaceClicks() {
+    Rig rig;
+    SampleDialog dialog(rig.skins, rig.host);
+    QStringList reached;
+    QColor focusedEdge, restingEdge;
+    WhenShown([&](DialogWindow& window) {
+      QApplication::setActiveWindow(&window); // the offscreen screen activates nothing itself
+      QCOMPARE(window.focusWidget(), window.findChild<QWidget*>("btn_ok")); // what Return does
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        reached << window.focusWidget()->objectName();
+      }
+      auto* more = window.findChild<SkinLabel*>("btn_more");
+      more->setFocus();
+      focusedEdge = more->grab().toImage().pixelColor(0, more->height() / 2);
+      QTest::keyClick(more, Qt::Key_Space);
+      QTest::keyClick(more, Qt::Key_Return); // the focused command, not the default one
+      window.findChild<QWidget*>("edt_name")->setFocus();
+      restingEdge = more->grab().toImage().pixelColor(0, more->height() / 2);
+      QTest::keyClick(window.findChild<QWidget*>("btn_ok"), Qt::Key_Space);
+    });
+    rig.host.ShowModal(dialog);
+    QCOMPARE(reached, (QStringList{"btn_more", "tb_level", "lst_items", "edt_name", "btn_ok"}));
+    QCOMPARE(focusedEdge, QColor(SkinLabel::kFocusEdge));
+    QVERIFY(restingEdge != QColor(SkinLabel::kFocusEdge));
+    QCOMPARE(dialog.count, 2);
+    QCOMPARE(dialog.GetResult(), Dialog::Result::kOk);
+  }
+
+  // The rename box starts with the mode's name selected: typing replaces it.
+  void renameBoxStartsWithTheNameSelected() {
+    Rig rig;
+    ModeNames names("Sniper", 3);
+    ControlTable& window = names.window;
+    NameDialog dialog(rig.skins, rig.host, window, names.images);
+    QString selected;
+    WhenShown([&](DialogWindow& shown) {
+      auto* edit = shown.findChild<QLineEdit*>("edtmode");
+      QVERIFY(edit != nullptr);
+      QCOMPARE(shown.focusWidget(), edit);
+      selected = edit->selectedText();
+      QTest::keyClicks(edit, "Rush");
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    rig.host.ShowModal(dialog);
+    QCOMPARE(selected, QString("Sniper"));
+    QCOMPARE(window[ModeBar::kNameLabels[2]].caption, std::string("Rush"));
+  }
+
+  void toolTipsWearTheWindowsColours() {
+    ApplyToolTipLook();
+    QWidget anchor;
+    anchor.resize(100, 40);
+    anchor.show();
+    QToolTip::showText(anchor.mapToGlobal(QPoint(10, 10)), "Shorten the selected delay", &anchor);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+    QVERIFY(tip != nullptr);
+    const QImage shot = tip->grab().toImage();
+    QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0x00, 0x80, 0x80));
+    QCOMPARE(shot.pixelColor(2, 2), QColor(0x16, 0x19, 0x1d));
+    QToolTip::hideText();
+  }
+
+  // A row too long for the list ends in "…"; the pointer resting on it shows it whole.
+  void longListRowIsCutAndShownWholeUnderThePointer() {
+    SkinListBox list;
+    list.resize(120, 80);
+    list.SetRows({"Fire", "A macro with a very long name indeed"}, {});
+    list.show();
+    QVERIFY(!list.Elided(0));
+    QVERIFY(list.Elided(1));
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, list.RowHeight() + 4),
+                    list.viewport()->mapToGlobal(QPoint(10, list.RowHeight() + 4)));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QCOMPARE(QToolTip::text(), QString("A macro with a very long name indeed"));
+    QToolTip::hideText();
   }
 
   void messageBoxIsASkinnedDialogWithItsText() {

@@ -12,6 +12,7 @@
 #include "support/RecordingSystemSettings.h"
 #include "ui/ConnectedWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -39,6 +40,13 @@ private:
     }
     QPoint WindowPlace(const char* control) const { return At(control)->mapTo(&window, QPoint(0, 0)); }
   };
+
+  static DialogWindow* ShownDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<DialogWindow*>(widget); dialog != nullptr && dialog->isVisible())
+        return dialog;
+    return nullptr;
+  }
 
   std::unique_ptr<QTemporaryDir> work_;
 
@@ -94,6 +102,75 @@ private slots:
     QCOMPARE(w.form.controls["Key4"].caption, std::string("Back Key"));
   }
 
+  // The window's key preview hands the arrows, Return and Escape to the open menu; the rows light
+  // and the slider moves on the widgets as under the pointer.
+  void menuAnswersTheKeyboard() {
+    Window w(work_->path());
+    auto press = [&](Qt::Key key) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : &w.window, key);
+      w.Settle();
+    };
+    w.Click("Key2");
+    // The keys go on from the row the pointer lit.
+    w.Hover("lbl_basekeys");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) press(key);
+    QVERIFY(w.Shown("gboffice"));
+    QVERIFY(!qobject_cast<SkinLabel*>(w.At("lbl_office_paste"))->Transparent());
+    QCOMPARE(qobject_cast<QSlider*>(w.At("TB_office"))->value(), 1);
+    press(Qt::Key_Return);
+    QCOMPARE(qobject_cast<SkinLabel*>(w.At("Key2"))->Caption(), QString("Paste"));
+    QVERIFY(!w.Shown("gbMenu"));
+    w.Click("Key3");
+    press(Qt::Key_Escape);
+    QVERIFY(!w.Shown("gbMenu"));
+    QVERIFY(!w.form.keysPage.Target());
+    QCOMPARE(w.form.controls["Key3"].caption, std::string("Middle Key"));
+  }
+
+  // A long macro name on a button label ends in "…" and shows whole under the pointer.
+  void longNameOnAButtonLabelIsCutAndShownWhole() {
+    Window w(work_->path());
+    w.form.controls.SetCaption("Key4", "Grenade throw and duck combo");
+    w.Settle();
+    auto* key = qobject_cast<SkinLabel*>(w.At("Key4"));
+    QVERIFY(key->Elided());
+    QCOMPARE(key->toolTip(), QString("Grenade throw and duck combo"));
+    QVERIFY(!qobject_cast<SkinLabel*>(w.At("Key1"))->Elided());
+    QVERIFY(w.At("Key1")->toolTip().isEmpty());
+  }
+
+  // The picker's field cuts a long name with "…" (whole in the hint and in the list's rows) and its
+  // list drops upwards, clear of OK and Cancel.
+  void pickerCutsLongNamesAndItsListStaysClearOfOk() {
+    BusyWindow busy;
+    PixmapCache pixmaps;
+    QtHost host(busy, pixmaps);
+    Skins skins;
+    const std::string name = "Grenade throw and duck combo";
+    MacroPicker picker(skins, host, {"Fire", name}, [](int, const std::string&) {});
+    picker.Controls().SetItemIndex("cb_macro_list", 1);
+    QTimer::singleShot(0, [&] {
+      DialogWindow* window = ShownDialog();
+      QVERIFY(window != nullptr);
+      auto* combo = window->findChild<SkinComboBox*>("cb_macro_list");
+      QVERIFY(combo->Elided());
+      QCOMPARE(combo->toolTip(), QString::fromStdString(name));
+      QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), QString::fromStdString(name));
+      combo->showPopup();
+      const QWidget* popup = combo->view()->window();
+      QVERIFY(popup->isVisible());
+      const QRect list(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+      for (const char* command : {"lbl_ok", "lbl_cancel"}) {
+        const QWidget* button = window->findChild<QWidget*>(command);
+        QVERIFY(!list.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+      }
+      combo->hidePopup();
+      window->close();
+    });
+    host.ShowModal(picker);
+  }
+
   // The row sliders stand upright, their first row at the top.
   void rowSliderFollowsTheRowUnderThePointer() {
     Window w(work_->path());
@@ -116,10 +193,7 @@ private slots:
     MacroPicker picker(skins, host, {"Fire", "Jump"},
                        [&](int index, const std::string& name) { picks.emplace_back(index, name); });
     QTimer::singleShot(0, [&] {
-      DialogWindow* window = nullptr;
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<DialogWindow*>(widget); dialog != nullptr && dialog->isVisible())
-          window = dialog;
+      DialogWindow* window = ShownDialog();
       QVERIFY(window != nullptr);
       auto* combo = window->findChild<SkinComboBox*>("cb_macro_list");
       QVERIFY(combo != nullptr);

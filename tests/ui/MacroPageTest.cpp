@@ -83,10 +83,17 @@ private slots:
     QCOMPARE(w.List("macro_list")->Selected(), 0);
   }
 
+  // Patterns a description already ends in are not given twice; macro files are called so.
   void chooserFiltersAreWrittenTheWayQtReadsThem() {
-    QCOMPARE(QtFileFilter("LoadFile(*.spm)|*.spm"), QString("LoadFile(*.spm) (*.spm)"));
-    QCOMPARE(QtFileFilter("Macros|*.spm;*.SPM|All|*"), QString("Macros (*.spm *.SPM);;All (*)"));
-    QCOMPARE(QtFileFilter(""), QString());
+    const std::pair<const char*, const char*> cases[] = {
+        {"LoadFile(*.spm)|*.spm", "Macro files (*.spm)"},
+        {"Macros|*.spm;*.SPM|All|*", "Macros (*.spm *.SPM);;All (*)"},
+        {"Pictures (*.png)|*.png", "Pictures (*.png)"},
+        {"Text(*.txt;*.ini)|*.txt;*.ini", "Text (*.txt *.ini)"},
+        {"Notes (*.txt)|*.ini", "Notes (*.txt) (*.ini)"},
+        {"", ""},
+    };
+    for (const auto& [filter, shown] : cases) QCOMPARE(QtFileFilter(filter), QString(shown));
   }
 };
 

@@ -72,6 +72,57 @@ private slots:
     QCOMPARE(w.PictureOf("btn_LEDOpen"), QString("led_base_1"));
   }
 
+  // The circle before an option's text takes the click as the text does.
+  void clickOnAnOptionsCircleSelectsIt() {
+    Window w(work_->path());
+    w.Click("lbl_title4");
+    w.Click("btn_LEDOpen");
+    QVERIFY(w.Shown("lbl_LEDBre1"));
+    w.Click("btn_LEDcolor5");
+    QCOMPARE(w.form.modeImages.working[modebyte::kColour], 5);
+    QCOMPARE(w.PictureOf("btn_LEDcolor5"), QString("led_base_3"));
+    QVERIFY(w.form.controls["rb6_5"].checked);
+  }
+
+  // A mode name stays on one line above the tile's bar: a long one ends in "…" and shows whole,
+  // with what the tile does, under the pointer.
+  void longModeNameIsElidedOnOneLineWithTheWholeInTheHint() {
+    Window w(work_->path());
+    w.form.controls.SetCaption("MouseMode", "Long range sniper mode");
+    w.form.controls.SetCaption("Win8Mode", "Go");
+    w.Settle();
+    auto* longName = qobject_cast<SkinLabel*>(w.At("MouseMode"));
+    auto* shortName = qobject_cast<SkinLabel*>(w.At("Win8Mode"));
+    QVERIFY(longName->Elided());
+    QVERIFY(!shortName->Elided());
+    QVERIFY(longName->toolTip().startsWith("Long range sniper mode\n"));
+    QVERIFY(longName->toolTip().contains("right-click to rename"));
+    QVERIFY(!shortName->toolTip().contains("Go"));
+    // One line of text: the rows with ink span no more than one line's height.
+    QImage shot(longName->size(), QImage::Format_ARGB32);
+    shot.fill(Qt::black);
+    longName->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags()); // the label alone
+    int first = -1, last = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (QColor(shot.pixel(x, y)) != QColor(Qt::black)) {
+          if (first < 0) first = y;
+          last = y;
+        }
+    QVERIFY(first >= 0);
+    QVERIFY(last - first < longName->fontMetrics().height());
+  }
+
+  // The firmware version stands inside the window, beside its label.
+  void firmwareVersionIsShownInsideTheWindow() {
+    Window w(work_->path());
+    QWidget* version = w.At("lbl_Ver");
+    QVERIFY(version->isVisible());
+    QCOMPARE(qobject_cast<SkinLabel*>(version)->Caption(), QString(" Ver-12"));
+    const QRect inWindow(version->mapTo(&w.window, QPoint(0, 0)), version->size());
+    QVERIFY(w.window.rect().contains(inWindow));
+  }
+
   // The status line is a readable line inside the frame, under the command labels.
   void statusLineShowsTheConnectionAndThenApplysOutcome() {
     Window w(work_->path());

@@ -6,6 +6,7 @@
 #include "app/ui/SkinLabel.h"
 #include "app/ui/SkinPicture.h"
 #include "device/VirtualMouse.h"
+#include "form/WindowLayout.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
 
@@ -238,7 +239,7 @@ private slots:
     auto f = Started();
     auto* version = qobject_cast<SkinLabel*>(f->window.Widget("lbl_Ver"));
     QCOMPARE(version->Caption(), QString(" Ver-12"));
-    QCOMPARE(version->x(), 912 + 111);
+    QCOMPARE(version->x(), layout::kVersionLabel.Right());
     QVERIFY(f->window.Widget("Apply")->isEnabled());
     f->bus.Unplug();
     f->form.DetectHIDDeviceCounterTimer();

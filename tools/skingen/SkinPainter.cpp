@@ -814,8 +814,8 @@ QImage Window(const SkinFile& f) {
     Slot(p, ToRect(kCommands[i]), i == kApplyCommand ? kAccent : kEdge);
   }
   for (int i = 0; i < 6; ++i) {
-    const qreal x = kCommands.back().Right() + 16 + 9 * i;
-    p.fillRect(QRectF(x, 552, 3, 20), WithAlpha(i < 2 ? kAccent : kEdgeHi, 200));
+    const qreal x = kCommandMeter.left + 2 + 9 * i;
+    p.fillRect(QRectF(x, kCommandMeter.top + 4, 3, 20), WithAlpha(i < 2 ? kAccent : kEdgeHi, 200));
   }
 
   // Side rails: vent marks beside the left panel and the page.

@@ -27,6 +27,11 @@ QStringList ToQt(const std::vector<std::string>& items) {
   return list;
 }
 
+// A text cut short with "…" is shown whole above the hint.
+QString WithWholeText(const QString& whole, const QString& hint) {
+  return hint.isEmpty() ? whole : whole + QLatin1Char('\n') + hint;
+}
+
 } // namespace
 
 ControlView::ControlView(QWidget& root, ControlTable& controls, const Bindings& bindings, Skins& skins,
@@ -83,6 +88,11 @@ void ControlView::Build() {
     }
     case ControlKind::kTrackBar:
       widget = new SkinTrackBar(parent);
+      // Tab reaches a bar the user sets, and the arrows move it as the pointer does; a menu's row
+      // slider only mirrors the row under the pointer.
+      if (bindings_.IsBound(state.name, ControlEvent::kChange) ||
+          (controls_.Has(state.parent) && controls_[state.parent].kind == ControlKind::kPage))
+        widget->setFocusPolicy(Qt::StrongFocus);
       break;
     case ControlKind::kListBox:
     case ControlKind::kOwnerDrawList: {
@@ -198,12 +208,13 @@ void ControlView::Apply(const ControlState& state) {
   const QRect place(state.left, state.top, state.width, state.height);
   if (widget->geometry() != place) widget->setGeometry(place);
   widget->setEnabled(state.enabled);
-  const QString hint = QString::fromStdString(state.hint);
-  if (widget->toolTip() != hint) widget->setToolTip(hint);
+  QString hint = QString::fromStdString(state.hint);
   if (auto* label = qobject_cast<SkinLabel*>(widget)) {
     label->SetCaption(QString::fromStdString(state.caption));
     label->SetTransparent(state.transparent);
     label->SetWordWrap(state.wordWrap);
+    label->SetElide(state.elide);
+    if (label->Elided()) hint = WithWholeText(label->Caption(), hint);
     label->SetIndent(state.indent);
     label->SetColours(FromColour(state.fontColour), FromColour(state.fillColour));
   } else if (auto* picture = qobject_cast<SkinPicture*>(widget)) {
@@ -223,12 +234,14 @@ void ControlView::Apply(const ControlState& state) {
     if (list->TopIndex() != state.topIndex) controls_.SetTopIndex(state.name, list->TopIndex());
   } else if (auto* combo = qobject_cast<SkinComboBox*>(widget)) {
     combo->SetRows(ToQt(state.items), state.itemIndex);
+    if (combo->Elided()) hint = WithWholeText(combo->currentText(), hint);
   } else if (auto* edit = qobject_cast<SkinEdit*>(widget)) {
     edit->setMaxLength(state.maxLength > 0 ? state.maxLength : 32767);
     edit->SetDigitsOnly(state.digitsOnly);
     const QString text = QString::fromStdString(state.caption);
     if (edit->text() != text) edit->setText(text);
   }
+  if (widget->toolTip() != hint) widget->setToolTip(hint);
   widget->setVisible(state.visible);
 }
 

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -33,7 +34,13 @@ DialogWindow::DialogWindow(Dialog& dialog, PixmapCache& pixmaps, QWidget* parent
   if (windowSystem_.perPixelAlpha) setAttribute(Qt::WA_TranslucentBackground);
   view_.Build();
   installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    child->installEventFilter(this);
+    // The commands (OK, Cancel, …) take the keyboard: Tab reaches them, Space or Return clicks.
+    if (qobject_cast<SkinLabel*>(child) != nullptr &&
+        dialog_.Handlers().IsBound(child->objectName().toStdString(), ControlEvent::kClick))
+      child->setFocusPolicy(Qt::StrongFocus);
+  }
   if (windowSystem_.placesWindows) return;
   const QScreen* screen =
       parent != nullptr && parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
@@ -51,8 +58,15 @@ void DialogWindow::Exec() {
   UpdateShape();
   raise();
   activateWindow();
-  if (const std::string_view focus = dialog_.FocusControl(); !focus.empty())
-    if (QWidget* widget = view_.Widget(std::string(focus))) widget->setFocus(Qt::ActiveWindowFocusReason);
+  // Without a control of its own to start in, the focus marks what Return does.
+  const std::string_view focus =
+      !dialog_.FocusControl().empty() ? dialog_.FocusControl() : dialog_.DefaultButton();
+  if (!focus.empty())
+    if (QWidget* widget = view_.Widget(std::string(focus))) {
+      widget->setFocus(Qt::ActiveWindowFocusReason);
+      // A text it starts with is selected, so typing replaces it.
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+    }
   dialog_.Shown();
   if (!dialog_.Closed()) {
     looping_ = true;

@@ -23,6 +23,17 @@ constexpr const char* kBase = "img_base";
 // so a window without skins can still be seen and closed.
 const QColor kNoSkinBackground(0x16, 0x19, 0x1d);
 
+// The keys the open function menu answers.
+struct MenuKeyRow {
+  int qtKey;
+  MenuKey key;
+};
+constexpr MenuKeyRow kMenuKeys[] = {
+    {Qt::Key_Up, MenuKey::kUp},         {Qt::Key_Down, MenuKey::kDown},     {Qt::Key_Right, MenuKey::kRight},
+    {Qt::Key_Left, MenuKey::kLeft},     {Qt::Key_Return, MenuKey::kReturn}, {Qt::Key_Enter, MenuKey::kReturn},
+    {Qt::Key_Escape, MenuKey::kEscape},
+};
+
 QColor FromFormColour(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff),
                 static_cast<int>((bgr >> 16) & 0xff));
@@ -154,6 +165,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (onKeyPreview(static_cast<QKeyEvent*>(event))) return true;
     }
   }
+  if (type == QEvent::KeyPress && MenuKeyPress(watched, static_cast<QKeyEvent*>(event))) return true;
   if (watched == Widget(kBase) && type == QEvent::MouseButtonPress)
     img_baseMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
   if (dragOffset_ && watched == Widget(kBase)) {
@@ -164,6 +176,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonRelease) dragOffset_.reset();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::MenuKeyPress(QObject* watched, const QKeyEvent* event) {
+  // Only our own window's keys, and each once: at its first receiver, not again at every parent
+  // it is offered to.
+  const QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+  if (watched != first || first->window() != this) return false;
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  for (const MenuKeyRow& row : kMenuKeys) {
+    if (row.qtKey != event->key()) continue;
+    bool taken = false;
+    Run([&] { taken = form_.keysPage.MenuKeyDown(row.key); });
+    return taken;
+  }
+  return false;
 }
 
 void MainWindow::RestoreAndRaise() {

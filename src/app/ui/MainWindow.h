@@ -54,6 +54,8 @@ protected:
 
 private:
   void UpdateShape();
+  // An arrow, Return or Escape while the function menu is open goes to the menu; true when taken.
+  bool MenuKeyPress(QObject* watched, const QKeyEvent* event);
   void img_baseMouseDown(QPoint globalPosition);
   // Runs a handler at the window's boundary: a user error becomes its message box.
   bool Run(const std::function<void()>& handler);

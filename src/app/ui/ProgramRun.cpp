@@ -9,6 +9,7 @@
 #include "app/ui/QtKeyInput.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
+#include "app/ui/ToolTipLook.h"
 #include "form/Skins.h"
 #include "platform/linux/LinuxSystemSettings.h"
 #include "platform/linux/SessionPointerDesktops.h"
@@ -121,6 +122,7 @@ int RunProgram(int argc, char** argv,
   QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
                              << QCoreApplication::applicationDirPath() + QStringLiteral("/icons"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORLIX_APP_ID)));
+  ApplyToolTipLook();
 
   BusyWindow busy;
   QtHost host(busy, pixmaps);

@@ -54,13 +54,38 @@ void QtHost::ShowModal(Dialog& dialog) {
   window.Exec();
 }
 
+namespace {
+
+// What the chooser calls the files of a pattern list the program knows; the program's own
+// descriptions are names from its code ("LoadFile(*.spm)"), not words for the user.
+struct ReadableFilter {
+  const char* patterns;
+  const char* name;
+};
+constexpr ReadableFilter kReadableFilters[] = {{"*.spm", "Macro files"}};
+
+// "LoadFile(*.spm)" less the patterns it already ends in: "LoadFile".
+QString WithoutPatterns(const QString& description, const QStringList& patterns) {
+  for (const QChar separator : {QLatin1Char(';'), QLatin1Char(' ')}) {
+    const QString tail = QLatin1Char('(') + patterns.join(separator) + QLatin1Char(')');
+    if (description.endsWith(tail)) return description.chopped(tail.size()).trimmed();
+  }
+  return description;
+}
+
+} // namespace
+
 QString QtFileFilter(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    // Qt reads the patterns from the last parentheses of each filter.
-    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // Qt reads the patterns from the last parentheses of each filter, separated by blanks.
+    const QString shown = patterns.join(QLatin1Char(' '));
+    QString name = WithoutPatterns(parts[i], patterns);
+    for (const ReadableFilter& readable : kReadableFilters)
+      if (shown == QLatin1String(readable.patterns)) name = QString::fromUtf8(readable.name);
+    filters << name + QStringLiteral(" (") + shown + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));
 }

@@ -17,6 +17,7 @@ public:
   static constexpr QRgb kText = 0xffffff;
   static constexpr QRgb kDisabledText = 0x7d8790;
   static constexpr QRgb kHoverEdge = 0x1eccc2;
+  static constexpr QRgb kFocusEdge = 0x1eccc2;
 
   explicit SkinLabel(QWidget* parent = nullptr);
 
@@ -25,6 +26,10 @@ public:
   void SetCentred(bool centred);
   void SetTransparent(bool transparent);
   void SetWordWrap(bool wordWrap);
+  // One line, cut with "…" where the caption is wider than the label.
+  void SetElide(bool elide);
+  // Whether the caption is shown cut.
+  bool Elided() const;
   // Pixels left free before the caption, where the background draws a check box.
   void SetIndent(int indent);
   // Invalid colours restore the defaults.
@@ -34,12 +39,17 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A label that takes the keyboard focus (a dialog's command) is clicked by Space and Return.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QString caption_;
   bool centred_ = false;
   bool transparent_ = true;
   bool wordWrap_ = false;
+  bool elide_ = false;
   int indent_ = 0;
   QColor text_;
   QColor fill_;

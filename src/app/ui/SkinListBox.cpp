@@ -1,9 +1,11 @@
 #include "app/ui/SkinListBox.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -16,6 +18,7 @@ const QColor kText(0xff, 0xff, 0xff);
 const QColor kDisabledText(0x7d, 0x87, 0x90);
 const QColor kHover(0x1d, 0x2a, 0x30);
 const QColor kSelected(0x00, 0x80, 0x80);
+const QColor kFocusEdge(0x1e, 0xcc, 0xc2);
 constexpr int kTextRowHeight = 18;
 constexpr int kPadding = 4;
 } // namespace
@@ -129,11 +132,44 @@ void SkinListBox::paintEvent(QPaintEvent*) {
       textLeft += side + kPadding;
     }
     painter.setPen(isEnabled() ? kText : kDisabledText);
-    painter.drawText(line.adjusted(textLeft, 0, -kPadding, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, items_[row]);
+    const QRect text = line.adjusted(textLeft, 0, -kPadding, 0);
+    // A name too long for the row ends in "…"; the pointer resting on it shows the whole.
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(items_[row], Qt::ElideRight, text.width()));
   }
-  painter.setPen(kBorder);
+  painter.setPen(hasFocus() ? kFocusEdge : kBorder);
   painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+}
+
+bool SkinListBox::Elided(int row) const {
+  if (row < 0 || row >= items_.size()) return false;
+  const int textWidth = viewport()->width() - 2 * kPadding - (ownerDrawn_ ? RowHeight() - 2 + kPadding : 0);
+  return fontMetrics().horizontalAdvance(items_[row]) > textWidth;
+}
+
+bool SkinListBox::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int row = RowAt(help->pos().y());
+    if (Elided(row))
+      QToolTip::showText(help->globalPos(), items_[row], this);
+    else if (toolTip().isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), toolTip(), this);
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void SkinListBox::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void SkinListBox::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
 }
 
 void SkinListBox::mousePressEvent(QMouseEvent* event) {

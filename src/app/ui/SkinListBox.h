@@ -31,6 +31,8 @@ public:
   const QStringList& Rows() const { return items_; }
   int TopIndex() const;
   int RowHeight() const;
+  // Whether the row's text is too long for it and ends in "…" (the pointer on it shows the whole).
+  bool Elided(int row) const;
 
 signals:
   void selectedByUser(int index); // a row clicked (or reached with the arrow keys)
@@ -47,11 +49,15 @@ protected:
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   // Scrolls so the selected row is in view.
   void ScrollToSelected();
   int RowAt(int y) const;
+
   void UpdateScrollRange();
   void SelectByUser(int index);
 

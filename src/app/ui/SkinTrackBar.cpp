@@ -16,10 +16,12 @@ const QColor kGroove(0x2a, 0x31, 0x3a);
 const QColor kTravelled(0x00, 0x80, 0x80);
 const QColor kThumb(0x1e, 0xcc, 0xc2);
 const QColor kThumbDisabled(0x5a, 0x63, 0x6c);
+const QColor kFocusEdge(0x1e, 0xcc, 0xc2);
 } // namespace
 
 SkinTrackBar::SkinTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setAttribute(Qt::WA_TranslucentBackground);
+  // The view lets a bar the user moves take the keyboard; a bar that only shows a row does not.
   setFocusPolicy(Qt::NoFocus);
   // Should a click still reach the page step, one position, never the ten of a whole 0..10 bar.
   setPageStep(1);
@@ -69,6 +71,12 @@ void SkinTrackBar::paintEvent(QPaintEvent*) {
   }
   painter.setBrush(isEnabled() ? kThumb : kThumbDisabled);
   painter.drawRoundedRect(thumb, 2, 2);
+  if (hasFocus()) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(kFocusEdge);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 } // namespace vorlix

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "form/WindowLayout.h"
 
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
@@ -409,7 +410,9 @@ TEST_F(MainFormTest, WatchFindingTheMouseEnablesDeviceControlsButNotTheLastTwoBu
   EXPECT_FALSE(Control("Key11").enabled);
   EXPECT_FALSE(Control("Key12").enabled);
   EXPECT_EQ(Control("lbl_Ver").caption, " Ver-12");
-  EXPECT_EQ(Control("lbl_Ver").left, 912 + 111);
+  // Right of its label, and inside the window.
+  EXPECT_EQ(Control("lbl_Ver").left, layout::kVersionLabel.Right());
+  EXPECT_LE(Control("lbl_Ver").left + Control("lbl_Ver").width, layout::kWindow.width);
 }
 
 TEST_F(MainFormTest, UnpluggedMouseDisablesDeviceControlsAndClearsTheVersion) {

@@ -23,6 +23,9 @@ protected:
         lit.emplace_back(FunctionMenu::CategoryLabel(row));
     return lit;
   }
+  void page_MseKeysClickIfOpen() {
+    if (controls["gbMenu"].visible) page.page_MseKeysClick();
+  }
   int VisibleSubPanels() const {
     int count = 0;
     for (std::size_t i = 1; i < FunctionMenu::kPanels.size(); ++i)
@@ -139,6 +142,139 @@ TEST_F(FunctionMenuTest, FunctionRowHoverMovesItsPanelsSliderAndHighlight) {
     EXPECT_EQ(controls["TB_ie"].position, position); // the slider stays where the row was
   }
   EXPECT_EQ(controls["TB_menu"].position, 4);
+}
+
+// The keyboard in the open menu (opened for Key2): which rows end up lit, which sub-panel is shown,
+// and what Key2 ends up carrying.
+TEST_F(FunctionMenuTest, KeysMoveTheHighlightAndChoose) {
+  using enum MenuKey;
+  struct Case {
+    const char* name;
+    std::vector<MenuKey> keys;
+    std::vector<std::string> lit; // highlighted rows of every panel, while the menu is open
+    const char* subPanel;         // nullptr: none shown
+    bool open;
+    const char* caption; // of Key2 afterwards
+  };
+  const std::vector<MenuKey> office{kDown, kDown, kDown};
+  auto then = [](std::vector<MenuKey> keys, std::initializer_list<MenuKey> more) {
+    keys.insert(keys.end(), more);
+    return keys;
+  };
+  const Case cases[] = {
+      {"first Down", {kDown}, {"lbl_basekeys"}, "gbbasekeys", true, "Right Key"},
+      {"first Up wraps to the last row", {kUp}, {"lbl_keyoff"}, nullptr, true, "Right Key"},
+      {"Down onto a category opens it", office, {"lbl_office"}, "gboffice", true, "Right Key"},
+      {"Down past the last row wraps",
+       std::vector<MenuKey>(11, kDown),
+       {"lbl_basekeys"},
+       "gbbasekeys",
+       true,
+       "Right Key"},
+      {"Down onto a direct row", std::vector<MenuKey>(9, kDown), {"lbl_mode"}, nullptr, true, "Right Key"},
+      {"Right goes into the sub-panel",
+       then(office, {kRight}),
+       {"lbl_office", "lbl_office_copy"},
+       "gboffice",
+       true,
+       "Right Key"},
+      {"Return on a category goes in too",
+       then(office, {kReturn}),
+       {"lbl_office", "lbl_office_copy"},
+       "gboffice",
+       true,
+       "Right Key"},
+      {"Down in the sub-panel",
+       then(office, {kRight, kDown, kDown}),
+       {"lbl_office", "lbl_office_cut"},
+       "gboffice",
+       true,
+       "Right Key"},
+      {"Up in the sub-panel wraps",
+       then(office, {kRight, kUp}),
+       {"lbl_office", "lbl_office_email"},
+       "gboffice",
+       true,
+       "Right Key"},
+      {"Left goes back to the category",
+       then(office, {kRight, kDown, kLeft}),
+       {"lbl_office"},
+       "gboffice",
+       true,
+       "Right Key"},
+      {"Down after Left moves on in the main panel",
+       then(office, {kRight, kLeft, kDown}),
+       {"lbl_media"},
+       "gbmedia",
+       true,
+       "Right Key"},
+      {"Return on a function row assigns it",
+       then(office, {kRight, kDown, kReturn}),
+       {},
+       nullptr,
+       false,
+       "Paste"},
+      {"Return on a direct row assigns it", {kUp, kReturn}, {}, nullptr, false, "Key Off"},
+      {"Return on the Macro row opens the picker",
+       {kDown, kDown, kRight, kUp, kReturn},
+       {},
+       nullptr,
+       false,
+       "Fire"},
+      {"Escape closes", then(office, {kRight, kEscape}), {}, nullptr, false, "Right Key"},
+      {"Return with no row lit does nothing", {kReturn}, {}, nullptr, true, "Right Key"},
+      {"Left in the main panel does nothing",
+       {kDown, kLeft},
+       {"lbl_basekeys"},
+       "gbbasekeys",
+       true,
+       "Right Key"},
+      {"Right on a direct row does nothing", {kUp, kRight}, {"lbl_keyoff"}, nullptr, true, "Right Key"},
+  };
+  for (const Case& c : cases) {
+    controls.SetCaption("Key2", "Right Key");
+    macros = {"Fire"};
+    host.onDialog = [](Dialog& dialog) { dialog.Controls().SetItemIndex("cb_macro_list", 0); };
+    host.dialogScripts = {{"lbl_ok"}};
+    Click("Key2");
+    for (const MenuKey key : c.keys) EXPECT_TRUE(page.MenuKeyDown(key)) << c.name;
+    std::vector<std::string> lit = HighlightedCategories();
+    for (const CatalogueFunction& function : FunctionCatalogue())
+      if (Highlighted(std::string(function.labelName))) lit.emplace_back(function.labelName);
+    // A closed menu's rows are dark again when it next opens.
+    if (c.open) {
+      EXPECT_EQ(lit, c.lit) << c.name;
+    }
+    const std::optional<std::string_view> shown = menu.OpenSubPanel();
+    EXPECT_EQ(shown, c.subPanel ? std::optional<std::string_view>(c.subPanel) : std::nullopt) << c.name;
+    EXPECT_EQ(controls["gbMenu"].visible, c.open) << c.name;
+    EXPECT_EQ(Caption(2), c.caption) << c.name;
+    page_MseKeysClickIfOpen();
+  }
+}
+
+// The highlight the pointer leaves is where the keys go on from, and the sliders follow the keys.
+TEST_F(FunctionMenuTest, KeysGoOnFromTheRowThePointerLit) {
+  Click("Key3");
+  Enter("lbl_media");
+  page.MenuKeyDown(MenuKey::kDown);
+  EXPECT_THAT(HighlightedCategories(), ElementsAre("lbl_ie"));
+  EXPECT_EQ(controls["TB_menu"].position, 4);
+  Enter("lbl_ie_stop");
+  Leave("lbl_ie_stop");
+  page.MenuKeyDown(MenuKey::kDown);
+  EXPECT_TRUE(Highlighted("lbl_ie_refresh"));
+  EXPECT_EQ(controls["TB_ie"].position, 5);
+}
+
+TEST_F(FunctionMenuTest, KeysAreLeftToOthersWhileTheMenuIsClosed) {
+  for (const MenuKey key : {MenuKey::kDown, MenuKey::kReturn, MenuKey::kEscape})
+    EXPECT_FALSE(page.MenuKeyDown(key));
+  Click("Key1");
+  page.MenuKeyDown(MenuKey::kEscape);
+  ExpectClosed();
+  EXPECT_FALSE(page.MenuKeyDown(MenuKey::kDown));
+  EXPECT_EQ(Caption(1), "Left Key");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlix {
@@ -37,10 +38,11 @@ protected:
 
 TEST_F(LedPageTest, NamesOfControlsAndBindingsAreAllRegistered) {
   EXPECT_THAT(CheckNames(controls, bindings), IsEmpty());
-  // Click, enter and leave on each of the twenty option labels.
-  EXPECT_EQ(bindings.All().size(), 60u);
+  // Click, enter and leave on each of the twenty option labels and their circles.
+  EXPECT_EQ(bindings.All().size(), 120u);
   for (const auto& binding : bindings.All())
-    EXPECT_TRUE(binding.control.starts_with("lbl_")) << binding.control;
+    EXPECT_TRUE(binding.control.starts_with("lbl_") || binding.control.starts_with("btn_"))
+        << binding.control;
 }
 
 TEST_F(LedPageTest, StartsWithOffAndMiddleSelectedAndTheMotorHidden) {
@@ -88,15 +90,32 @@ TEST_F(LedPageTest, EachOptionWritesItsBitsAndKeepsTheRest) {
       {"lbl_Motor1", 0x32, 0xB2, 0x09, 0x09},    {"lbl_Motor2", 0xF3, 0x73, 0x09, 0x09},
       {"lbl_Motor3", 0x82, 0xC2, 0x09, 0x09},    {"lbl_Motor4", 0xC2, 0x82, 0x09, 0x09},
   };
-  for (const Case& c : cases) {
-    images.working[modebyte::kLightAndMotor] = c.byte5Before;
-    images.working[modebyte::kBreathing] = 0x09;
-    images.working[modebyte::kColour] = 0x09;
-    Click(c.label);
-    EXPECT_EQ(images.working[modebyte::kLightAndMotor], c.byte5) << c.label;
-    EXPECT_EQ(images.working[modebyte::kBreathing], c.byte6) << c.label;
-    EXPECT_EQ(images.working[modebyte::kColour], c.byte7) << c.label;
-    ExpectCommitted();
+  // The text and the circle before it alike.
+  for (const Case& c : cases)
+    for (const std::string& clicked : {std::string(c.label), "btn_" + std::string(c.label).substr(4)}) {
+      images.working[modebyte::kLightAndMotor] = c.byte5Before;
+      images.working[modebyte::kBreathing] = 0x09;
+      images.working[modebyte::kColour] = 0x09;
+      controls.SetVisible(c.label, true);
+      Click(clicked);
+      EXPECT_EQ(images.working[modebyte::kLightAndMotor], c.byte5) << clicked;
+      EXPECT_EQ(images.working[modebyte::kBreathing], c.byte6) << clicked;
+      EXPECT_EQ(images.working[modebyte::kColour], c.byte7) << clicked;
+      ExpectCommitted();
+    }
+}
+
+// A circle whose text is disabled (no mouse) or hidden (the options "Off" hides) does nothing.
+TEST_F(LedPageTest, CircleOfAnOptionThatCannotBeClickedDoesNothing) {
+  Click("lbl_LEDClose");
+  for (const auto& [circle, label, enabled] : {std::tuple{"btn_LEDcolor3", "lbl_LEDcolor3", false},
+                                               std::tuple{"btn_LEDBre1", "lbl_LEDBre1", true}}) {
+    controls.SetEnabled(label, enabled);
+    const ModeImage before = images.working;
+    Click(circle);
+    bindings.Dispatch(circle, ControlEvent::kMouseEnter);
+    EXPECT_EQ(images.working, before) << circle;
+    EXPECT_EQ(Picture(circle), LedPage::kNormal) << circle;
   }
 }
 

@@ -210,6 +210,38 @@ TEST_F(ModeBarTest, NameDialogRenamesTheSelectedModeOnOk) {
   }
 }
 
+// The box starts with the selected mode's name, cut to the fifteen characters it takes (whole
+// characters, never half of one); with no mode selected it starts empty.
+TEST_F(ModeBarTest, NameDialogStartsWithTheSelectedModesName) {
+  struct Case {
+    int selected;
+    std::string name;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{{3, "Sniper", "Sniper"},
+                                         {2, "A very long mode name", "A very long mod"},
+                                         {5,
+                                          "\xC3\x9C"
+                                          "berschallmodus extra",
+                                          "\xC3\x9C"
+                                          "berschallmodus"},
+                                         {4, "", ""},
+                                         {0, "Sniper", ""}}) {
+    const int mode = c.selected == 0 ? 1 : c.selected;
+    controls.SetCaption(ModeBar::kNameLabels[static_cast<std::size_t>(mode - 1)], c.name);
+    if (c.selected == 0)
+      bar.ResetModeBar();
+    else
+      bar.pnl_modeClick(c.selected);
+    std::string shown = "(not shown)";
+    host.dialogScripts = {{"lbl_cancel"}};
+    host.onDialog = [&](Dialog& dialog) { shown = dialog.Controls()["edtmode"].caption; };
+    bindings.Dispatch("MenuName", ControlEvent::kClick);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    EXPECT_EQ(bar.ModeName(mode), c.name) << "Cancel keeps the name";
+  }
+}
+
 TEST_F(ModeBarTest, NameDialogHasItsLookAndAFifteenCharacterEdit) {
   NameDialog dialog(skins, host, controls, images);
   EXPECT_THAT(CheckNames(dialog.Controls(), dialog.Handlers()), IsEmpty());
