@@ -42,6 +42,8 @@ constexpr std::array kPictures{
     SkinPicture{"4Keys", 187, 106, Menu, Single, 4, 152},
     // Dialogs: macro picker, left-key warning and macro name share "other".
     SkinPicture{"other", 293, 156, Dialog, Single, 0, 0},
+    // The message box for a long text.
+    SkinPicture{"other_tall", 293, 236, Dialog, Single, 0, 0},
     SkinPicture{"mode_conf_base", 474, 230, Dialog, Single, 0, 0},
     SkinPicture{"btn_base_1", 100, 32, Button, Single, 0, 0},
     // Macro content icons and the busy window's animation.

@@ -192,6 +192,54 @@ TEST_F(FormKitTest, MessageDialogShowsItsTextOnTheDialogBackground) {
   EXPECT_EQ(dialog.GetResult(), Dialog::Result::kOk);
 }
 
+TEST_F(FormKitTest, WrappedLinesFollowWordBreaksLineBreaksAndCharactersNotBytes) {
+  const struct {
+    const char* text;
+    int lines;
+  } cases[] = {
+      {"", 1},
+      {"abc def", 1},
+      {"abcd efgh", 2},    // 9 characters on lines of 8: the second word moves down whole
+      {"abcdefghijkl", 2}, // a word longer than a line is broken
+      {"ab\ncd\n", 3},     // every line break counts, also a last one
+      {"\u00e9\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9", 1}, // 8 characters in 15 bytes
+      {"abcd  efg", 1},                                   // runs of blanks count as one gap
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageDialog::WrappedLines(c.text, 8), c.lines) << c.text;
+}
+
+// A text beyond the box's three lines takes the tall box, whose picture the skin has; without that
+// picture the short box stays, as a missing picture never hides a message.
+TEST_F(FormKitTest, LongMessageTakesTheTallBox) {
+  const std::string longText(200, 'x');
+  const struct {
+    const char* name;
+    std::string text;
+    bool tallPicture;
+    int height;
+    std::string picture;
+  } cases[] = {
+      {"short", "Unable to write to /x/GM.ini", true, MessageDialog::kHeight, "other"},
+      {"long", longText, true, MessageDialog::kTallHeight, "other_tall"},
+      {"long, no tall picture", longText, false, MessageDialog::kHeight, "other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Skins of their own: a skin folder's pictures are looked up once.
+    Skins folder;
+    folder.SetFolder("/skins", "png");
+    folder.SetFileExists(
+        [&c](const std::string& path) { return path == "/skins/other.png" || c.tallPicture; });
+    MessageDialog dialog(folder, host, "Vorlix Driver", c.text);
+    EXPECT_EQ(dialog.Height(), c.height);
+    EXPECT_EQ(dialog.Controls()["img_messagebase"].picture, c.picture);
+    const ControlState& ok = dialog.Controls()["btn_ok"];
+    const ControlState& message = dialog.Controls()["lbl_message"];
+    EXPECT_LE(message.top + message.height, ok.top);
+    EXPECT_LE(ok.top + ok.height, dialog.Height());
+  }
+}
+
 // The answer is the button clicked; Escape and a close by the window system give the last one,
 // which is the answer that changes nothing.
 TEST_F(FormKitTest, QuestionDialogAnswersByItsButtonsAndEndsOnTheSafeAnswer) {
