@@ -100,8 +100,10 @@ void BM_WatchTickHidraw64(benchmark::State& state) {
 }
 BENCHMARK(BM_WatchTickHidraw64)->Unit(benchmark::kMicrosecond);
 
-// A whole Apply with real pauses; the counter is the time beyond the pauses, in percent.
+// Apply with real pauses: a full one (the first of a connection; the counter is the time beyond its
+// pauses, in percent), and one after a value of one mode that is not the selected one changed.
 void BM_ApplyWallTime(benchmark::State& state) {
+  const bool partial = state.range(0) != 0;
   VirtualMouse mouse;
   SleepingHost host;
   DeviceLink link(mouse, host);
@@ -110,19 +112,33 @@ void BM_ApplyWallTime(benchmark::State& state) {
   ModeImages images;
   for (int mode = 1; mode <= kModeCount; ++mode) images.StoreLoadedImage(mode);
   images.SelectMode(3);
+  if (partial && !link.ApplyClick(images)) state.SkipWithError("first Apply failed");
   double totalMs = 0;
   for (auto _ : state) {
+    if (partial)
+      images.Stored(2)[20] ^= 1;
+    else
+      link.ForgetMouse();
+    mouse.ClearLog();
     const auto start = std::chrono::steady_clock::now();
     if (!link.ApplyClick(images)) state.SkipWithError("Apply failed");
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["transfers"] = static_cast<double>(mouse.Log().size());
-    mouse.ClearLog();
   }
   const double meanMs = totalMs / static_cast<double>(state.iterations());
-  state.counters["pausesMs"] = kApplyPauseMs;
-  state.counters["overheadPct"] = 100.0 * (meanMs - kApplyPauseMs) / kApplyPauseMs;
+  state.counters["wallMs"] = meanMs;
+  if (!partial) {
+    state.counters["pausesMs"] = kApplyPauseMs;
+    state.counters["overheadPct"] = 100.0 * (meanMs - kApplyPauseMs) / kApplyPauseMs;
+  }
 }
-BENCHMARK(BM_ApplyWallTime)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWallTime)
+    ->ArgName("oneModeChanged")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 enum class ApplyCase {
   kFullUnverified,    // every mode and slot, on a mouse that cannot be read: the sequence as it was
