@@ -232,8 +232,7 @@ void DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
   });
   // Known only when both halves reached the mouse this step started on.
   if (connection != connection_) return;
-  const bool reached = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
-  knownSlots_.at(static_cast<std::size_t>(slot)) = ok && reached ? std::optional(image) : std::nullopt;
+  knownSlots_.at(static_cast<std::size_t>(slot)) = ok && CanWrite() ? std::optional(image) : std::nullopt;
 }
 
 void DeviceLink::btnGetFWVersionClick() {
@@ -278,8 +277,7 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
       if (transferFailed) break;
     }
     // Without a mouse nothing was sent, so there is nothing to prove.
-    const bool sent = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
-    if (!transferFailed && sent && !written.empty()) verification = VerifyModes(written);
+    if (!transferFailed && CanWrite() && !written.empty()) verification = VerifyModes(written);
     if (!transferFailed && writeMacroSlots) WriteChangedMacroSlots();
     if (!transferFailed && ApplyPointerSettings) ApplyPointerSettings();
   } catch (...) {
@@ -297,8 +295,7 @@ bool DeviceLink::ApplyClick(const ModeImages& images) {
   if (verification && onVerified) onVerified(*verification);
   const bool clean = !verification || verification->Clean();
   // Known only when it all reached the mouse that was open when Apply started.
-  const bool reached = handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
-  if (clean && reached && connection == connection_)
+  if (clean && CanWrite() && connection == connection_)
     mouseKnown_ = true;
   else
     ForgetMouse();

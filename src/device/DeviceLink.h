@@ -167,6 +167,10 @@ private:
   // true when its transfers went through.
   bool RunWriteStep(const std::string& name, const std::function<void()>& step);
   void FinishApply();
+  // Both the command and the data interfaces are open: a write can reach the mouse.
+  bool CanWrite() const {
+    return handles.commandHandle != HidBus::kNoHandle && handles.writeHandle != HidBus::kNoHandle;
+  }
   // Reads each mode of `sent` back and compares it with the image sent to it.
   Verification VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent);
   // The modes Apply writes, in order: the selected one last, and before it every other one unless
