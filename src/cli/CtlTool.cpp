@@ -116,9 +116,10 @@ void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& ord
   }
 }
 
-std::string Hex(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04x", value);
+// "0x" and `digits` hexadecimal digits: four for an id, two for a byte.
+std::string Hex(unsigned value, int digits = 4) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*x", digits, value);
   return text;
 }
 
@@ -135,12 +136,6 @@ ModeImages ReadApplyImages(const FolderLayout& layout, const IniFile& global, Ho
   if (settings.Existed())
     images.Stored(selected) = ModeSettingsReplay(host).Replay(selected, images.Stored(selected), settings);
   return images;
-}
-
-std::string HexByte(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", value & 0xFFu);
-  return text;
 }
 
 } // namespace
@@ -411,8 +406,8 @@ int CtlTool::Verify(const std::filesystem::path& dir) {
     for (std::size_t byte = 0; byte < mouse.size(); ++byte) {
       if (mouse[byte] == file[byte]) continue;
       same = false;
-      out_ << "mode " << mode << " byte " << byte << ": mouse " << HexByte(mouse[byte]) << ", file "
-           << HexByte(file[byte]) << '\n';
+      out_ << "mode " << mode << " byte " << byte << ": mouse " << Hex(mouse[byte], 2) << ", file "
+           << Hex(file[byte], 2) << '\n';
     }
     if (!same) ++differing;
   }
