@@ -2,14 +2,9 @@
 
 #include "watchlib/EvdevKeys.h"
 
+#include <linux/input-event-codes.h>
+
 namespace vorlix {
-
-namespace {
-
-constexpr int kLeftAlt = 56;   // KEY_LEFTALT
-constexpr int kRightAlt = 100; // KEY_RIGHTALT
-
-} // namespace
 
 bool WindowKeySource::Start(Handler handler) {
   handler_ = std::move(handler);
@@ -26,7 +21,7 @@ void WindowKeySource::Key(std::uint32_t nativeScanCode, bool down, bool autoRepe
     held_.insert(code);
   else
     held_.erase(code);
-  const bool altDown = held_.contains(kLeftAlt) || held_.contains(kRightAlt);
+  const bool altDown = held_.contains(KEY_LEFTALT) || held_.contains(KEY_RIGHTALT);
   handler_({key.vk, down, time, KeystrokeData(key, down, wasDown, altDown)});
 }
 
