@@ -1,7 +1,5 @@
 #include "form/QuestionDialog.h"
 
-#include "form/MessageDialog.h"
-
 #include <stdexcept>
 
 namespace vorlix {

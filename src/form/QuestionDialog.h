@@ -2,6 +2,7 @@
 
 #include "form/Dialog.h"
 #include "form/Host.h"
+#include "form/MessageDialog.h"
 
 #include <array>
 #include <cstddef>
@@ -17,8 +18,8 @@ namespace vorlix {
 class QuestionDialog : public Dialog {
 public:
   // The message box's size: both wear the same background picture.
-  static constexpr int kWidth = 295;
-  static constexpr int kHeight = 158;
+  static constexpr int kWidth = MessageDialog::kWidth;
+  static constexpr int kHeight = MessageDialog::kHeight;
   static constexpr std::size_t kMaxAnswers = 3;
   static constexpr std::array<std::string_view, kMaxAnswers> kAnswerButtons{"btn_answer1", "btn_answer2",
                                                                             "btn_answer3"};
