@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/FocusEdge.h"
 #include "app/ui/SkinWidget.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ public:
   static constexpr QRgb kText = 0xffffff;
   static constexpr QRgb kDisabledText = 0x7d8790;
   static constexpr QRgb kHoverEdge = 0x1eccc2;
-  static constexpr QRgb kFocusEdge = 0x1eccc2;
+  static constexpr QRgb kFocusEdge = vorlix::kFocusEdge;
 
   explicit SkinLabel(QWidget* parent = nullptr);
 

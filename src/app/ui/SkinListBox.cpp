@@ -1,5 +1,7 @@
 #include "app/ui/SkinListBox.h"
 
+#include "app/ui/FocusEdge.h"
+
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,7 +20,6 @@ const QColor kText(0xff, 0xff, 0xff);
 const QColor kDisabledText(0x7d, 0x87, 0x90);
 const QColor kHover(0x1d, 0x2a, 0x30);
 const QColor kSelected(0x00, 0x80, 0x80);
-const QColor kFocusEdge(0x1e, 0xcc, 0xc2);
 constexpr int kTextRowHeight = 18;
 constexpr int kPadding = 4;
 } // namespace
@@ -137,7 +138,7 @@ void SkinListBox::paintEvent(QPaintEvent*) {
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(items_[row], Qt::ElideRight, text.width()));
   }
-  painter.setPen(hasFocus() ? kFocusEdge : kBorder);
+  painter.setPen(hasFocus() ? QColor(kFocusEdge) : kBorder);
   painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/SkinTrackBar.h"
 
+#include "app/ui/FocusEdge.h"
+
 #include "form/WindowLayout.h"
 
 #include <QMouseEvent>
@@ -16,7 +18,6 @@ const QColor kGroove(0x2a, 0x31, 0x3a);
 const QColor kTravelled(0x00, 0x80, 0x80);
 const QColor kThumb(0x1e, 0xcc, 0xc2);
 const QColor kThumbDisabled(0x5a, 0x63, 0x6c);
-const QColor kFocusEdge(0x1e, 0xcc, 0xc2);
 } // namespace
 
 SkinTrackBar::SkinTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
@@ -73,7 +74,7 @@ void SkinTrackBar::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(thumb, 2, 2);
   if (hasFocus()) {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(kFocusEdge);
+    painter.setPen(QColor(kFocusEdge));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
