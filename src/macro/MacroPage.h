@@ -116,8 +116,8 @@ public:
   static constexpr std::string_view kWindowKeys = "Recording keys typed in this window";
   static constexpr std::string_view kSessionKeys = "Recording keys typed anywhere on the desktop";
   void ShowKeySource(bool inWindow);
-  // The same line while a recording runs and after it stopped by itself; back to the key source
-  // with nullopt.
+  // The same line while a recording runs (`text`, from RecordingText) and after it stopped by
+  // itself; RecordLine::kSource puts the key source back.
   static constexpr std::string_view kRecordingStopped =
       "Recording stopped: a macro holds up to ten keystrokes.";
   static std::string RecordingText(std::string_view macro, int keystrokes, int limit);
