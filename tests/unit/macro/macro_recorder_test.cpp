@@ -1,9 +1,7 @@
 #include "macro/MacroRecorder.h"
 
-#include "MacroTestFiles.h"
+#include "RecorderRig.h"
 #include "form/UserError.h"
-#include "support/FakeHost.h"
-#include "support/FakeWatchLibrary.h"
 #include "support/ScriptedKeySource.h"
 
 #include <gmock/gmock.h>
@@ -31,19 +29,16 @@ constexpr std::int32_t kLeftCtrlUp = static_cast<std::int32_t>(0xC01D0001u);
 constexpr std::int32_t kRightCtrlDown = 0x011D0001;
 constexpr std::int32_t kRightCtrlUp = static_cast<std::int32_t>(0xC11D0001u);
 
-class MacroRecorderTest : public ::testing::Test {
+// The key source comes first, so the rig can read from it.
+struct ScriptedSource {
+  test::ScriptedKeySource source;
+};
+
+class MacroRecorderTest : public ::testing::Test, protected ScriptedSource, protected test::RecorderRig {
 protected:
-  MacroRecorderTest() {
+  MacroRecorderTest() : RecorderRig(source) {
     // Both inputs stamp their events with the server's time, here the virtual clock.
     source.clock = [this] { return host.now; };
-    library.clock = [this] { return host.now; };
-    skins.SetFolder("skins", "png");
-    skins.SetFileExists([](const std::string&) { return true; });
-    page.SetMacroFolder(folder.dir.Path().string(), std::string(test::kTestKey));
-    recorder.Attach(capture);
-    folder.files.SaveMacroContent("m", {});
-    page.FillMacroList(folder.files.ListMacroFiles());
-    controls.SetItemIndex("macro_list", 0);
     host.now = 5000;
   }
 
@@ -70,21 +65,6 @@ protected:
     controls.SetItemIndex("macro_list", item);
     bindings.Dispatch("macro_list", ControlEvent::kChange);
   }
-  std::vector<std::string> Events() {
-    return {page.mmo_macro_content.begin() + (page.mmo_macro_content.empty() ? 0 : 1),
-            page.mmo_macro_content.end()};
-  }
-
-  test::MacroFolder folder;
-  ControlTable controls;
-  Bindings bindings;
-  Skins skins;
-  test::FakeHost host;
-  MacroPage page{{controls, bindings, skins, host}};
-  test::ScriptedKeySource source;
-  test::FakeWatchLibrary library;
-  KeyCapture capture{source, host, library, library.WindowFactory()};
-  MacroRecorder recorder{page, host};
 };
 
 // The gap between two events is written only when it is not a whole number of 50 ms steps; the
@@ -106,7 +86,7 @@ TEST_F(MacroRecorderTest, ADelayIsWrittenOnlyWhenNotAMultipleOfFiftyMilliseconds
     source.Press(kA);
     At(c.held);
     source.Release(kA);
-    EXPECT_EQ(Events(), c.events) << c.held;
+    EXPECT_EQ(Lines(), c.events) << c.held;
     EXPECT_EQ(page.mmo_macro_content.front(), "1");
     Record();
   }
@@ -143,7 +123,7 @@ TEST_F(MacroRecorderTest, AutoRepeatIsOneDownAndAnotherKeyWhileHeldIsANewDown) {
   At(100);
   source.Release(kB);
   source.Release(kA);
-  EXPECT_THAT(Events(), ElementsAre("1 A CODE:0004", "0 60", "1 B CODE:0005", "0 40", "2 B CODE:0005",
+  EXPECT_THAT(Lines(), ElementsAre("1 A CODE:0004", "0 60", "1 B CODE:0005", "0 40", "2 B CODE:0005",
                                     "2 A CODE:0004"));
 }
 
@@ -161,7 +141,7 @@ TEST_F(MacroRecorderTest, ModifiersAreWrittenWithTheWatchersNameAndMarker) {
   Modifier(kRightCtrlDown, true);
   At(333);
   Modifier(kRightCtrlUp, false);
-  EXPECT_THAT(Events(), ElementsAre("1 Ctrl CODE:1111", "1 C CODE:0006", "0 80", "2 C CODE:0006", "0 60",
+  EXPECT_THAT(Lines(), ElementsAre("1 Ctrl CODE:1111", "1 C CODE:0006", "0 80", "2 C CODE:0006", "0 60",
                                     "2 Ctrl CODE:1111", "0 60", "1 Right Ctrl CODE:2222", "0 33",
                                     "2 Right Ctrl CODE:2222"));
   EXPECT_EQ(controls["lb"].items.size(), 2u * 4); // two lines per watcher event
@@ -191,7 +171,7 @@ TEST_F(MacroRecorderTest, CtrlCTypedWithNoGapIsRecordedInTypedOrderWhicheverInpu
     capture.Watch1.DispatchAfter(hookFirst ? capture.KeyboardHook1 : idleHook);
     for (const Stroke& s : strokes) library.PostKey(s.vk, s.lParam);
     source.Deliver();
-    EXPECT_EQ(Events(), typed) << (hookFirst ? "hook first" : "watcher first");
+    EXPECT_EQ(Lines(), typed) << (hookFirst ? "hook first" : "watcher first");
     Record();
     EXPECT_EQ(folder.files.LoadMacroContent("m").lines, page.mmo_macro_content);
   }
@@ -249,16 +229,16 @@ TEST_F(MacroRecorderTest, LostWatcherEventsAreCountedAndTheirModifierIsGivenUp) 
   source.Press(kCtrl);
   At(20);
   source.Press(kA);
-  EXPECT_THAT(Events(), IsEmpty()) << "A waits behind Ctrl";
+  EXPECT_THAT(Lines(), IsEmpty()) << "A waits behind Ctrl";
   library.Post("WATCH_KEY_EVENT", kA, 0x001E0001, 3);
-  EXPECT_THAT(Events(), ElementsAre("0 20", "1 A CODE:0004"));
+  EXPECT_THAT(Lines(), ElementsAre("0 20", "1 A CODE:0004"));
   EXPECT_THAT(controls["lb"].items, ::testing::Contains("Dropped 3 key events: the receiver was full"));
 }
 
 TEST_F(MacroRecorderTest, AKeyOutsideTheTablesRecordsAsNone) {
   Record();
   source.Press(0x07); // a code no key of the tables has
-  EXPECT_THAT(Events(), ElementsAre("1 None CODE:0000"));
+  EXPECT_THAT(Lines(), ElementsAre("1 None CODE:0000"));
 }
 
 TEST_F(MacroRecorderTest, TheTenthReleaseStopsAndSaves) {
@@ -315,7 +295,7 @@ TEST_F(MacroRecorderTest, TheLastKeyStillHeldFromBeforeIsIgnoredAsARepeat) {
   Record();
   source.Press(kA);
   source.Press(kB);
-  EXPECT_THAT(Events(), ElementsAre("1 B CODE:0005"));
+  EXPECT_THAT(Lines(), ElementsAre("1 B CODE:0005"));
 }
 
 // A start that could not hear the keys would stop into an empty macro: it is refused with its
@@ -375,7 +355,7 @@ TEST_F(MacroRecorderTest, AnEmptyRecordingLeavesTheMacroAsItWas) {
   folder.files.SaveMacroContent("m", kept);
   page.LoadMacroContent("m");
   Record();
-  EXPECT_THAT(Events(), IsEmpty());
+  EXPECT_THAT(Lines(), IsEmpty());
   Record();
   EXPECT_EQ(folder.files.LoadMacroContent("m").lines, kept);
   EXPECT_EQ(page.mmo_macro_content, kept);
@@ -409,7 +389,7 @@ TEST_F(MacroRecorderTest, AFailedSaveStillStopsAndKeepsTheContent) {
   EXPECT_FALSE(recorder.Recording());
   EXPECT_FALSE(capture.KeyboardHook1.Enabled);
   EXPECT_EQ(controls["lbl_REC"].caption, "Start");
-  EXPECT_THAT(Events(), ElementsAre("1 A CODE:0004"));
+  EXPECT_THAT(Lines(), ElementsAre("1 A CODE:0004"));
 }
 
 TEST_F(MacroRecorderTest, TheDiagnosticsListKeepsOnlyItsLatestLines) {
@@ -417,7 +397,7 @@ TEST_F(MacroRecorderTest, TheDiagnosticsListKeepsOnlyItsLatestLines) {
   for (std::size_t i = 0; i < MacroPage::kDiagnosticsLines; ++i) library.PostKey(kA, 0x001E0001);
   EXPECT_EQ(controls["lb"].items.size(), MacroPage::kDiagnosticsLines);
   EXPECT_EQ(controls["lb"].topIndex, static_cast<int>(MacroPage::kDiagnosticsLines) - 1);
-  EXPECT_THAT(Events(), IsEmpty());
+  EXPECT_THAT(Lines(), IsEmpty());
 }
 
 } // namespace

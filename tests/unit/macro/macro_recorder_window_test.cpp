@@ -1,9 +1,7 @@
 #include "macro/MacroRecorder.h"
 
-#include "MacroTestFiles.h"
+#include "RecorderRig.h"
 #include "platform/linux/WindowKeySource.h"
-#include "support/FakeHost.h"
-#include "support/FakeWatchLibrary.h"
 #include "support/ScriptedKeySource.h"
 #include "watchlib/EvdevKeys.h"
 
@@ -38,32 +36,9 @@ struct Stroke {
 };
 
 // A Macro page with one macro "m" selected, recording from `source`.
-struct Rig {
-  explicit Rig(KeySource& source) : capture(source, host, library, library.WindowFactory()) {
-    library.clock = [this] { return host.now; };
-    skins.SetFolder("skins", "png");
-    skins.SetFileExists([](const std::string&) { return true; });
-    page.SetMacroFolder(folder.dir.Path().string(), std::string(test::kTestKey));
-    recorder.Attach(capture);
-    folder.files.SaveMacroContent("m", {});
-    page.FillMacroList(folder.files.ListMacroFiles());
-    controls.SetItemIndex("macro_list", 0);
-  }
+struct Rig : test::RecorderRig {
+  using RecorderRig::RecorderRig;
   void Click() { bindings.Dispatch("lbl_REC", ControlEvent::kClick); }
-  std::vector<std::string> Lines() const {
-    return {page.mmo_macro_content.begin() + (page.mmo_macro_content.empty() ? 0 : 1),
-            page.mmo_macro_content.end()};
-  }
-
-  test::MacroFolder folder;
-  ControlTable controls;
-  Bindings bindings;
-  Skins skins;
-  test::FakeHost host;
-  MacroPage page{{controls, bindings, skins, host}};
-  test::FakeWatchLibrary library;
-  KeyCapture capture;
-  MacroRecorder recorder{page, host};
 };
 
 // The whole session's path: the raw event to the hook, the watcher's message with its keystroke
