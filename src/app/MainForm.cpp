@@ -240,21 +240,22 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
   ButtonCaptions captions = shown;
   note(selected.value_or(0), move.Follow(modeImages.working, &captions));
   keysPage.SetCaptions(captions);
+  // Each mode's settings file is read once: the stored images and the files follow the same captions.
+  std::vector<IniFile> settings;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    settings.emplace_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
   for (int mode = 1; mode <= kModeCount; ++mode) {
     // The stored images of the other modes came from their files; their captions are the files'.
-    std::optional<ButtonCaptions> modeCaptions;
-    if (mode == selected) {
-      modeCaptions = shown;
-    } else {
-      const std::string section = "Mode" + std::to_string(mode);
-      modeCaptions = ReadCaptions(IniFile(ConfigureFile(section + ".ini")), section);
-    }
+    const std::string section = "Mode" + std::to_string(mode);
+    std::optional<ButtonCaptions> modeCaptions =
+        mode == selected ? shown : ReadCaptions(settings[static_cast<std::size_t>(mode - 1)], section);
     note(mode, move.Follow(modeImages.Stored(mode), modeCaptions ? &*modeCaptions : nullptr));
   }
   std::optional<std::string> failure;
   if (!SkipSave) {
     try {
-      for (int mode = 1; mode <= kModeCount; ++mode) note(mode, FollowMacrosInFiles(mode, move));
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        note(mode, FollowMacrosInFiles(mode, move, settings[static_cast<std::size_t>(mode - 1)]));
     } catch (const UserError& error) {
       failure = error.what();
     }
@@ -275,14 +276,14 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
 }
 
 // Only the moved buttons' keys are written, so the files' other contents stay as the user saved them.
-std::vector<MacroSlotMove::ButtonChange> MainForm::FollowMacrosInFiles(int mode, const MacroSlotMove& move) {
+std::vector<MacroSlotMove::ButtonChange> MainForm::FollowMacrosInFiles(int mode, const MacroSlotMove& move,
+                                                                       IniFile& settings) {
   IniFile data(DataFile(ModeDataFile::FileName(mode)));
   if (!data.Existed()) return {};
   const std::string dataSection = ModeDataFile::Section(mode);
   ModeImage image{};
   ModeDataFile::Read(data, dataSection, image);
   const std::string section = "Mode" + std::to_string(mode);
-  IniFile settings(ConfigureFile(section + ".ini"));
   std::optional<ButtonCaptions> captions = ReadCaptions(settings, section);
   const auto changes = move.Follow(image, captions ? &*captions : nullptr);
   if (changes.empty()) return changes;

@@ -243,7 +243,8 @@ private:
   void FollowMacroSlots(const std::vector<std::string>& before, const std::vector<std::string>& after);
   // The same for mode `mode`'s files, changing only the keys of the buttons that moved. Returns the
   // changed buttons.
-  std::vector<MacroSlotMove::ButtonChange> FollowMacrosInFiles(int mode, const MacroSlotMove& move);
+  std::vector<MacroSlotMove::ButtonChange> FollowMacrosInFiles(int mode, const MacroSlotMove& move,
+                                                               IniFile& settings);
   // The selected mode into its files; false when it was refused or failed (told).
   bool SaveSelectedMode();
   // The selected mode's settings keys as its file would hold them.
