@@ -509,8 +509,8 @@ void MainForm::DefaultSettingClick() {
     host_.ShowMessage(DeviceLink::kBusyMessage);
     return;
   }
-  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, kDefaultQuestion,
-                          {kDefaultAnswer, kCancelAnswer}) != 0)
+  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, kDefaultQuestion, {kDefaultAnswer, kCancelAnswer},
+                          QuestionDialog::Default::kSafeAnswer) != 0)
     return;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
