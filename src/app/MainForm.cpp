@@ -393,6 +393,7 @@ void MainForm::CreateMacroDir() {
 void MainForm::FormActivate() { SkipSave = false; }
 
 bool MainForm::FormCloseQuery(bool ask) {
+  if (!recorder.StopForClose(ask)) return false;
   if (ask && !SaveOrDropChanges()) return false;
   try {
     SaveGlobalSettings();
