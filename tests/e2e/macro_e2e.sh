@@ -137,6 +137,16 @@ for name in ctrl_c_twice w_space_twice both_ctrl; do
   [[ $recorded == "${expected[$name]}" ]] && pass "$name: every press and release recorded" ||
     fail "$name: recorded '$recorded', expected '${expected[$name]}'"
 done
+# After those, a word typed with no gap, a letter twice among them: every key, nothing carried over.
+start_recording
+xdotool type --delay 0 hell
+sleep 0.4
+click 758 167 # "Stop"
+sleep 0.4
+recorded=$(recorded_keys)
+want='1|1 H CODE:000B|2 H CODE:000B|1 E CODE:0008|2 E CODE:0008|1 L CODE:000F|2 L CODE:000F|1 L CODE:000F|2 L CODE:000F|'
+[[ $recorded == "$want" ]] && pass "hell typed with no gap is recorded key by key" ||
+  fail "hell: recorded '$recorded', expected '$want'"
 # Typed as a user's script types it: xdotool presses Ctrl for the modifier and again for the key,
 # and releases it twice, all in one burst.
 runs=10
