@@ -393,6 +393,7 @@ void MainForm::CreateMacroDir() {
 void MainForm::FormActivate() { SkipSave = false; }
 
 bool MainForm::FormCloseQuery(bool ask) {
+  if (!recorder.StopForClose(ask)) return false;
   if (ask && !SaveOrDropChanges()) return false;
   try {
     SaveGlobalSettings();
@@ -509,8 +510,8 @@ void MainForm::DefaultSettingClick() {
     host_.ShowMessage(DeviceLink::kBusyMessage);
     return;
   }
-  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, kDefaultQuestion,
-                          {kDefaultAnswer, kCancelAnswer}) != 0)
+  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, kDefaultQuestion, {kDefaultAnswer, kCancelAnswer},
+                          QuestionDialog::Default::kSafeAnswer) != 0)
     return;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);

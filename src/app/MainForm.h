@@ -160,9 +160,10 @@ public:
   // Window-level handlers.
   void FormCreate();
   void FormActivate();
-  // Asks to save the selected mode's changes (unless `ask` is false: the system is ending the
-  // program), then saves the global settings; false keeps the window open (Cancel, a failed save
-  // of the mode, or a failed save of the global settings, once).
+  // Stops a running recording and keeps it, asks to save the selected mode's changes (unless `ask`
+  // is false: the system is ending the program), then saves the global settings; false keeps the
+  // window open (a recording that could not be saved, Cancel, a failed save of the mode, or a
+  // failed save of the global settings, once).
   bool FormCloseQuery(bool ask = true);
   void btnCloseClick();
   void Btn_ExitClick();

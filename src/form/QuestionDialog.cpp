@@ -34,9 +34,9 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 QuestionDialog::QuestionDialog(Skins& skins, Host& host, std::string caption, const std::string& text,
-                               std::initializer_list<std::string_view> answers)
+                               std::initializer_list<std::string_view> answers, Default defaultAnswer)
     : Dialog(skins, host, std::move(caption), kWidth, kHeight), count_(answers.size()),
-      answer_(answers.size() - 1) {
+      answer_(answers.size() - 1), defaultAnswer_(defaultAnswer) {
   if (answers.size() < 2 || answers.size() > kMaxAnswers)
     throw std::invalid_argument("a question has two or three answers");
   AddControls(kControls);
@@ -63,8 +63,8 @@ QuestionDialog::QuestionDialog(Skins& skins, Host& host, std::string caption, co
 std::size_t QuestionDialog::Answer() const { return GetResult() == Result::kNone ? count_ - 1 : answer_; }
 
 std::size_t QuestionDialog::Ask(Skins& skins, Host& host, std::string caption, const std::string& text,
-                                std::initializer_list<std::string_view> answers) {
-  QuestionDialog dialog(skins, host, std::move(caption), text, answers);
+                                std::initializer_list<std::string_view> answers, Default defaultAnswer) {
+  QuestionDialog dialog(skins, host, std::move(caption), text, answers, defaultAnswer);
   host.ShowModal(dialog);
   return dialog.Answer();
 }

@@ -71,6 +71,12 @@ TKeyInfo DecodeKeyInfo(std::int32_t lParam) {
   return info;
 }
 
+std::uint16_t KeystrokeKey(std::int32_t lParam) {
+  const auto bits = static_cast<std::uint32_t>(lParam);
+  return static_cast<std::uint16_t>((bits >> kScanCodeShift) &
+                                    (kScanCodeMask | (kExtendedBit >> kScanCodeShift)));
+}
+
 std::string KeyNameText(std::int32_t lParam) {
   const auto bits = static_cast<std::uint32_t>(lParam);
   const std::uint32_t scanCode = (bits >> kScanCodeShift) & kScanCodeMask;

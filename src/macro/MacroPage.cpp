@@ -314,8 +314,8 @@ void MacroPage::lbl_deleteClick() {
   if (list.itemIndex >= 0) {
     const std::string name = MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
     const std::string question = std::string(kDeleteQuestion) + name + std::string(kDeleteQuestionEnd);
-    if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), question,
-                            {kDeleteAnswer, kCancelAnswer}) != 0)
+    if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), question, {kDeleteAnswer, kCancelAnswer},
+                            QuestionDialog::Default::kSafeAnswer) != 0)
       return;
     // A file that stays stays listed.
     files_.DeleteMacroFile(name);

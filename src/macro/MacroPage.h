@@ -40,6 +40,8 @@ public:
   // The Macro folder and the cipher key of its files; set at start-up before the listing.
   void SetMacroFolder(const std::string& macroDir, const std::string& key);
   const MacroFile& Files() const { return files_; }
+  // For the questions others ask about the page's macros (the recorder's).
+  Skins& GetSkins() { return skins; }
 
   int macroCount = 0;    // items written by the last renumbering
   bool cycleMax = false; // lbl_cycle_max: loop the macro

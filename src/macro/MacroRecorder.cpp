@@ -1,6 +1,8 @@
 #include "macro/MacroRecorder.h"
 
+#include "form/QuestionDialog.h"
 #include "form/UserError.h"
+#include "input/KeyInfo.h"
 #include "input/KeyNames.h"
 
 #include <algorithm>
@@ -71,9 +73,15 @@ void MacroRecorder::Start() {
   std::optional<std::string> target = page_.SaveTarget();
   if (!target) throw UserError(std::string(MacroPage::kNoSaveTarget));
   // A source that names its keys has no watcher: the keys it hears are only ours.
-  if (!capture_->KeyboardHook1.NamesKeys() && !capture_->Watch1.BeginWatching(TWatch::kWatchKeys)) {
+  const bool watching = !capture_->KeyboardHook1.NamesKeys();
+  if (watching && !capture_->Watch1.BeginWatching(TWatch::kWatchKeys)) {
     capture_->Watch1.EndWatching(TWatch::kWatchKeys);
     throw UserError(std::string(kNoKeyInput));
+  }
+  // Asked once a recording can run, so a start that is refused anyway asks nothing.
+  if (!MayReplaceContent(*target)) {
+    if (watching) capture_->Watch1.EndWatching(TWatch::kWatchKeys);
+    return;
   }
   host_.ProcessMessages();
   target_ = std::move(*target);
@@ -81,12 +89,35 @@ void MacroRecorder::Start() {
   lastTime_.reset();
   keyUps_ = 0;
   lastReleaseTaken_ = false;
+  held_.clear();
+  merge_ = KeystrokeMerge{};
   page_.ClearContent();
   page_.SetRecording(true);
   ShowProgress();
   capture_->KeyboardHook1.Enabled = true;
   recording_ = true;
   SetCaption(kStop);
+}
+
+bool MacroRecorder::MayReplaceContent(const std::string& target) {
+  // The header alone is an empty macro: nothing to lose.
+  if (page_.mmo_macro_content.size() <= 1) return true;
+  const std::string question = std::string(kReplaceQuestion) + target + std::string(kReplaceQuestionEnd);
+  return QuestionDialog::Ask(page_.GetSkins(), host_, std::string(kReplaceTitle), question,
+                             {kRecordAnswer, MacroPage::kCancelAnswer},
+                             QuestionDialog::Default::kSafeAnswer) == 0;
+}
+
+bool MacroRecorder::StopForClose(bool tell) {
+  if (!recording_) return true;
+  try {
+    Stop();
+  } catch (const UserError& error) {
+    if (!tell) return true;
+    host_.ShowMessage(error.what());
+    return false;
+  }
+  return true;
 }
 
 void MacroRecorder::ShowProgress() {
@@ -128,27 +159,17 @@ void MacroRecorder::Stop() {
 void MacroRecorder::KeyboardHook1Receive(TKeyboardHook& sender, std::uint16_t key,
                                          TKeyboardHookState buttonState, std::int32_t) {
   if (!recording_ || lastReleaseTaken_) return;
+  // The hook's states count downs over all keys, so they cannot tell a key's own repeat from
+  // another press; the key itself can. A press of a held key is its repeat, and a release of a
+  // key not held was pressed before Start.
+  const bool down = buttonState != TKeyboardHookState::kh_Off;
+  const std::uint16_t code = sender.EventCode();
+  if (down ? !held_.insert(code).second : held_.erase(code) == 0) return;
   if (page_.mmo_macro_content.empty()) page_.mmo_macro_content.emplace_back(kContentHeader);
-  std::string prefix;
-  switch (buttonState) {
-  case TKeyboardHookState::kh_On:
-    if (key == lastKey_ && heldCount_ != 0) return;
-    prefix = "1 ";
-    lastKey_ = key;
-    ++heldCount_;
-    break;
-  case TKeyboardHookState::kh_Off:
-    prefix = "2 ";
-    --heldCount_;
+  const std::string prefix = down ? "1 " : "2 ";
+  if (!down) {
     ++keyUps_;
     ShowProgress();
-    break;
-  case TKeyboardHookState::kh_Repeat:
-    if (key == lastKey_) return; // auto-repeat
-    prefix = "1 ";
-    lastKey_ = key;
-    ++heldCount_;
-    break;
   }
   const std::uint32_t now = sender.EventTime();
   std::optional<std::string> delay;
@@ -163,14 +184,14 @@ void MacroRecorder::KeyboardHook1Receive(TKeyboardHook& sender, std::uint16_t ke
   const bool modifier = std::find(kModifierNames.begin(), kModifierNames.end(), name) != kModifierNames.end();
   std::string line =
       modifier ? prefix : prefix + std::string(name) + " CODE:" + Hex4(HookKeyToUsage(hookKey));
-  merge_.AddHooked(now, key, buttonState != TKeyboardHookState::kh_Off, modifier,
+  const std::uint16_t keystrokeKey = KeystrokeKey(sender.EventData());
+  merge_.AddHooked(now, keystrokeKey, down, modifier,
                    [this, delay, line = std::move(line), modifier](const std::string* watcherName) {
                      WriteKeystroke(delay, line, modifier, watcherName);
                    });
   // The source's own name of the keystroke stands in for the watcher's, with the same left/right.
   if (modifier && sender.NamesKeys())
-    merge_.AddNamed(now, key, buttonState != TKeyboardHookState::kh_Off,
-                    DecodeKeyInfo(sender.EventData()).KeyName);
+    merge_.AddNamed(now, keystrokeKey, down, DecodeKeyInfo(sender.EventData()).KeyName);
   if (keyUps_ >= kReleasesPerRecording) lastReleaseTaken_ = true;
   StopWhenDone();
 }
@@ -203,7 +224,7 @@ void MacroRecorder::Watch1KeyNative(TWatch& sender, std::int32_t wParam, std::in
         {"Dropped " + std::to_string(sender.DroppedBefore()) + " key events: the receiver was full"});
   page_.AddDiagnostics({diagnostics[0], diagnostics[1]});
   if (!recording_) return;
-  merge_.AddNamed(sender.MessageTime(), static_cast<std::uint16_t>(wParam), info.Down, info.KeyName);
+  merge_.AddNamed(sender.MessageTime(), KeystrokeKey(lParam), info.Down, info.KeyName);
   StopWhenDone();
 }
 

@@ -467,6 +467,34 @@ private slots:
     QCOMPARE(captions, QStringList({"Save", "Don't Save", "Cancel"}));
     QVERIFY(ShownDialog() == nullptr);
   }
+
+  // A question whose first answer destroys work starts on its safe answer: Return or Space
+  // pressed as it opens keeps the work; a click still gives the first.
+  void destructiveQuestionStartsOnItsSafeAnswer_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+    QTest::newRow("click on Delete") << 0 << 0;
+  }
+  void destructiveQuestionStartsOnItsSafeAnswer() {
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    Rig rig;
+    WhenShown([&](DialogWindow& window) {
+      QApplication::setActiveWindow(&window); // the offscreen screen activates nothing itself
+      QCOMPARE(window.focusWidget(), window.findChild<QWidget*>("btn_answer2"));
+      if (key != 0)
+        QTest::keyClick(window.focusWidget(), static_cast<Qt::Key>(key));
+      else
+        Click(window.findChild<QWidget*>("btn_answer1"));
+    });
+    QCOMPARE(QuestionDialog::Ask(rig.skins, rig.host, "Delete Macro", "Delete the macro \"Fire\"?",
+                                 {"Delete", "Cancel"}, QuestionDialog::Default::kSafeAnswer),
+             static_cast<std::size_t>(answer));
+    QVERIFY(ShownDialog() == nullptr);
+  }
 };
 
 } // namespace vorlix

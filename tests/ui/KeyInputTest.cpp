@@ -150,6 +150,8 @@ private slots:
       QCOMPARE(seen[i].down, expected[i].down);
       QCOMPARE(seen[i].time, expected[i].time);
       QCOMPARE(seen[i].data, expected[i].data);
+      QCOMPARE(seen[i].code,
+               static_cast<std::uint16_t>(keys[i].evdev + kXKeycodeOffset)); // left and right apart
     }
     QCOMPARE(widget.keys, 0);
 

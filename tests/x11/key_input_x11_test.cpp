@@ -1,14 +1,23 @@
 // Keys injected into a real X server with XTest reach the hook's source and the real watcher
 // library, in order, with their codes, and the watcher's event of a keystroke never overtakes the
-// hook's. Needs DISPLAY (key_input_x11.sh starts a private Xvfb).
+// hook's; a recording from both writes every press and release of overlapping holds. Needs DISPLAY
+// (key_input_x11.sh starts a private Xvfb).
+#include "form/Bindings.h"
+#include "form/ControlTable.h"
+#include "form/Skins.h"
+#include "input/KeyCapture.h"
 #include "input/KeyInfo.h"
 #include "input/TKeyboardHook.h"
 #include "input/TWatch.h"
+#include "macro/MacroPage.h"
+#include "macro/MacroRecorder.h"
 #include "platform/linux/DlLibrary.h"
 #include "platform/linux/PipeReceiverWindow.h"
 #include "platform/linux/XInputKeySource.h"
 #include "support/FakeHost.h"
 #include "support/PipeWindows.h"
+#include "unit/macro/RecorderRig.h"
+#include "unit/macro/RecordingModel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +28,9 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,7 +103,7 @@ struct Seen {
   }
 };
 
-TEST(KeyInputX11, SourceDeliversInjectedKeysInOrderWithTheirCodes) {
+TEST(KeyInputX11, SourceDeliversInjectedKeysInOrderWithTheirCodesAndData) {
   XInputKeySource source;
   std::vector<KeyEvent> events;
   ASSERT_TRUE(source.Start([&](const KeyEvent& e) { events.push_back(e); }));
@@ -105,6 +117,9 @@ TEST(KeyInputX11, SourceDeliversInjectedKeysInOrderWithTheirCodes) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].vk, kKeystrokes[i].vk) << i;
     EXPECT_EQ(events[i].down, kKeystrokes[i].down) << i;
+    // The key itself and its keystroke data, the same as the watcher's.
+    EXPECT_EQ(events[i].code, kKeystrokes[i].evdev + kXKeycodeOffset) << i;
+    EXPECT_EQ(static_cast<std::uint32_t>(events[i].data), kKeystrokes[i].keyData) << std::hex << i;
   }
 }
 
@@ -171,6 +186,100 @@ TEST(KeyInputX11, WatcherLibrarySendsEachKeystrokeAfterTheHookHasReportedIt) {
 
   watch.EndWatching(TWatch::kWatchKeys);
   EXPECT_FALSE(watch.LibraryLoaded());
+}
+
+// The Macro page and its recorder on the X server's keys and the real watcher library, the
+// event loop played by Pump; keys are injected through XTest on a connection of their own.
+class RecordingOnX11 : public ::testing::Test, protected test::MacroPageRig {
+protected:
+  RecordingOnX11()
+      : library(VORLIX_WATCHDLL_DIR), capture(source, host, library, test::PipeWindows(window)),
+        injector(XOpenDisplay(nullptr)) {
+    recorder.Attach(capture);
+  }
+  ~RecordingOnX11() override {
+    if (injector != nullptr) XCloseDisplay(injector);
+  }
+
+  // Start, answering "Record" when it asks to replace the lines of the recording before.
+  void Start() {
+    if (page.mmo_macro_content.size() > 1) host.Answer(0);
+    bindings.Dispatch("lbl_REC", ControlEvent::kClick);
+    ASSERT_TRUE(recorder.Recording());
+  }
+  void Stop() {
+    if (recorder.Recording()) bindings.Dispatch("lbl_REC", ControlEvent::kClick);
+  }
+  void Inject(const std::vector<test::Stroke>& strokes) {
+    for (const test::Stroke& s : strokes)
+      XTestFakeKeyEvent(injector, static_cast<unsigned>(s.code + kXKeycodeOffset), s.down ? True : False, 0);
+    XSync(injector, False);
+  }
+  // Runs the event loop until both inputs have been quiet for a while, serving the watcher's
+  // messages first whenever they wait, the hardest order for the recorder.
+  void Pump() {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+      std::vector<pollfd> fds{{source.ConnectionFd(), POLLIN, 0}};
+      if (window != nullptr && capture.Watch1.LibraryLoaded()) fds.push_back({window->ReadFd(), POLLIN, 0});
+      if (poll(fds.data(), fds.size(), 300) <= 0) return;
+      if (fds.size() > 1 && fds[1].revents != 0)
+        window->DispatchPending();
+      else
+        source.DeliverPending();
+    }
+  }
+  // Releases whatever the strokes left down, outside a recording.
+  void ReleaseAll(const std::vector<test::Stroke>& strokes) {
+    std::set<int> held;
+    for (const test::Stroke& s : strokes)
+      if (s.down)
+        held.insert(s.code);
+      else
+        held.erase(s.code);
+    std::vector<test::Stroke> releases;
+    for (int code : held) releases.push_back({code, false, 0});
+    Inject(releases);
+    Pump();
+  }
+  // What one recording of `strokes` wrote, without the delay lines (the server's times are its own).
+  std::vector<std::string> Record(const std::vector<test::Stroke>& strokes) {
+    Start();
+    Inject(strokes);
+    Pump();
+    Stop();
+    ReleaseAll(strokes);
+    return test::KeyLines(folder.files.LoadMacroContent("m").lines);
+  }
+
+  XInputKeySource source;
+  DlLibrary library;
+  PipeReceiverWindow* window = nullptr;
+  KeyCapture capture;
+  MacroRecorder recorder{page, host};
+  Display* injector;
+};
+
+// Each case five times in a row in one run: nothing carries over.
+TEST_F(RecordingOnX11, KeysPressedAgainOrTwiceWhileAnotherIsHeldAreAllRecorded) {
+  ASSERT_NE(injector, nullptr);
+  for (int round = 1; round <= 5; ++round)
+    for (const test::RecordingCase& c : test::HeldKeyCases())
+      EXPECT_EQ(Record(c.strokes), c.lines) << c.what << ", round " << round;
+}
+
+TEST_F(RecordingOnX11, RandomOverlappingHoldsRecordEveryPressAndRelease) {
+  ASSERT_NE(injector, nullptr);
+  const char* seedText = std::getenv("VORLIX_RECORDING_SEED");
+  const unsigned seed =
+      seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  std::cout << "random recordings on X: seed " << seed << " (VORLIX_RECORDING_SEED)\n";
+  std::mt19937 random(seed);
+  for (int run = 0; run < 25; ++run) {
+    const std::vector<test::Stroke> strokes =
+        test::RandomStrokes(random, 4 + static_cast<int>(random() % 24));
+    ASSERT_EQ(Record(strokes), test::KeyLines(test::Expected(strokes))) << "seed " << seed << ", run " << run;
+  }
 }
 
 } // namespace

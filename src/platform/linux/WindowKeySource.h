@@ -1,9 +1,9 @@
 #pragma once
 
 #include "input/KeySource.h"
+#include "watchlib/HeldKeys.h"
 
 #include <cstdint>
-#include <set>
 
 namespace vorlix {
 
@@ -25,7 +25,7 @@ public:
 
 private:
   Handler handler_;
-  std::set<std::uint16_t> held_; // evdev codes of the keys down
+  HeldKeys held_;
 };
 
 } // namespace vorlix

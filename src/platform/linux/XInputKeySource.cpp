@@ -26,7 +26,8 @@ int XInputKeySource::ConnectionFd() const { return connection_ ? connection_->Fd
 void XInputKeySource::DeliverPending() {
   if (!connection_) return;
   connection_->ReadPending([this](int xKeycode, bool down, std::uint32_t time) {
-    handler_({EvdevKey(xKeycode - kXKeycodeOffset).vk, down, time});
+    handler_({EvdevKey(xKeycode - kXKeycodeOffset).vk, down, time, held_.Keystroke(xKeycode, down),
+              static_cast<std::uint16_t>(xKeycode)});
   });
 }
 

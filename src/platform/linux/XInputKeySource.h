@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/KeySource.h"
+#include "watchlib/HeldKeys.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ public:
 private:
   std::unique_ptr<RawKeyConnection> connection_;
   Handler handler_;
+  HeldKeys held_;
 };
 
 } // namespace vorlix

@@ -4,11 +4,14 @@
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
 #include "device/VirtualMouse.h"
+#include "form/QuestionDialog.h"
 #include "form/UserError.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "support/FakeHost.h"
+#include "support/FakeWatchLibrary.h"
 #include "support/RecordingSystemSettings.h"
+#include "support/ScriptedKeySource.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 
 // Every skin picture the start-up load asks for, in its order.
 const std::vector<std::string> kAllSkins{
@@ -258,6 +262,43 @@ TEST_F(MainFormTest, CloseQueryRefusesOnceWhenGmIniCannotBeWritten) {
   EXPECT_THAT(host.messages, ElementsAre(message));
   EXPECT_TRUE(f.FormCloseQuery());
   EXPECT_THAT(host.messages, ElementsAre(message, message));
+}
+
+// Closing during a recording, by the user or by the system, stops it and keeps what it recorded
+// in the macro's file before the program ends.
+TEST_F(MainFormTest, CloseDuringARecordingKeepsWhatItRecorded) {
+  for (const bool ask : {true, false}) {
+    SCOPED_TRACE(ask ? "closed by the user" : "ended by the system");
+    MainForm& f = Created();
+    f.FormActivate();
+    fs::create_directories(dir / "work" / "configure");
+    test::ScriptedKeySource source;
+    test::FakeWatchLibrary library;
+    f.AttachKeyInput(source, library, library.WindowFactory());
+    ASSERT_TRUE(f.macroPage.CreateMacro("Fire"));
+    f.recorder.lbl_RECClick();
+    ASSERT_TRUE(f.recorder.Recording());
+    for (const std::uint16_t vk : {0x41, 0x42}) {
+      source.Press(vk);
+      source.Release(vk);
+    }
+    EXPECT_TRUE(f.FormCloseQuery(ask));
+    EXPECT_FALSE(f.recorder.Recording());
+    EXPECT_THAT(f.macroPage.Files().LoadMacroContent("Fire").lines,
+                ElementsAre("1", "1 A CODE:0004", "2 A CODE:0004", "1 B CODE:0005", "2 B CODE:0005"));
+    EXPECT_THAT(host.dialogsShown, IsEmpty());
+    form.reset();
+    fs::remove_all(dir / "bin" / "Macro");
+  }
+}
+
+// Default replaces every settings file: Return on its question gives Cancel.
+TEST_F(MainFormTest, DefaultsQuestionStartsOnCancel) {
+  MainForm& f = Created();
+  std::string defaultButton;
+  host.onDialog = [&defaultButton](Dialog& dialog) { defaultButton = dialog.DefaultButton(); };
+  f.DefaultSettingClick();
+  EXPECT_EQ(defaultButton, QuestionDialog::kAnswerButtons[1]);
 }
 
 TEST_F(MainFormTest, WindowButtonsAskTheViewToCloseOrMinimise) {

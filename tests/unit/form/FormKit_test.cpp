@@ -266,6 +266,13 @@ TEST_F(FormKitTest, QuestionDialogAnswersByItsButtonsAndEndsOnTheSafeAnswer) {
   EXPECT_EQ(two.Controls()["btn_answer1"].caption, "Delete");
   EXPECT_EQ(two.EscapeButton(), "btn_answer2");
   EXPECT_EQ(two.DefaultButton(), "btn_answer1");
+  // A question whose first answer destroys work gives the safe one on Return.
+  QuestionDialog safe(skins, host, "Delete Macro", "Delete?", {"Delete", "Cancel"},
+                      QuestionDialog::Default::kSafeAnswer);
+  EXPECT_EQ(safe.DefaultButton(), "btn_answer2");
+  QuestionDialog safeOfThree(skins, host, "x", "x", {"Replace", "Keep", "Cancel"},
+                             QuestionDialog::Default::kSafeAnswer);
+  EXPECT_EQ(safeOfThree.DefaultButton(), "btn_answer3");
   // The buttons stand in one row inside the dialog, clear of each other.
   const ControlState& first = two.Controls()["btn_answer1"];
   const ControlState& second = two.Controls()["btn_answer2"];

@@ -44,6 +44,20 @@ TEST(DecodeKeyInfo, ReadsEveryFieldFromItsBits) {
   }
 }
 
+// The key of a keystroke is the same at its press and release and differs for left and right.
+TEST(KeystrokeKey, IsTheScanCodeWithTheExtendedBitWhateverTheOtherBits) {
+  struct Case {
+    std::uint32_t lParam;
+    std::uint16_t key;
+  };
+  constexpr Case kCases[] = {
+      {0x001D0001, 0x01D}, {0xC01D0001, 0x01D}, {0x011D0001, 0x11D}, {0xC11D0001, 0x11D},
+      {0x21380001, 0x138}, {0x7EFFFFFF, 0x0FF}, {0xFFFFFFFF, 0x1FF}, {0x00000000, 0x000},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(KeystrokeKey(static_cast<std::int32_t>(c.lParam)), c.key) << std::hex << c.lParam;
+}
+
 TEST(KeyNameText, NamesKeysByScanCodeAndExtendedBit) {
   struct Case {
     int scanCode;

@@ -15,15 +15,12 @@
 
 namespace vorlix::test {
 
-// A Macro page with one empty macro "m" listed and selected, and its recorder attached to a key
-// capture that reads `source`; the watcher library stamps its messages with the host's clock.
-struct RecorderRig {
-  explicit RecorderRig(KeySource& source) : capture(source, host, library, library.WindowFactory()) {
-    library.clock = [this] { return host.now; };
+// A Macro page with one empty macro "m" listed and selected.
+struct MacroPageRig {
+  MacroPageRig() {
     skins.SetFolder("skins", "png");
     skins.SetFileExists([](const std::string&) { return true; });
     page.SetMacroFolder(folder.dir.Path().string(), std::string(kTestKey));
-    recorder.Attach(capture);
     folder.files.SaveMacroContent("m", {});
     page.FillMacroList(folder.files.ListMacroFiles());
     controls.SetItemIndex("macro_list", 0);
@@ -41,6 +38,16 @@ struct RecorderRig {
   Skins skins;
   FakeHost host;
   MacroPage page{{controls, bindings, skins, host}};
+};
+
+// The page with its recorder attached to a key capture that reads `source`; the watcher library
+// stamps its messages with the host's clock.
+struct RecorderRig : MacroPageRig {
+  explicit RecorderRig(KeySource& source) : capture(source, host, library, library.WindowFactory()) {
+    library.clock = [this] { return host.now; };
+    recorder.Attach(capture);
+  }
+
   FakeWatchLibrary library;
   KeyCapture capture;
   MacroRecorder recorder{page, host};

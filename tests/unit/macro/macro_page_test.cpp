@@ -293,17 +293,23 @@ TEST_F(MacroPageTest, ANewThatMakesNothingKeepsTheMacroBeingEdited) {
   EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("a"));
 }
 
-// Delete names the macro and asks; Cancel leaves the file, the list, the selection and the lines.
+// Delete names the macro and asks, starting on Cancel; Cancel leaves the file, the list, the selection and
+// the lines.
 TEST_F(MacroPageTest, DeleteAsksFirstAndCancelKeepsEverything) {
   folder.Save("a", {"1 A CODE:0004", "2 A CODE:0004"});
   folder.Save("b", {});
   List();
   Select("a");
   std::string asked;
-  host.onDialog = [&asked](Dialog& dialog) { asked = dialog.Controls()["lbl_message"].caption; };
+  std::string defaultButton;
+  host.onDialog = [&asked, &defaultButton](Dialog& dialog) {
+    asked = dialog.Controls()["lbl_message"].caption;
+    defaultButton = dialog.DefaultButton();
+  };
   host.Answer(1);
   Click("lbl_delete");
   EXPECT_EQ(asked, "Delete the macro \"a\"? Its file is removed from the Macro folder.");
+  EXPECT_EQ(defaultButton, "btn_answer2") << "Return and Space give Cancel";
   EXPECT_TRUE(fs::exists(folder.dir.Path() / "a.spm"));
   EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a", "2. b"));
   EXPECT_EQ(Control("macro_list").itemIndex, 0);

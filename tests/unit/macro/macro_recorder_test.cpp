@@ -1,6 +1,7 @@
 #include "macro/MacroRecorder.h"
 
 #include "RecorderRig.h"
+#include "form/QuestionDialog.h"
 #include "form/UserError.h"
 #include "support/ScriptedKeySource.h"
 
@@ -42,15 +43,20 @@ protected:
     host.now = 5000;
   }
 
-  // A click on Start/Stop; its feedback pause moves the clock, so times restart at 0 after it.
+  // A click on Start/Stop; its feedback pause moves the clock, so times restart at 0 after it. A
+  // start over the lines of an earlier recording answers "Record" to the question.
   void Record() {
+    if (!recorder.Recording() && page.mmo_macro_content.size() > 1) host.Answer(0);
+    Click();
+  }
+  void Click() {
     bindings.Dispatch("lbl_REC", ControlEvent::kClick);
     At(0);
   }
   void At(std::uint32_t milliseconds) { host.now = 5000 + milliseconds; }
   // A modifier: the hook's event, then the watcher's of the same keystroke.
   void Modifier(std::int32_t lParam, bool down) {
-    source.Queue(kCtrl, down);
+    source.Queue(kCtrl, down, lParam);
     library.PostKey(kCtrl, lParam);
   }
   // Two macros "a" and "b" with contents of their own, listed, with `selected` selected.
@@ -124,7 +130,7 @@ TEST_F(MacroRecorderTest, AutoRepeatIsOneDownAndAnotherKeyWhileHeldIsANewDown) {
   source.Release(kB);
   source.Release(kA);
   EXPECT_THAT(Lines(), ElementsAre("1 A CODE:0004", "0 60", "1 B CODE:0005", "0 40", "2 B CODE:0005",
-                                    "2 A CODE:0004"));
+                                   "2 A CODE:0004"));
 }
 
 // Left and right modifiers are told apart by the watcher's name and written with their markers.
@@ -142,8 +148,8 @@ TEST_F(MacroRecorderTest, ModifiersAreWrittenWithTheWatchersNameAndMarker) {
   At(333);
   Modifier(kRightCtrlUp, false);
   EXPECT_THAT(Lines(), ElementsAre("1 Ctrl CODE:1111", "1 C CODE:0006", "0 80", "2 C CODE:0006", "0 60",
-                                    "2 Ctrl CODE:1111", "0 60", "1 Right Ctrl CODE:2222", "0 33",
-                                    "2 Right Ctrl CODE:2222"));
+                                   "2 Ctrl CODE:1111", "0 60", "1 Right Ctrl CODE:2222", "0 33",
+                                   "2 Right Ctrl CODE:2222"));
   EXPECT_EQ(controls["lb"].items.size(), 2u * 4); // two lines per watcher event
   EXPECT_THAT(controls["lb"].items[0], ::testing::StartsWith("Key "));
 }
@@ -167,7 +173,7 @@ TEST_F(MacroRecorderTest, CtrlCTypedWithNoGapIsRecordedInTypedOrderWhicheverInpu
   TKeyboardHook idleHook(idleSource);
   for (const bool hookFirst : {true, false}) {
     Record();
-    for (const Stroke& s : strokes) source.Queue(s.vk, s.down);
+    for (const Stroke& s : strokes) source.Queue(s.vk, s.down, s.lParam);
     capture.Watch1.DispatchAfter(hookFirst ? capture.KeyboardHook1 : idleHook);
     for (const Stroke& s : strokes) library.PostKey(s.vk, s.lParam);
     source.Deliver();
@@ -182,6 +188,7 @@ TEST_F(MacroRecorderTest, CtrlCTypedWithNoGapIsRecordedInTypedOrderWhicheverInpu
 TEST_F(MacroRecorderTest, TheRecordingGoesToTheMacroItStartedOnAndTheListWaits) {
   TwoMacros(1); // "b"
   Record();
+  host.dialogsShown.clear(); // the question before recording over b's lines
   for (const char* control : {"macro_list", "lbl_new", "lbl_delete", "lbl_load"})
     EXPECT_FALSE(controls[control].enabled) << control;
   source.Press('Z');
@@ -212,8 +219,8 @@ TEST_F(MacroRecorderTest, ATenthReleaseThatIsAModifierStopsWithItsName) {
     source.Press(static_cast<std::uint16_t>(kA + key));
     source.Release(static_cast<std::uint16_t>(kA + key));
   }
-  source.Queue(kCtrl, true);
-  source.Queue(kCtrl, false);
+  source.Queue(kCtrl, true, kRightCtrlDown);
+  source.Queue(kCtrl, false, kRightCtrlUp);
   source.Deliver();
   EXPECT_TRUE(recorder.Recording()) << "waits for the watcher's names";
   library.PostKey(kCtrl, kRightCtrlDown);
@@ -286,16 +293,95 @@ TEST_F(MacroRecorderTest, ThePageShowsTheRecordingAndWhyItStopped) {
   EXPECT_EQ(line(), MacroPage::RecordingText("m", 0, 10)) << "a new recording clears the notice";
 }
 
-// A key still down at the stop keeps counting as held: its next down is taken for a repeat.
-TEST_F(MacroRecorderTest, TheLastKeyStillHeldFromBeforeIsIgnoredAsARepeat) {
+// Nothing of one recording carries over to the next: a key still held at the stop, released
+// while the hook was off, is a new press in the next recording, and a modifier whose name never
+// came does not hold the next recording's keys back.
+TEST_F(MacroRecorderTest, NothingCarriesOverFromOneRecordingToTheNext) {
   Record();
   source.Press(kA);
-  Record();           // stopped with A held
-  source.Release(kA); // the hook is off: the recorder never sees it
+  source.Queue(kCtrl, true, kLeftCtrlDown); // its name never comes
+  Record();                                 // stopped with A and Ctrl held
+  source.Release(kA);                       // the hook is off: the recorder never sees it
   Record();
   source.Press(kA);
   source.Press(kB);
-  EXPECT_THAT(Lines(), ElementsAre("1 B CODE:0005"));
+  source.Release(kB);
+  source.Release(kA);
+  EXPECT_THAT(Lines(), ElementsAre("1 A CODE:0004", "1 B CODE:0005", "2 B CODE:0005", "2 A CODE:0004"));
+}
+
+// A release whose press came before Start has nothing to go with in the macro.
+TEST_F(MacroRecorderTest, AReleaseOfAKeyPressedBeforeStartIsNotWritten) {
+  source.Press(kA);
+  Record();
+  source.Release(kA);
+  source.Press(kB);
+  source.Release(kB);
+  EXPECT_THAT(Lines(), ElementsAre("1 B CODE:0005", "2 B CODE:0005"));
+}
+
+// Start over a macro with lines asks first, and Return or Space on the question keeps the lines;
+// an empty macro records at once.
+TEST_F(MacroRecorderTest, StartAsksBeforeReplacingAMacrosLines) {
+  const std::vector<std::string> kept{"1", "1 A CODE:0004", "2 A CODE:0004"};
+  std::string defaultButton;
+  host.onDialog = [&defaultButton](Dialog& dialog) { defaultButton = dialog.DefaultButton(); };
+
+  Click(); // "m" is empty
+  EXPECT_TRUE(recorder.Recording());
+  EXPECT_THAT(host.dialogsShown, IsEmpty());
+  Click();
+
+  folder.files.SaveMacroContent("m", kept);
+  page.LoadMacroContent("m");
+  host.Answer(1); // Cancel
+  Click();
+  EXPECT_THAT(host.dialogsShown, ElementsAre(std::string(MacroRecorder::kReplaceTitle)));
+  EXPECT_EQ(defaultButton, QuestionDialog::kAnswerButtons[1]) << "Return and Space give Cancel";
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_FALSE(capture.KeyboardHook1.Enabled);
+  EXPECT_FALSE(library.loaded);
+  EXPECT_EQ(controls["lbl_REC"].caption, "Start");
+  EXPECT_EQ(page.mmo_macro_content, kept);
+  EXPECT_EQ(folder.files.LoadMacroContent("m").lines, kept);
+
+  host.Answer(0); // Record
+  Click();
+  EXPECT_TRUE(recorder.Recording());
+  source.Press(kB);
+  source.Release(kB);
+  Click();
+  EXPECT_THAT(folder.files.LoadMacroContent("m").lines, ElementsAre("1", "1 B CODE:0005", "2 B CODE:0005"));
+}
+
+// Closing the program during a recording keeps what it recorded, as Stop would; a save that
+// fails keeps the window open once when the user closes, never when the system ends the program.
+TEST_F(MacroRecorderTest, ClosingDuringARecordingStopsAndSavesIt) {
+  for (const bool tell : {true, false}) {
+    Record();
+    source.Press(kA);
+    source.Release(kA);
+    EXPECT_TRUE(recorder.StopForClose(tell));
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_FALSE(library.loaded);
+    EXPECT_THAT(folder.files.LoadMacroContent("m").lines, ElementsAre("1", "1 A CODE:0004", "2 A CODE:0004"));
+    EXPECT_TRUE(recorder.StopForClose(tell)) << "nothing to stop";
+    folder.files.SaveMacroContent("m", {});
+    page.LoadMacroContent("m");
+  }
+  for (const bool tell : {true, false}) {
+    Record();
+    source.Press(kB);
+    fs::remove(folder.dir.Path() / "m.spm");
+    fs::create_directory(folder.dir.Path() / "m.spm");
+    host.messages.clear();
+    EXPECT_EQ(recorder.StopForClose(tell), !tell);
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_EQ(host.messages.size(), tell ? 1u : 0u);
+    fs::remove(folder.dir.Path() / "m.spm");
+    folder.files.SaveMacroContent("m", {});
+    page.LoadMacroContent("m");
+  }
 }
 
 // A start that could not hear the keys would stop into an empty macro: it is refused with its
