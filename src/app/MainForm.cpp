@@ -486,7 +486,7 @@ bool MainForm::ApplyClick() {
   // A macro or settings file that cannot be read ends Apply with its message, before any write.
   try {
     const CompileAndApply::Result result = compileAndApply.Run(ApplyInputOf());
-    if (result.slots) macroSlots = *result.slots;
+    if (result.macroSlots) macroSlots = *result.macroSlots;
     if (!result.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(result.shortened));
     report = result.report;
   } catch (const UserError& error) {

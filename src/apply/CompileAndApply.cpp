@@ -54,7 +54,7 @@ std::optional<MacroSlots> CompileAndApply::SlotsFor(const MacroSource& source, H
 CompileAndApply::Prepared CompileAndApply::Prepare(const ApplyInput& input) const {
   Prepared prepared;
   ApplyRequest& request = prepared.request;
-  request.slots = SlotsFor(input.macros, host_, prepared.shortened);
+  request.macroSlots = SlotsFor(input.macros, host_, prepared.shortened);
   request.modes = input.modes;
   request.selectedMode = input.selectedMode;
   request.applyPointerSettings = input.applyPointerSettings;
@@ -68,7 +68,7 @@ ApplyReport CompileAndApply::Apply(const ApplyRequest& request) { return sequenc
 CompileAndApply::Result CompileAndApply::Run(const ApplyInput& input) {
   Prepared prepared = Prepare(input);
   Result result;
-  result.slots = prepared.request.slots;
+  result.macroSlots = prepared.request.macroSlots;
   result.shortened = std::move(prepared.shortened);
   result.report = Apply(prepared.request);
   return result;

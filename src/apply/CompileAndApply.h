@@ -48,8 +48,8 @@ class CompileAndApply {
 public:
   struct Result {
     ApplyReport report;
-    std::optional<MacroSlots> slots;    // the slot images the request carried
-    std::vector<std::string> shortened; // names of the macros cut to fit the mouse
+    std::optional<MacroSlots> macroSlots; // the slot images the request carried
+    std::vector<std::string> shortened;   // names of the macros cut to fit the mouse
   };
 
   CompileAndApply(ApplySequence& sequence, Host& host);

@@ -60,7 +60,7 @@ std::vector<int> ApplyReport::ModesIn(Mode state) const {
 std::vector<int> ApplyReport::SlotsIn(Slot state) const {
   std::vector<int> found;
   for (int slot = 0; slot < kMacroSlotCount; ++slot)
-    if (slots[static_cast<std::size_t>(slot)] == state) found.push_back(slot);
+    if (macroSlots[static_cast<std::size_t>(slot)] == state) found.push_back(slot);
   return found;
 }
 

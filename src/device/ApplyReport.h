@@ -42,7 +42,7 @@ struct ApplyReport {
   // The mouse went away (or was replaced) while the sequence ran: what was left is not written.
   bool mouseLost = false;
   std::array<Mode, kModeCount> modes{};
-  std::array<Slot, kMacroSlotCount> slots{};
+  std::array<Slot, kMacroSlotCount> macroSlots{};
   // The write steps that ran, in order ("mode 3", "macro slot 0"), and whether each went through.
   struct Step {
     std::string name;

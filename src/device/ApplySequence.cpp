@@ -156,8 +156,8 @@ void ApplySequence::VerifyModes(const std::vector<std::pair<int, ModeImage>>& se
 }
 
 bool ApplySequence::WriteSlots(const ApplyRequest& request, ApplyReport& report) {
-  if (!request.slots) {
-    report.slots.fill(ApplyReport::Slot::kLeft);
+  if (!request.macroSlots) {
+    report.macroSlots.fill(ApplyReport::Slot::kLeft);
     return true;
   }
   Host& host = link_.HostOf();
@@ -168,8 +168,8 @@ bool ApplySequence::WriteSlots(const ApplyRequest& request, ApplyReport& report)
     return false;
   }
   for (int slot = 0; slot < kMacroSlotCount; ++slot) {
-    const MacroImage& image = (*request.slots)[static_cast<std::size_t>(slot)];
-    auto& state = report.slots[static_cast<std::size_t>(slot)];
+    const MacroImage& image = (*request.macroSlots)[static_cast<std::size_t>(slot)];
+    auto& state = report.macroSlots[static_cast<std::size_t>(slot)];
     if (hadMouse_ && record_.Slot(slot) == image) {
       state = ApplyReport::Slot::kSkipped;
       continue;
@@ -209,7 +209,7 @@ ApplyReport ApplySequence::TntButtonClick(int button, const MacroImage& slotImag
   if (slot < 0 || slot >= kMacroSlotCount || !Begin(report, true)) return report;
   record_.SetSlot(slot, std::nullopt);
   const bool ok = link_.WriteMacroSlot(slot, slotImage);
-  report.slots[static_cast<std::size_t>(slot)] =
+  report.macroSlots[static_cast<std::size_t>(slot)] =
       ok ? ApplyReport::Slot::kWritten : ApplyReport::Slot::kFailed;
   if (Note(report, "macro slot " + std::to_string(slot), ok) && hadMouse_) record_.SetSlot(slot, slotImage);
   End();

@@ -20,7 +20,7 @@ struct ApplyRequest {
   std::array<std::optional<ModeImage>, kModeCount> modes{};
   int selectedMode = 0; // 1..5, written last so the mouse ends in it; 0: no mode is written
   // nullopt: the slots are left as they are.
-  std::optional<MacroSlots> slots;
+  std::optional<MacroSlots> macroSlots;
   std::function<void()> applyPointerSettings;
   bool full = false; // write everything, whatever the record says
   // Read the modes first and leave those the mouse holds already even while the record knows

@@ -53,7 +53,7 @@ struct DeviceRig {
     ApplyRequest request;
     for (int mode = 1; mode <= kModeCount; ++mode) request.modes[mode - 1] = images.Stored(mode);
     request.selectedMode = images.SelectedMode().value_or(0);
-    request.slots = MacroSlots{};
+    request.macroSlots = MacroSlots{};
     return sequence.Run(request);
   }
 

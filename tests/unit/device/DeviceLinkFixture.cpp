@@ -44,7 +44,7 @@ ApplyRequest RequestOf(const ModeImages& images, std::optional<MacroSlots> slots
   ApplyRequest request;
   for (int mode = 1; mode <= kModeCount; ++mode) request.modes[mode - 1] = images.Stored(mode);
   request.selectedMode = images.SelectedMode().value_or(0);
-  request.slots = std::move(slots);
+  request.macroSlots = std::move(slots);
   return request;
 }
 

@@ -251,7 +251,7 @@ TEST_F(PartialApplyTest, AnotherWritersStampMakesTheNextApplyWriteEverything) {
   ApplySequence& other = otherWriter.sequence;
   ASSERT_TRUE(otherWriter.link.OpenDevice(protocol::kVendorId, protocol::kProductId));
   ApplyRequest clear;
-  clear.slots = Slots{}; // as `vorlixctl apply --clear-macros` on a folder without macros
+  clear.macroSlots = Slots{}; // as `vorlixctl apply --clear-macros` on a folder without macros
   ASSERT_TRUE(other.Run(clear).Succeeded());
   ASSERT_EQ(mouse.MacroSlot(4), MacroImage{});
 
