@@ -94,7 +94,7 @@ std::optional<ButtonCaptions> ReadCaptions(const IniFile& file, std::string_view
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
-    : deviceLink(bus, host), frame({controls, bindings, skins, host}),
+    : deviceLink(bus, host), compileAndApply(applySequence, host), frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
@@ -102,28 +102,8 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
       recorder(macroPage, host), host_(host), start_(std::move(start)) {
   BindWindowHandlers();
-  deviceLink.onDisableDeviceControls = [this] { DisableDeviceControls(); };
-  deviceLink.onEnableDeviceControls = [this] { EnableDeviceControls(); };
-  deviceLink.onVersionLabel = [this](const std::string& caption) { SetVersionLabel(caption); };
-  deviceLink.onCommandLabelsEnabled = [this](bool enabled) { SetCommandLabelsEnabled(enabled); };
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
-  deviceLink.onApplyFailed = [this] {
-    ShowOutcome(kApplyFailedStatus);
-    host_.ShowMessage(kApplyFailedMessage);
-  };
-  deviceLink.onBusy = [this] { host_.ShowMessage(DeviceLink::kBusyMessage); };
-  deviceLink.onVerified = [this](const DeviceLink::Verification& result) {
-    if (result.Clean()) return;
-    ShowOutcome(result.differing.empty() ? kApplyNotVerifiedStatus : kApplyDiffersStatus);
-    host_.ShowMessage(DeviceLink::VerificationMessage(result));
-  };
-  deviceLink.onAccessDenied = [this] {
-    ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
-    host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
-  };
-  deviceLink.CompileMacros = [this] { return CompileMacroSlots(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(); };
-  deviceLink.ApplyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
   modeBar.onLeavingMode = [this] {
     keysPage.HideKeyMenus();
     keysPage.ClearKeyTargets();
@@ -212,15 +192,26 @@ void MainForm::BindWindowHandlers() {
   bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
 }
 
+RepeatSettings MainForm::Repeat() {
+  return {controls["cbCycle_Max"].checked, controls["cbCycle"].checked, controls["edt_cycle"].caption};
+}
+
 MacroSlots MainForm::CompileMacroSlots() {
-  const RepeatSettings repeat{controls["cbCycle_Max"].checked, controls["cbCycle"].checked,
-                              controls["edt_cycle"].caption};
   const CompiledMacros compiled =
-      MacroCompiler(macroPage.Files(), host_).CompileMacros(macroPage.SlotOrder(), repeat, macroSlots);
+      CompileAndApply::CompileForMouse(macroPage.Files(), macroPage.SlotOrder(), Repeat(), host_);
   macroSlots = compiled.slotImages;
   if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
-  if (compiled.error) throw UserError(*compiled.error);
   return macroSlots;
+}
+
+ApplyInput MainForm::ApplyInputOf() {
+  ApplyInput input;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    input.modes[static_cast<std::size_t>(mode - 1)] = modeImages.Stored(mode);
+  input.selectedMode = modeImages.SelectedMode().value_or(0);
+  input.macros = {MacroSource::Kind::kCompile, &macroPage.Files(), macroPage.SlotOrder(), Repeat()};
+  input.applyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
+  return input;
 }
 
 void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
@@ -341,7 +332,7 @@ void MainForm::FormCreate() {
   form.keyPreview = true;
 
   Step("DeviceIdTable");
-  deviceLink.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  connectionWatch.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
 
   Step("LoadThemeFiles");
   LoadThemeFiles();
@@ -429,7 +420,7 @@ void MainForm::EndWithMessage(const std::string& text) {
 void MainForm::SaveConfClick() { SaveSelectedMode(); }
 
 bool MainForm::SaveSelectedMode() {
-  if (sequenceRunning_ || deviceLink.ApplyRunning()) return false;
+  if (sequenceRunning_ || applySequence.Running()) return false;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
   host_.ShowBusyWindow();
@@ -489,24 +480,33 @@ bool MainForm::SaveOrDropChanges() {
 bool MainForm::ApplyClick() {
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
   const CloseGuard::Hold hold = closeGuard.Begin();
-  // A macro or settings file that cannot be read ends Apply with its message; the device link
-  // has already hidden the busy window and enabled the labels again.
+  // A handler between Apply's steps (the product label runs Default) starts no second one.
+  if (applySequence.Running()) return false;
+  SetCommandLabelsEnabled(false);
+  ApplyReport report;
+  // A macro or settings file that cannot be read ends Apply with its message, before any write.
   try {
-    // A refused Apply (another writer, one already running) has its own message and no outcome.
-    const bool applied = deviceLink.ApplyClick(modeImages);
-    if (applied) ShowOutcome(kAppliedStatus);
-    return applied;
+    const CompileAndApply::Result result = compileAndApply.Run(ApplyInputOf());
+    if (result.macroSlots) macroSlots = *result.macroSlots;
+    if (!result.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(result.shortened));
+    report = result.report;
   } catch (const UserError& error) {
+    SetCommandLabelsEnabled(true);
     ShowOutcome(kApplyFailedStatus);
     host_.ShowMessage(error.what());
     return false;
   }
+  SetCommandLabelsEnabled(true);
+  const ApplyOutcome outcome = DescribeApply(report);
+  if (!outcome.status.empty()) ShowOutcome(outcome.status);
+  if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
+  return report.Succeeded();
 }
 
 void MainForm::DefaultSettingClick() {
   // The product label is never disabled, so a click on it can come during Apply's or Save's
   // pauses: Default would replace the files under them and enable the labels while they run.
-  if (sequenceRunning_ || deviceLink.ApplyRunning()) {
+  if (sequenceRunning_ || applySequence.Running()) {
     host_.ShowMessage(DeviceLink::kBusyMessage);
     return;
   }
@@ -542,7 +542,7 @@ void MainForm::DefaultSettingClick() {
   LoadAllModes();
   host_.ProcessMessages();
   // The factory settings go to the mouse whole, whatever it is known to hold.
-  deviceLink.ForgetMouse();
+  mouseRecord.Forget();
   // A failed Apply keeps its own outcome: the files are back, the mouse is not.
   if (ApplyClick()) ShowOutcome(kDefaultStatus);
   SetCommandLabelsEnabled(true);
@@ -577,7 +577,16 @@ void MainForm::LoadSkinImages() {
 }
 
 void MainForm::DetectHIDDeviceCounterTimer() {
-  deviceLink.DetectHIDDeviceCounterTimer();
+  const ConnectionWatch::Tick tick = connectionWatch.DetectHIDDeviceCounterTimer();
+  if (tick.searched) DisableDeviceControls();
+  if (tick.found) {
+    if (!deviceLink.firmwareVersionText.empty()) SetVersionLabel(deviceLink.firmwareVersionText);
+    EnableDeviceControls();
+  }
+  if (tick.accessDenied) {
+    ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
+    host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
+  }
   // Unsigned difference: the tick counter wraps.
   if (outcomeShown_ && host_.TickCount() - outcomeSince_ >= kOutcomeMilliseconds) {
     outcomeShown_ = false;
@@ -604,8 +613,8 @@ void MainForm::DisableDeviceControls() {
 
 void MainForm::EnableDeviceControls() {
   for (std::string_view name : kDeviceControls) controls.SetEnabled(name, true);
-  // A search during Save or Default must not open the command labels to a second run.
-  if (sequenceRunning_) SetCommandLabelsEnabled(false);
+  // A search during Save, Default or Apply must not open the command labels to a second run.
+  if (sequenceRunning_ || applySequence.Running()) SetCommandLabelsEnabled(false);
 }
 
 void MainForm::SetVersionLabel(const std::string& caption) {

@@ -3,6 +3,7 @@
 #include "app/CloseGuard.h"
 #include "app/FormState.h"
 #include "app/MainWindowControls.h"
+#include "apply/CompileAndApply.h"
 #include "buttons/FunctionMenu.h"
 #include "buttons/KeysPage.h"
 #include "config/AppPaths.h"
@@ -11,8 +12,11 @@
 #include "config/ModeBar.h"
 #include "config/ModeImage.h"
 #include "config/SettingKey.h"
+#include "device/ApplySequence.h"
+#include "device/ConnectionWatch.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
+#include "device/MouseRecord.h"
 #include "form/Bindings.h"
 #include "form/ControlTable.h"
 #include "form/Host.h"
@@ -48,19 +52,16 @@ public:
   static constexpr std::uint32_t kKeyColour = 0x000080; // maroon: background and transparent colour
   static constexpr int kTabCount = 5;
   // Shown once after an Apply the mouse did not take.
-  static constexpr const char* kApplyFailedMessage =
-      "The mouse did not take the settings. Check the connection and press Apply again.";
+  static constexpr const char* kApplyFailedMessage = ApplyTexts::kFailedMessage;
   // The status line at the bottom of the window: the connection, and for a while the outcome of
   // the last Save, Apply or Default.
   static constexpr const char* kStatusLine = "lbl_Status";
   static constexpr const char* kNoMouseStatus = "No mouse found \u2014 plug it in to change its settings";
   static constexpr const char* kConnectedStatus = "Mouse connected, firmware ";
-  static constexpr const char* kAppliedStatus = "Settings applied to the mouse.";
-  static constexpr const char* kApplyFailedStatus = "Apply failed: the mouse did not take the settings.";
-  static constexpr const char* kApplyDiffersStatus =
-      "Apply: the mouse holds different settings than were sent.";
-  static constexpr const char* kApplyNotVerifiedStatus =
-      "Apply: the settings could not be read back to verify them.";
+  static constexpr const char* kAppliedStatus = ApplyTexts::kAppliedStatus;
+  static constexpr const char* kApplyFailedStatus = ApplyTexts::kFailedStatus;
+  static constexpr const char* kApplyDiffersStatus = ApplyTexts::kDiffersStatus;
+  static constexpr const char* kApplyNotVerifiedStatus = ApplyTexts::kNotVerifiedStatus;
   static constexpr const char* kSavedStatus = "Saved Mode ";
   static constexpr const char* kSaveFailedStatus = "Save failed.";
   static constexpr const char* kDefaultStatus = "All five modes are back to their factory settings.";
@@ -135,7 +136,13 @@ public:
   // The ten macro slots as last compiled, zero at start; a slot a compilation does not reach keeps
   // what it had.
   MacroSlots macroSlots{};
+  // The mouse: its link, what it is known to hold, the watch that sees it come and go, the write
+  // sequences, and the path from the files to it that vorlixctl takes too.
   DeviceLink deviceLink;
+  MouseRecord mouseRecord;
+  ConnectionWatch connectionWatch{deviceLink, mouseRecord};
+  ApplySequence applySequence{deviceLink, mouseRecord};
+  CompileAndApply compileAndApply;
   // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
   CloseGuard closeGuard;
 
@@ -232,8 +239,11 @@ public:
   std::string DataFile(std::string_view name) const;
 
 private:
-  // Apply's macro phase: the macro files into `macroSlots`.
+  // The macro files into `macroSlots`, as Apply compiles them.
   MacroSlots CompileMacroSlots();
+  // What Apply sends: the stored images, the selected mode, the macro list and the pointer settings.
+  ApplyInput ApplyInputOf();
+  RepeatSettings Repeat();
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();

@@ -4,6 +4,7 @@
 #include "config/ModeDataFile.h"
 #include "config/ModeSettingsReplay.h"
 #include "config/ProgramSettings.h"
+#include "device/ApplyReport.h"
 #include "device/DeviceProtocol.h"
 #include "device/HidDiscovery.h"
 #include "form/FileAccess.h"
@@ -100,22 +101,6 @@ RepeatSettings RepeatOf(const IniFile& global) {
   return repeat;
 }
 
-// The compiler's errors do not say which file they came from, and a script's user needs to know:
-// the files it will read are read first, up to the first empty one where it stops.
-void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& order) {
-  for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(kMacroSlotCount); ++k) {
-    MacroContent content = files.LoadMacroContent(order[k]);
-    try {
-      if (content.error) throw UserError(*content.error);
-      if (content.lines.empty()) return;
-      content.lines.erase(content.lines.begin()); // the header
-      MacroCompiler::NormaliseMacro(content.lines);
-    } catch (const UserError& error) {
-      throw UserError(files.FilePath(order[k]) + ": " + error.what());
-    }
-  }
-}
-
 // "0x" and `digits` hexadecimal digits: four for an id, two for a byte.
 std::string Hex(unsigned value, int digits = 4) {
   char text[16];
@@ -141,9 +126,7 @@ ModeImages ReadApplyImages(const FolderLayout& layout, const IniFile& global, Ho
 } // namespace
 
 CtlTool::CtlTool(HidBus& bus, Host& host, std::ostream& out, std::ostream& err)
-    : link_(bus, host), host_(host), out_(out), err_(err) {
-  link_.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-}
+    : link_(bus, host), compileAndApply_(sequence_, host), host_(host), out_(out), err_(err) {}
 
 int CtlTool::Run(const CtlArguments& arguments) {
   using enum CtlArguments::Command;
@@ -189,7 +172,8 @@ int CtlTool::TransferFailed(const std::string& step) {
 
 int CtlTool::Connect() {
   if (link_.OpenDevice(protocol::kVendorId, protocol::kProductId)) return kOk;
-  if (link_.MouseAccessDenied()) return Fail(kNoPermission, DeviceLink::kAccessDeniedMessage);
+  if (link_.Bus().AccessDenied(protocol::kVendorId, protocol::kProductId))
+    return Fail(kNoPermission, DeviceLink::kAccessDeniedMessage);
   return Fail(kNoMouse, kNoMouseText);
 }
 
@@ -292,31 +276,35 @@ int CtlTool::ReplaceAll(std::vector<IniFile>& files, const std::array<ModeImage,
 }
 
 int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full) {
-  // Every file is read and every macro compiled before the mouse is touched.
-  ModeImages images;
-  MacroSlots slots{};
-  bool writeMacros = true;
+  // Every file is read and every macro compiled before the mouse is touched, on the path the
+  // window's Apply takes.
+  ApplyInput input;
+  std::optional<MacroFile> files;
+  CompileAndApply::Prepared prepared;
   try {
     RequireFolder(dir);
     const FolderLayout layout = LayoutOf(dir);
     const IniFile global = ReadGlobalSettings(layout.settings);
-    images = ReadApplyImages(layout, global, host_);
+    const ModeImages images = ReadApplyImages(layout, global, host_);
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      input.modes[static_cast<std::size_t>(mode - 1)] = images.Stored(mode);
+    input.selectedMode = SelectedMode(global);
+    input.full = full;
+    // A run of its own knows nothing of what earlier ones wrote: the modes are read first.
+    input.readModesFirst = true;
 
     std::error_code error;
     // read-modes cannot read macros, so its folder has none: that must not blank the mouse's.
     if (!std::filesystem::is_directory(layout.macros, error)) {
-      writeMacros = clearMacros;
+      input.macros.kind = clearMacros ? MacroSource::Kind::kClear : MacroSource::Kind::kLeave;
       if (!clearMacros) out_ << kMacrosLeftAlone << '\n';
     } else {
-      const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-      const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
-      CheckMacroFiles(files, order);
-      const CompiledMacros compiled =
-          MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
-      if (compiled.error) throw UserError(*compiled.error);
-      if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
-      slots = compiled.slotImages;
+      files.emplace(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
+      input.macros = {MacroSource::Kind::kCompile, &*files, MacroSlotOrder(files->ListMacroFiles()),
+                      RepeatOf(global)};
     }
+    prepared = compileAndApply_.Prepare(input);
+    if (!prepared.shortened.empty()) out_ << ShortenedMacrosMessage(prepared.shortened) << '\n';
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
@@ -324,39 +312,24 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full
       status != kOk)
     return status;
 
-  std::string failedStep;
-  bool busy = false;
-  link_.onBusy = [&] { busy = true; };
-  link_.onWriteStep = [&](const std::string& step, bool ok) {
-    out_ << "writing " << step << ": " << (ok ? "ok" : "failed") << '\n';
-    if (!ok && failedStep.empty()) failedStep = "writing " + step;
-  };
-  link_.writeMacroSlots = writeMacros;
-  // A run of its own knows nothing of what earlier ones wrote: the modes are read first every
-  // time, the macro slots always written.
-  link_.compareModes = full ? DeviceLink::ModeComparison::kNever : DeviceLink::ModeComparison::kAlways;
-  link_.onModeSkipped = [&](int mode) { out_ << "Mode " << mode << ": already equal, skipped\n"; };
-  link_.CompileMacros = [&] { return slots; };
-  std::optional<DeviceLink::Verification> verification;
-  link_.onVerified = [&](const DeviceLink::Verification& result) {
-    verification = result;
-    for (int mode = 1; mode <= kModeCount; ++mode) {
-      const auto has = [mode](const std::vector<int>& modes) {
-        return std::find(modes.begin(), modes.end(), mode) != modes.end();
-      };
-      if (has(result.differing))
-        out_ << "verifying mode " << mode << ": differs\n";
-      else if (has(result.unverified))
-        out_ << "verifying mode " << mode << ": could not be read\n";
-    }
-  };
-  const bool applied = link_.ApplyClick(images);
-  if (busy) return Fail(kBusy, DeviceLink::kBusyMessage);
-  if (verification && !verification->Clean()) {
-    const std::string text = DeviceLink::VerificationMessage(*verification);
-    return Fail(verification->differing.empty() ? kTransferFailed : kDiffers, text);
+  const ApplyReport report = compileAndApply_.Apply(prepared.request);
+  const ApplyOutcome outcome = DescribeApply(report);
+  if (report.refused == ApplyReport::Refusal::kBusy) return Fail(kBusy, outcome.message);
+  for (int mode : report.ModesIn(ApplyReport::Mode::kSkippedEqual))
+    out_ << "Mode " << mode << ": already equal, skipped\n";
+  for (const ApplyReport::Step& step : report.steps)
+    out_ << "writing " << step.name << ": " << (step.ok ? "ok" : "failed") << '\n';
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const auto state = report.modes[static_cast<std::size_t>(mode - 1)];
+    if (state == ApplyReport::Mode::kDiffering)
+      out_ << "verifying mode " << mode << ": differs\n";
+    else if (state == ApplyReport::Mode::kUnverified)
+      out_ << "verifying mode " << mode << ": could not be read\n";
   }
-  if (!applied) return TransferFailed(failedStep.empty() ? "Apply" : failedStep);
+  if (report.mouseLost) return Fail(kTransferFailed, outcome.message);
+  if (!report.failedStep.empty()) return TransferFailed(report.failedStep);
+  if (!report.ModesIn(ApplyReport::Mode::kDiffering).empty()) return Fail(kDiffers, outcome.message);
+  if (!report.Succeeded()) return Fail(kTransferFailed, outcome.message);
   out_ << "verified: the mouse holds the modes that were sent\n";
   return kOk;
 }

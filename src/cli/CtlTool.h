@@ -1,10 +1,13 @@
 #pragma once
 
+#include "apply/CompileAndApply.h"
 #include "cli/CtlArguments.h"
 #include "config/IniFile.h"
 #include "config/ModeImage.h"
+#include "device/ApplySequence.h"
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
+#include "device/MouseRecord.h"
 #include "form/Host.h"
 
 #include <array>
@@ -64,6 +67,10 @@ private:
   int ReadAllModes(std::array<ModeImage, kModeCount>& images, const std::string& failureNote);
 
   DeviceLink link_;
+  // A run of its own starts knowing nothing of the mouse.
+  MouseRecord record_;
+  ApplySequence sequence_{link_, record_};
+  CompileAndApply compileAndApply_;
   Host& host_;
   std::ostream& out_;
   std::ostream& err_;

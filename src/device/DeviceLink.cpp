@@ -4,34 +4,21 @@
 #include "device/HidDiscovery.h"
 
 #include <algorithm>
-#include <optional>
-#include <utility>
+#include <array>
+#include <random>
 #include <vector>
 
 namespace vorlix {
 
 namespace {
 
-// Modes in the order Apply writes them, by selected mode: the selected one goes last so the
-// mouse ends up switched to it.
-constexpr std::array<std::array<int, kModeCount>, kModeCount> kWriteOrder{{
-    {2, 3, 4, 5, 1},
-    {1, 3, 4, 5, 2},
-    {1, 2, 4, 5, 3},
-    {1, 2, 3, 5, 4},
-    {1, 2, 3, 4, 5},
-}};
-
 bool IsValidMode(int mode) { return mode >= 1 && mode <= kModeCount; }
 
-// "Mode 1", "Mode 1 and Mode 3", "Mode 1, Mode 2 and Mode 3".
-std::string ModeList(const std::vector<int>& modes) {
-  std::string text;
-  for (std::size_t k = 0; k < modes.size(); ++k) {
-    if (k > 0) text += k + 1 == modes.size() ? " and " : ", ";
-    text += "Mode " + std::to_string(modes[k]);
-  }
-  return text;
+// A fresh stamp: random, so writers that never met (or a stamp store that was emptied) do not
+// hand out the same numbers.
+std::uint64_t RandomStamp() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
 } // namespace
@@ -43,32 +30,14 @@ DeviceLink::~DeviceLink() { DropDeviceHandles(); }
 int DeviceLink::CountHidInterfaces() { return vorlix::CountHidInterfaces(bus_); }
 
 bool DeviceLink::OpenDevice(std::uint32_t vendorId, std::uint32_t productId) {
-  // Whatever is found is a new connection: the mouse may have been written by another program or
-  // be another mouse.
-  ForgetMouse();
-  return vorlix::OpenDevice(bus_, vendorId, productId, handles, featureReportLength);
-}
-
-void DeviceLink::ForgetMouse() {
-  mouseKnown_ = false;
-  knownSlots_ = {};
   ++connection_;
-}
-
-void DeviceLink::DisableDeviceControls() {
-  ForgetMouse();
-  firmwareVersionText.clear();
-  if (onDisableDeviceControls) onDisableDeviceControls();
-}
-
-void DeviceLink::EnableDeviceControls() {
-  if (onEnableDeviceControls) onEnableDeviceControls();
-  // A search during Apply must not open Apply, Save, Default and Exit to a second run.
-  if (applyRunning_ && onCommandLabelsEnabled) onCommandLabelsEnabled(false);
+  const bool found = vorlix::OpenDevice(bus_, vendorId, productId, handles, featureReportLength);
+  identity_ = found ? bus_.Identity(handles.commandHandle) : std::string();
+  return found;
 }
 
 void DeviceLink::DropDeviceHandles() {
-  // The lock goes with its handle; the sequence holding it still runs to its end here.
+  // The lock goes with its handle: a sequence that held it finds its connection ended.
   if (lockedHandle_ != HidBus::kNoHandle) bus_.UnlockWriter(lockedHandle_);
   lockedHandle_ = HidBus::kNoHandle;
   std::array<int, 3> held{handles.commandHandle, handles.writeHandle, handles.readHandle};
@@ -78,52 +47,12 @@ void DeviceLink::DropDeviceHandles() {
     if (*it != HidBus::kNoHandle) bus_.Close(*it);
   }
   handles = DeviceHandles{};
-  ForgetMouse();
+  identity_.clear();
+  ++connection_;
 }
 
-void DeviceLink::DetectHIDDeviceCounterTimer() {
-  if (watchBusy) return;
-  watchBusy = true;
-
-  // An interface being added or removed during the tick makes the paired counts disagree; such
-  // a change is taken up by a later tick.
-  int agreeingPasses = 0;
-  int currentCount = 0;
-  for (int pass = 0; pass < kWatchPasses; ++pass) {
-    const int first = CountHidInterfaces();
-    const int second = CountHidInterfaces();
-    if (first == second) ++agreeingPasses;
-    currentCount = first;
-  }
-
-  if (currentCount != lastHidCount && agreeingPasses >= kWatchAgreeingPassesNeeded) {
-    DisableDeviceControls();
-    DropDeviceHandles();
-    for (const auto& id : DeviceIdTable) {
-      if (id.vendorId == 0 || id.productId == 0) continue;
-      if (OpenDevice(id.vendorId, id.productId)) {
-        btnGetFWVersionClick();
-        EnableDeviceControls();
-        break;
-      }
-    }
-    lastHidCount = currentCount;
-  }
-  // The count only sees interfaces this user may open, so a mouse kept out by its rights never
-  // changes it: look for one on every tick until it has been reported.
-  const bool denied =
-      handles.commandHandle == HidBus::kNoHandle && !accessDeniedReported && MouseAccessDenied();
-  if (denied) accessDeniedReported = true;
-  watchBusy = false;
-  if (denied && onAccessDenied) onAccessDenied();
-}
-
-bool DeviceLink::MouseAccessDenied() {
-  return std::any_of(DeviceIdTable.begin(), DeviceIdTable.end(), [this](const DeviceId& id) {
-    return id.vendorId != 0 && id.productId != 0 && id.vendorId <= 0xFFFF && id.productId <= 0xFFFF &&
-           bus_.AccessDenied(static_cast<std::uint16_t>(id.vendorId),
-                             static_cast<std::uint16_t>(id.productId));
-  });
+bool DeviceLink::SameMouse() {
+  return HoldsMouse() && !identity_.empty() && bus_.Identity(handles.commandHandle) == identity_;
 }
 
 bool DeviceLink::SendFeature(int handle, std::span<const std::uint8_t> buffer) {
@@ -182,29 +111,30 @@ void DeviceLink::EndWriteStep() {
   host_.ProcessMessages();
 }
 
-bool DeviceLink::RunWriteStep(const std::string& name, const std::function<void()>& step) {
+template <class Step> bool DeviceLink::RunStep(Step step) {
   const bool failedBefore = transferFailed;
   transferFailed = false;
   step();
   const bool ok = !transferFailed;
   transferFailed = transferFailed || failedBefore;
-  if (onWriteStep) onWriteStep(name, ok);
   return ok;
 }
 
-void DeviceLink::WriteMode(int mode, const ModeImage& image) {
-  if (!IsValidMode(mode)) return;
-  RunWriteStep("mode " + std::to_string(mode), [&] {
+bool DeviceLink::WriteMode(int mode, const ModeImage& image) {
+  if (!IsValidMode(mode)) return false;
+  return RunStep([&] {
     SendCommand(protocol::WriteModeCode(mode));
     WriteData(image);
     EndWriteStep();
   });
 }
 
-void DeviceLink::ReadMode(int mode, ModeImage& image) {
-  if (!IsValidMode(mode)) return;
-  SendCommand(protocol::ReadModeCode(mode));
-  ReadAnswer(image);
+bool DeviceLink::ReadMode(int mode, ModeImage& image) {
+  if (!IsValidMode(mode)) return false;
+  return RunStep([&] {
+    SendCommand(protocol::ReadModeCode(mode));
+    ReadAnswer(image);
+  });
 }
 
 void DeviceLink::ReadAnswer(ModeImage& image) {
@@ -219,110 +149,38 @@ void DeviceLink::ReadAnswer(ModeImage& image) {
   std::copy_n(report.begin() + protocol::kDataOffset, image.size(), image.begin());
 }
 
-void DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
-  if (slot < 0 || slot >= kMacroSlotCount) return;
+bool DeviceLink::WriteMacroSlot(int slot, const MacroImage& image) {
+  if (slot < 0 || slot >= kMacroSlotCount) return false;
   const std::span<const std::uint8_t> bytes(image);
   const unsigned connection = connection_;
-  const bool ok = RunWriteStep("macro slot " + std::to_string(slot), [&] {
+  return RunStep([&] {
     for (int half = 0; half < kMacroHalves; ++half) {
+      // The watch may have dropped the handles (and found the mouse again) in the pause after the
+      // first half: the second is not written to a mouse this step no longer holds.
+      if (connection != connection_) {
+        transferFailed = true;
+        return;
+      }
       SendCommand(protocol::MacroHalfCode(half, slot));
       WriteData(bytes.subspan(static_cast<std::size_t>(half) * kMacroHalfSize, kMacroHalfSize));
       EndWriteStep();
     }
   });
-  // Known only when both halves reached the mouse this step started on.
-  if (connection != connection_) return;
-  knownSlots_.at(static_cast<std::size_t>(slot)) = ok && CanWrite() ? std::optional(image) : std::nullopt;
 }
 
-void DeviceLink::btnGetFWVersionClick() {
-  if (handles.commandHandle == HidBus::kNoHandle) return;
+bool DeviceLink::btnGetFWVersionClick() {
+  if (handles.commandHandle == HidBus::kNoHandle) return false;
   firmwareVersionText.clear();
   std::vector<std::uint8_t> report(
       static_cast<std::size_t>(std::max(protocol::kCommandReportSize, featureReportLength)), 0);
   report[protocol::kCommandCode] = protocol::kQueryFirmwareVersion;
   if (!QueryFeature(handles.commandHandle, report)) {
     transferFailed = true;
-    return;
+    return false;
   }
   firmwareVersion = report[protocol::kFirmwareVersionByte];
   firmwareVersionText = kVersionPrefix + std::to_string(firmwareVersion);
-  if (onVersionLabel) onVersionLabel(firmwareVersionText);
-}
-
-bool DeviceLink::ApplyClick(const ModeImages& images) {
-  // Handlers run between the steps; one of them (the product label runs Default, which runs
-  // Apply) must not start a second sequence inside this one.
-  if (applyRunning_) return false;
-  if (!LockWriter()) {
-    if (onBusy) onBusy();
-    return false;
-  }
-  applyRunning_ = true;
-  if (onCommandLabelsEnabled) onCommandLabelsEnabled(false);
-  transferFailed = false;
-  if (compareModes == ModeComparison::kNever) ForgetMouse();
-  const bool compare = compareModes == ModeComparison::kAlways || mouseKnown_;
-  const unsigned connection = connection_;
-  std::optional<Verification> verification;
-  try {
-    host_.ShowBusyWindow();
-    host_.ProcessMessages();
-
-    // What was sent, as sent: an edit made between the steps must not read as the mouse's fault.
-    std::vector<std::pair<int, ModeImage>> written;
-    for (int mode : ModesToWrite(images, compare)) {
-      written.emplace_back(mode, images.Stored(mode));
-      WriteMode(mode, written.back().second);
-      if (transferFailed) break;
-    }
-    // Without a mouse nothing was sent, so there is nothing to prove.
-    if (!transferFailed && CanWrite() && !written.empty()) verification = VerifyModes(written);
-    if (!transferFailed && writeMacroSlots) WriteChangedMacroSlots();
-    if (!transferFailed && ApplyPointerSettings) ApplyPointerSettings();
-  } catch (...) {
-    // A macro or settings file error leaves no half state behind; the caller shows its text.
-    ForgetMouse();
-    FinishApply();
-    throw;
-  }
-  FinishApply();
-  if (transferFailed) {
-    ForgetMouse();
-    if (onApplyFailed) onApplyFailed();
-    return false;
-  }
-  if (verification && onVerified) onVerified(*verification);
-  const bool clean = !verification || verification->Clean();
-  // Known only when it all reached the mouse that was open when Apply started.
-  if (clean && CanWrite() && connection == connection_)
-    mouseKnown_ = true;
-  else
-    ForgetMouse();
-  return clean;
-}
-
-std::vector<int> DeviceLink::ModesToWrite(const ModeImages& images, bool compare) {
-  std::vector<int> modes;
-  const auto selected = images.SelectedMode();
-  if (!selected) return modes;
-  // Reads move no settings, so they need none of the pauses of a write step, and no handler runs
-  // between them.
-  bool trusted = compare;
-  for (int mode : kWriteOrder.at(static_cast<std::size_t>(*selected - 1))) {
-    if (mode != *selected && trusted) {
-      const auto held = ReadBack(mode);
-      // After a failed read the mouse may still hold its answer, which the next read would take
-      // for the next mode's: the rest are written without asking.
-      trusted = held.has_value();
-      if (held && *held == images.Stored(mode)) {
-        if (onModeSkipped) onModeSkipped(mode);
-        continue;
-      }
-    }
-    modes.push_back(mode);
-  }
-  return modes;
+  return true;
 }
 
 std::optional<ModeImage> DeviceLink::ReadBack(int mode) {
@@ -347,56 +205,6 @@ std::optional<ModeImage> DeviceLink::ReadBack(int mode) {
   return held;
 }
 
-void DeviceLink::WriteChangedMacroSlots() {
-  const auto slots = CompileMacros ? CompileMacros() : std::array<MacroImage, kMacroSlotCount>{};
-  host_.ShowBusyWindow();
-  host_.ProcessMessages();
-  for (int slot = 0; slot < kMacroSlotCount && !transferFailed; ++slot) {
-    const auto& image = slots[static_cast<std::size_t>(slot)];
-    if (knownSlots_[static_cast<std::size_t>(slot)] != image) WriteMacroSlot(slot, image);
-  }
-}
-
-DeviceLink::Verification DeviceLink::VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent) {
-  Verification result;
-  bool inStep = true;
-  for (const auto& [mode, image] : sent) {
-    // After a failed read the mouse may still hold its answer, which the next read would take
-    // for the next mode's: nothing read after it can be trusted.
-    if (!inStep) {
-      result.unverified.push_back(mode);
-      continue;
-    }
-    const auto held = ReadBack(mode);
-    inStep = held.has_value();
-    if (!held)
-      result.unverified.push_back(mode);
-    else if (*held != image)
-      result.differing.push_back(mode);
-  }
-  return result;
-}
-
-std::string DeviceLink::VerificationMessage(const Verification& result) {
-  std::string text;
-  if (!result.differing.empty())
-    text = "The mouse holds different settings for " + ModeList(result.differing) +
-           " than were sent. Press Apply again; if it stays, the mouse may not support one of the values.";
-  if (!result.unverified.empty()) {
-    if (!text.empty()) text += ' ';
-    text += "The settings of " + ModeList(result.unverified) +
-            " could not be read back from the mouse, so they could not be verified.";
-  }
-  return text;
-}
-
-void DeviceLink::FinishApply() {
-  applyRunning_ = false;
-  UnlockWriter();
-  host_.HideBusyWindow();
-  if (onCommandLabelsEnabled) onCommandLabelsEnabled(true);
-}
-
 bool DeviceLink::LockWriter() {
   if (writerLocked_) return false;
   // The command interface when there is one: every writer picks the same one, so they all meet
@@ -408,7 +216,10 @@ bool DeviceLink::LockWriter() {
       break;
     }
   }
-  if (lockedHandle_ != HidBus::kNoHandle && !bus_.TryLockWriter(lockedHandle_)) return false;
+  if (lockedHandle_ != HidBus::kNoHandle && !bus_.TryLockWriter(lockedHandle_)) {
+    lockedHandle_ = HidBus::kNoHandle;
+    return false;
+  }
   writerLocked_ = true;
   return true;
 }
@@ -420,25 +231,20 @@ void DeviceLink::UnlockWriter() {
   lockedHandle_ = HidBus::kNoHandle;
 }
 
-void DeviceLink::RunLocked(const std::function<void()>& step) {
-  if (!LockWriter()) {
-    if (onBusy) onBusy();
-    return;
-  }
-  step();
-  UnlockWriter();
+std::optional<std::uint64_t> DeviceLink::FoundStamp() {
+  if (!writerLocked_ || lockedHandle_ == HidBus::kNoHandle) return std::nullopt;
+  return bus_.ReadWriterStamp(lockedHandle_);
 }
 
-void DeviceLink::btnWriteModeClick(int mode, const ModeImages& images) {
-  if (IsValidMode(mode)) RunLocked([&] { WriteMode(mode, images.Stored(mode)); });
-}
-
-void DeviceLink::btnReadModeClick(int mode, ModeImages& images) {
-  if (IsValidMode(mode)) RunLocked([&] { ReadMode(mode, images.Stored(mode)); });
-}
-
-void DeviceLink::TntButtonClick(int button, const MacroImage& slotImage) {
-  RunLocked([&] { WriteMacroSlot(button - 1, slotImage); });
+DeviceLink::StampChange DeviceLink::AdvanceStamp() {
+  StampChange change;
+  if (!writerLocked_ || lockedHandle_ == HidBus::kNoHandle) return change;
+  change.found = bus_.ReadWriterStamp(lockedHandle_);
+  // Random, plus a count of this link's own, so two stamps in a row never match.
+  std::uint64_t stamp = RandomStamp() + ++stampsLeft_;
+  if (change.found && stamp == *change.found) ++stamp;
+  if (bus_.WriteWriterStamp(lockedHandle_, stamp)) change.left = stamp;
+  return change;
 }
 
 } // namespace vorlix

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,30 @@ public:
     return true;
   }
   virtual void UnlockWriter(int handle) { (void)handle; }
+
+  // The stamp the last writer left on the mouse behind `handle`, read while holding its writer
+  // lock: every writer (the window, vorlixctl, any other) sets a new one before it writes, so a
+  // writer that finds one it did not leave knows the mouse was written behind its back. nullopt
+  // when none can be read; a bus without such a notion never has one, so its writers always
+  // write everything.
+  virtual std::optional<std::uint64_t> ReadWriterStamp(int handle) {
+    (void)handle;
+    return std::nullopt;
+  }
+  // Leaves `stamp` on the mouse behind `handle`; false when it could not be kept.
+  virtual bool WriteWriterStamp(int handle, std::uint64_t stamp) {
+    (void)handle;
+    (void)stamp;
+    return false;
+  }
+
+  // Which device is behind `handle` now: the same text for as long as the same device stays
+  // plugged in, another after a replug or for another device, empty when the handle no longer
+  // reaches a device. The default tells only whether the handle still answers.
+  virtual std::string Identity(int handle) {
+    Attributes attributes;
+    return GetAttributes(handle, attributes) ? "device" : "";
+  }
 
   struct Attributes {
     std::uint16_t vendorId = 0;

@@ -5,6 +5,7 @@
 #include "form/UserError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -20,6 +21,15 @@ constexpr const char* kFirmwareVersionKey = "FirmwareVersion";
 constexpr const char* kWrongByteKey = "KeepWrongByte";
 constexpr const char* kPresentKey = "Present";
 constexpr const char* kModeWritesKey = "ModeWrites";
+constexpr const char* kWriterStampKey = "WriterStamp";
+
+// A stamp is any 64-bit number in decimal; anything else is no stamp.
+std::optional<std::uint64_t> ParseStamp(const std::string& text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 std::array<unsigned, kModeCount> ParseModeWrites(const std::string& text) {
   std::array<unsigned, kModeCount> counts{};
@@ -142,7 +152,29 @@ void VirtualMouse::Unplug() {
   }
 }
 
-void VirtualMouse::Replug() { plugged_ = true; }
+void VirtualMouse::Replug() {
+  if (!plugged_) ++plugCount_;
+  plugged_ = true;
+}
+
+std::optional<std::uint64_t> VirtualMouse::ReadWriterStamp(int handle) {
+  if (Live(handle) == nullptr) return std::nullopt;
+  return writerStamp_;
+}
+
+bool VirtualMouse::WriteWriterStamp(int handle, std::uint64_t stamp) {
+  if (Live(handle) == nullptr) return false;
+  const auto before = writerStamp_;
+  writerStamp_ = stamp;
+  if (Persist()) return true;
+  writerStamp_ = before;
+  return false;
+}
+
+std::string VirtualMouse::Identity(int handle) {
+  if (Live(handle) == nullptr) return {};
+  return "virtual-mouse#" + std::to_string(plugCount_);
+}
 
 const VirtualMouse::Interface* VirtualMouse::Find(const std::string& path) const {
   const auto it = std::find_if(interfaces.begin(), interfaces.end(),
@@ -363,6 +395,7 @@ void VirtualMouse::Load() {
   if (version >= 0 && version <= 0xFF) firmwareVersion_ = static_cast<std::uint8_t>(version);
   wrongByte_ = ParseWrongByte(file.ReadString(kDeviceSection, kWrongByteKey, ""));
   modeWrites_ = ParseModeWrites(file.ReadString(kDeviceSection, kModeWritesKey, ""));
+  writerStamp_ = ParseStamp(file.ReadString(kDeviceSection, kWriterStampKey, ""));
 }
 
 bool VirtualMouse::Persist() {
@@ -379,6 +412,7 @@ bool VirtualMouse::Persist() {
   text += std::string(kModeWritesKey) + "=";
   for (int mode = 1; mode <= kModeCount; ++mode)
     text += std::to_string(modeWrites_[mode - 1]) + (mode < kModeCount ? "," : "\r\n");
+  if (writerStamp_) text += std::string(kWriterStampKey) + "=" + std::to_string(*writerStamp_) + "\r\n";
   // Written back as read, so saving what the mouse took does not plug it in again.
   if (!filePresent_) text += std::string(kPresentKey) + "=0\r\n";
   try {

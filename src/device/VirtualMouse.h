@@ -98,6 +98,9 @@ public:
   void Unplug();
   void Replug();
   bool Plugged() const { return plugged_; }
+  // The stamp the last writer left ("WriterStamp=" in the file's [Device] section, so two programs
+  // on one file see each other's), nullopt while none did.
+  std::optional<std::uint64_t> WriterStamp() const { return writerStamp_; }
   // A mouse kept in a file is also unplugged by "Present=0" in its [Device] section and plugged in
   // again by removing it (or "Present=1"): the file is looked at whenever the bus is listed, so a
   // script can pull the mouse out of a running program.
@@ -125,6 +128,11 @@ public:
   bool TryLockWriter(int handle) override;
   void UnlockWriter(int handle) override;
   bool WriterLocked() const { return writerLocked_; }
+  std::optional<std::uint64_t> ReadWriterStamp(int handle) override;
+  // Refused, keeping the old stamp, when the file cannot be written.
+  bool WriteWriterStamp(int handle, std::uint64_t stamp) override;
+  // Changes with every replug: the mouse plugged in again counts as another connection.
+  std::string Identity(int handle) override;
   bool GetAttributes(int handle, Attributes& out) override;
   bool GetCapabilities(int handle, Capabilities& out) override;
   bool SetFeature(int handle, std::span<const std::uint8_t> buffer) override;
@@ -171,6 +179,8 @@ private:
   int nextHandle_ = 1;
   int openCalls_ = 0;
   bool plugged_ = true;
+  unsigned plugCount_ = 0;
+  std::optional<std::uint64_t> writerStamp_;
 
   std::optional<PendingWrite> pending_;
   std::vector<std::uint8_t> featureAnswer_;

@@ -13,8 +13,6 @@ namespace vorlix {
 class Host;
 class MacroFile;
 
-using MacroSlots = std::array<MacroImage, kMacroSlotCount>;
-
 // The repeat settings of the Macro page: cbCycle_Max, cbCycle and the text of edt_cycle.
 struct RepeatSettings {
   bool looping = false;

@@ -2,8 +2,11 @@
 // against the 5.6 s its pauses require (25 steps x 200 ms + 50 transfers x 10 ms, and 10 transfers
 // x 10 ms reading the five modes back), and each kind of Apply on the virtual mouse's clock.
 #include "config/ModeImage.h"
+#include "device/ApplySequence.h"
+#include "device/ConnectionWatch.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
+#include "device/MouseRecord.h"
 #include "device/VirtualMouse.h"
 #include "platform/linux/HidrawBus.h"
 #include "support/FakeHost.h"
@@ -41,6 +44,25 @@ public:
   std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
 };
 
+// The window's device layer on a bus: link, record, watch and Apply sequence.
+struct DeviceRig {
+  DeviceRig(HidBus& bus, Host& host) : link(bus, host) {
+    watch.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  }
+  ApplyReport Apply(const ModeImages& images) {
+    ApplyRequest request;
+    for (int mode = 1; mode <= kModeCount; ++mode) request.modes[mode - 1] = images.Stored(mode);
+    request.selectedMode = images.SelectedMode().value_or(0);
+    request.macroSlots = MacroSlots{};
+    return sequence.Run(request);
+  }
+
+  DeviceLink link;
+  MouseRecord record;
+  ConnectionWatch watch{link, record};
+  ApplySequence sequence{link, record};
+};
+
 void FillBus(VirtualMouse& mouse) {
   for (int i = static_cast<int>(mouse.interfaces.size()); i < kBusInterfaces; ++i) {
     mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(i));
@@ -52,11 +74,10 @@ void BM_WatchTickStable(benchmark::State& state) {
   VirtualMouse mouse;
   FillBus(mouse);
   test::FakeHost host;
-  DeviceLink link(mouse, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
+  DeviceRig rig(mouse, host);
+  rig.watch.DetectHIDDeviceCounterTimer();
   for (auto _ : state) {
-    link.DetectHIDDeviceCounterTimer();
+    rig.watch.DetectHIDDeviceCounterTimer();
     mouse.ClearLog();
   }
   state.counters["interfaces"] = kBusInterfaces;
@@ -68,11 +89,11 @@ void BM_WatchTickSearching(benchmark::State& state) {
   VirtualMouse mouse;
   FillBus(mouse);
   test::FakeHost host;
-  DeviceLink link(mouse, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+  DeviceRig rig(mouse, host);
   for (auto _ : state) {
-    link.lastHidCount = 0;
-    link.DetectHIDDeviceCounterTimer();
+    rig.link.DropDeviceHandles();
+    rig.watch.lastHidCount = 0;
+    rig.watch.DetectHIDDeviceCounterTimer();
     mouse.ClearLog();
   }
   state.counters["interfaces"] = kBusInterfaces;
@@ -91,12 +112,11 @@ void BM_WatchTickHidraw64(benchmark::State& state) {
     fixture.AddNode(node, 0x1111, 0x2222, test::descriptors::kBootMouse);
   HidrawBus bus(fixture.ClassDir(), fixture.DeviceDir());
   test::FakeHost host;
-  DeviceLink link(bus, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
-  for (auto _ : state) link.DetectHIDDeviceCounterTimer();
+  DeviceRig rig(bus, host);
+  rig.watch.DetectHIDDeviceCounterTimer();
+  for (auto _ : state) rig.watch.DetectHIDDeviceCounterTimer();
   state.counters["nodes"] = kNodes;
-  state.counters["counted"] = link.CountHidInterfaces();
+  state.counters["counted"] = rig.link.CountHidInterfaces();
 }
 BENCHMARK(BM_WatchTickHidraw64)->Unit(benchmark::kMicrosecond);
 
@@ -106,22 +126,21 @@ void BM_ApplyWallTime(benchmark::State& state) {
   const bool partial = state.range(0) != 0;
   VirtualMouse mouse;
   SleepingHost host;
-  DeviceLink link(mouse, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
+  DeviceRig rig(mouse, host);
+  rig.watch.DetectHIDDeviceCounterTimer();
   ModeImages images;
   for (int mode = 1; mode <= kModeCount; ++mode) images.StoreLoadedImage(mode);
   images.SelectMode(3);
-  if (partial && !link.ApplyClick(images)) state.SkipWithError("first Apply failed");
+  if (partial && !rig.Apply(images).Succeeded()) state.SkipWithError("first Apply failed");
   double totalMs = 0;
   for (auto _ : state) {
     if (partial)
       images.Stored(2)[20] ^= 1;
     else
-      link.ForgetMouse();
+      rig.record.Forget();
     mouse.ClearLog();
     const auto start = std::chrono::steady_clock::now();
-    if (!link.ApplyClick(images)) state.SkipWithError("Apply failed");
+    if (!rig.Apply(images).Succeeded()) state.SkipWithError("Apply failed");
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["transfers"] = static_cast<double>(mouse.Log().size());
   }
@@ -155,9 +174,8 @@ void BM_ApplyVirtualTime(benchmark::State& state, ApplyCase which) {
     for (auto& interface : mouse.interfaces) interface.inputReportByteLength = 0;
   }
   test::FakeHost host;
-  DeviceLink link(mouse, host);
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
+  DeviceRig rig(mouse, host);
+  rig.watch.DetectHIDDeviceCounterTimer();
   ModeImages images;
   for (int mode = 1; mode <= kModeCount; ++mode) {
     images.working.fill(static_cast<std::uint8_t>(0x10 * mode));
@@ -165,19 +183,19 @@ void BM_ApplyVirtualTime(benchmark::State& state, ApplyCase which) {
     images.StoreLoadedImage(mode);
   }
   images.SelectMode(3);
-  link.ApplyClick(images); // the connection's first, so the next may leave modes unwritten
+  rig.Apply(images); // the connection's first, so the next may leave modes unwritten
   double virtualMs = 0;
   double transfers = 0;
   double modesWritten = 0;
   double modesReadBack = 0;
   for (auto _ : state) {
-    if (which == ApplyCase::kFullUnverified || which == ApplyCase::kFirstOfConnection) link.ForgetMouse();
+    if (which == ApplyCase::kFullUnverified || which == ApplyCase::kFirstOfConnection) rig.record.Forget();
     if (which == ApplyCase::kOneModeChanged) images.Stored(2)[20] ^= 1;
     mouse.ClearLog();
     host.pauses.clear();
     host.sleeps.clear();
     const std::uint32_t start = host.now;
-    const bool clean = link.ApplyClick(images);
+    const bool clean = rig.Apply(images).Succeeded();
     if (!clean && which != ApplyCase::kFullUnverified) state.SkipWithError("Apply failed");
     virtualMs = host.now - start;
     transfers = static_cast<double>(mouse.Log().size());

@@ -15,17 +15,19 @@ set(allowed_macro form config input macro)
 set(allowed_buttons form config input macro buttons)
 set(allowed_device form config device)
 set(allowed_pointer form config pointer)
-set(allowed_app form config input macro buttons device pointer app)
-set(allowed_app/ui form config input macro buttons device pointer app app/ui platform/linux)
+# The compile-and-apply path the window and vorlixctl share sits above the macros and the device.
+set(allowed_apply form config input macro device apply)
+set(allowed_app form config input macro buttons device pointer apply app)
+set(allowed_app/ui form config input macro buttons device pointer apply app app/ui platform/linux)
 set(allowed_platform/linux form config input device pointer platform/linux watchlib)
 set(allowed_watchlib watchlib)
 # The command-line tool sits beside the Qt view: it picks the platform's bus, and is std-only.
-set(allowed_cli form config input macro device cli platform/linux)
+set(allowed_cli form config input macro device apply cli platform/linux)
 set(system_headers_allowed app/ui platform/linux watchlib)
 
 # The folder of a path below src/, the deepest known one first.
 function(folder_of relative out)
-  foreach(candidate app/ui platform/linux form config input macro buttons device pointer app watchlib cli)
+  foreach(candidate app/ui platform/linux form config input macro buttons device pointer apply app watchlib cli)
     if(relative MATCHES "^${candidate}/")
       set(${out} ${candidate} PARENT_SCOPE)
       return()

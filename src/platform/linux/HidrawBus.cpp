@@ -81,8 +81,10 @@ bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-HidrawBus::HidrawBus(std::filesystem::path classDir, std::filesystem::path deviceDir)
-    : classDir_(std::move(classDir)), devicePrefix_((deviceDir / "").string()) {}
+HidrawBus::HidrawBus(std::filesystem::path classDir, std::filesystem::path deviceDir,
+                     std::filesystem::path stampFolder)
+    : classDir_(std::move(classDir)), devicePrefix_((deviceDir / "").string()),
+      stamps_(std::move(stampFolder)) {}
 
 HidrawBus::~HidrawBus() {
   for (const auto& [fd, entry] : open_) ::close(fd);
@@ -228,6 +230,15 @@ int HidrawBus::Open(const std::string& path) {
     entry.capabilities = node.layout->collections.at(location->collection);
     entry.numberedInputReports = node.layout->numberedInputReports;
   }
+  // The device folder sysfs links the node to is named after the HID device, numbered anew on every
+  // plug; without one (a test's sysfs) the node and its entry stand in.
+  std::error_code error;
+  const std::filesystem::path device = std::filesystem::canonical(
+      classDir_ / (std::string(kNodePrefix) + std::to_string(location->number)) / "device", error);
+  entry.identity = !error && device.filename() != "device"
+                       ? device.filename().string()
+                       : std::string(kNodePrefix) + std::to_string(location->number) + "-" +
+                             std::to_string(node.entryInode);
   open_.insert_or_assign(fd, entry);
   return fd;
 }
@@ -247,6 +258,25 @@ bool HidrawBus::TryLockWriter(int handle) {
 
 void HidrawBus::UnlockWriter(int handle) {
   if (Find(handle) != nullptr) ::flock(handle, LOCK_UN);
+}
+
+std::string HidrawBus::Identity(int handle) {
+  const OpenInterface* entry = Find(handle);
+  hidraw_devinfo info{};
+  // The node stays open after an unplug, but the kernel answers no more requests on it.
+  if (entry == nullptr || ::ioctl(handle, HIDIOCGRAWINFO, &info) < 0) return {};
+  return entry->identity;
+}
+
+std::optional<std::uint64_t> HidrawBus::ReadWriterStamp(int handle) {
+  const std::string identity = Identity(handle);
+  if (identity.empty()) return std::nullopt;
+  return stamps_.Read(identity);
+}
+
+bool HidrawBus::WriteWriterStamp(int handle, std::uint64_t stamp) {
+  const std::string identity = Identity(handle);
+  return !identity.empty() && stamps_.Write(identity, stamp);
 }
 
 const HidrawBus::OpenInterface* HidrawBus::Find(int handle) const {

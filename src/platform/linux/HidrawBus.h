@@ -2,6 +2,7 @@
 
 #include "device/HidBus.h"
 #include "platform/linux/HidDescriptorParser.h"
+#include "platform/linux/WriterStampFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,9 +31,11 @@ public:
   // Separates a node's path from the number (1, 2, ...) of one of its several collections.
   static constexpr char kCollectionSeparator = '#';
 
-  // classDir holds the hidrawN entries of sysfs, deviceDir their device nodes.
+  // classDir holds the hidrawN entries of sysfs, deviceDir their device nodes; the writer stamps
+  // live in stampFolder (the user's runtime folder unless told).
   explicit HidrawBus(std::filesystem::path classDir = "/sys/class/hidraw",
-                     std::filesystem::path deviceDir = "/dev");
+                     std::filesystem::path deviceDir = "/dev",
+                     std::filesystem::path stampFolder = WriterStampFile::RuntimeFolder());
   ~HidrawBus() override;
   HidrawBus(const HidrawBus&) = delete;
   HidrawBus& operator=(const HidrawBus&) = delete;
@@ -54,6 +57,12 @@ public:
   // goes with the open node when a writer dies.
   bool TryLockWriter(int handle) override;
   void UnlockWriter(int handle) override;
+  // In a file of the user's runtime folder named after the device's identity.
+  std::optional<std::uint64_t> ReadWriterStamp(int handle) override;
+  bool WriteWriterStamp(int handle, std::uint64_t stamp) override;
+  // The HID device's name in sysfs ("0003:4321:6789.000A"): the kernel numbers every device anew
+  // when it is plugged in. Empty once the device behind the handle is gone.
+  std::string Identity(int handle) override;
 
   bool GetAttributes(int handle, Attributes& out) override;
   // Fails when the node's report descriptor could not be read.
@@ -77,6 +86,7 @@ private:
     Attributes attributes;
     std::optional<Capabilities> capabilities;
     bool numberedInputReports = false;
+    std::string identity;
   };
 
   // The node of that number as sysfs shows it now; nullptr when sysfs lists no such node.
@@ -99,6 +109,7 @@ private:
   std::string devicePrefix_; // the device folder with a trailing separator
   std::map<unsigned, Node> nodes_;
   std::map<int, OpenInterface> open_;
+  WriterStampFile stamps_;
 };
 
 } // namespace vorlix

@@ -1,4 +1,6 @@
 #include "app/MainForm.h"
+#include "cli/CtlTool.h"
+#include "config/ModeDataFile.h"
 #include "form/WindowLayout.h"
 
 #include "config/ProgramSettings.h"
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,10 +158,10 @@ TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
     EXPECT_FALSE(Control(name).enabled) << name;
   EXPECT_TRUE(Control("TntLabel13").enabled);
   EXPECT_TRUE(Control("Btn_Exit").enabled) << "the program can be left without a mouse";
-  EXPECT_EQ(f.deviceLink.DeviceIdTable[0].vendorId, 0x4321u);
-  EXPECT_EQ(f.deviceLink.DeviceIdTable[0].productId, 0x6789u);
-  for (std::size_t i = 1; i < f.deviceLink.DeviceIdTable.size(); ++i)
-    EXPECT_EQ(f.deviceLink.DeviceIdTable[i].vendorId, 0u);
+  EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].vendorId, 0x4321u);
+  EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].productId, 0x6789u);
+  for (std::size_t i = 1; i < f.connectionWatch.DeviceIdTable.size(); ++i)
+    EXPECT_EQ(f.connectionWatch.DeviceIdTable[i].vendorId, 0u);
   EXPECT_EQ(f.macroPage.macroCount, 0);
   EXPECT_FALSE(f.systemPage.mse1 || f.systemPage.mse2 || f.dpiPage.xySynch || f.macroPage.cycleMax ||
                f.macroPage.cycle);
@@ -529,14 +532,18 @@ TEST_F(MainFormTest, ApplyWhileAnotherProgramWritesIsRefusedWithItsMessage) {
   EXPECT_FALSE(host.busyVisible);
 }
 
+// A macro that cannot be compiled stops Apply before anything is written.
 TEST_F(MainFormTest, FileErrorDuringApplyIsShownAndLeavesNoHalfState) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
-  f.deviceLink.CompileMacros = []() -> std::array<MacroImage, kMacroSlotCount> {
-    throw UserError("Error: not a Hex String");
-  };
+  std::ofstream(fs::path(f.appPaths.macroDir) / "bad.spm", std::ios::binary) << "zz\r\n";
+  f.macroPage.FillMacroList(MacroFile(f.appPaths.macroDir, "").ListMacroFiles());
+  bus.ClearLog();
   f.ApplyClick();
-  EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("bad.spm: Error: not a Hex String"), std::string::npos) << host.messages[0];
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kApplyFailedStatus);
+  EXPECT_TRUE(bus.Log().empty());
   for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
     EXPECT_TRUE(Control(name).enabled) << name;
   EXPECT_FALSE(host.busyVisible);
@@ -604,6 +611,104 @@ TEST_F(MainFormTest, ApplyTheMouseDidNotTakeIsToldOnce) {
   f.ApplyClick();
   EXPECT_THAT(host.messages, ElementsAre(MainForm::kApplyFailedMessage));
   EXPECT_TRUE(Control("Apply").enabled);
+  EXPECT_FALSE(host.busyVisible);
+}
+
+// What the window's Apply of `f` sends, as a plain folder vorlixctl takes: the five stored images,
+// GM.ini with the selected mode, and a copy of the macro folder.
+fs::path FolderFor(MainForm& f, const fs::path& folder) {
+  fs::create_directories(folder / "Macro");
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    IniFile file(folder / ModeDataFile::FileName(mode));
+    ModeDataFile::Write(file, ModeDataFile::Section(mode), f.modeImages.Stored(mode));
+    file.Save();
+  }
+  IniFile global(folder / "GM.ini");
+  global.WriteInteger("GM", "cbMode", f.modeImages.SelectedMode().value_or(1) - 1);
+  global.Save();
+  for (const auto& entry : fs::directory_iterator(f.appPaths.macroDir))
+    fs::copy_file(entry.path(), folder / "Macro" / entry.path().filename());
+  return folder;
+}
+
+// The window and vorlixctl take one path from the files to the mouse: on the same folder they
+// send the same bytes, also after the window compiled other macros earlier and an empty macro now
+// comes first in the list.
+TEST_F(MainFormTest, WindowAndVorlixctlSendTheSameBytesFromTheSameFiles) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeImages.SelectMode(2);
+  const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
+  files.SaveMacroContent("b", {"1", "1 B CODE:0005", "0 50", "2 B CODE:0005"});
+  files.SaveMacroContent("c", {"1", "1 C CODE:0006", "0 50", "2 C CODE:0006"});
+  f.macroPage.FillMacroList(files.ListMacroFiles());
+  ASSERT_TRUE(f.ApplyClick());
+  files.SaveMacroContent("a", {}); // a macro never recorded, first in the list
+  f.macroPage.FillMacroList(files.ListMacroFiles());
+  ASSERT_TRUE(f.ApplyClick()) << ::testing::PrintToString(host.messages);
+
+  VirtualMouse other;
+  test::FakeHost otherHost;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(CtlTool(other, otherHost, out, err).Apply(FolderFor(f, dir / "ctl")), CtlTool::kOk) << err.str();
+
+  for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(other.Mode(mode), bus.Mode(mode)) << mode;
+  for (int slot = 0; slot < kMacroSlotCount; ++slot)
+    EXPECT_EQ(other.MacroSlot(slot), bus.MacroSlot(slot)) << slot;
+}
+
+// vorlixctl writes the mouse's slots between two Applies of the window: the window finds a stamp
+// it did not leave and writes its slots again instead of taking them as still written.
+TEST_F(MainFormTest, ApplyAfterAnotherWriterWritesTheSlotsAgain) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeImages.SelectMode(1);
+  const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
+  files.SaveMacroContent("a", {"1", "1 A CODE:0004", "0 93", "2 A CODE:0004"});
+  f.macroPage.FillMacroList(files.ListMacroFiles());
+  ASSERT_TRUE(f.ApplyClick());
+  const MacroImage compiled = bus.MacroSlot(0);
+  ASSERT_NE(compiled, MacroImage{});
+
+  const fs::path folder = FolderFor(f, dir / "ctl");
+  fs::remove_all(folder / "Macro");
+  test::FakeHost otherHost;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(CtlTool(bus, otherHost, out, err).Apply(folder, /*clearMacros=*/true), CtlTool::kOk) << err.str();
+  ASSERT_EQ(bus.MacroSlot(0), MacroImage{});
+
+  host.messages.clear();
+  EXPECT_TRUE(f.ApplyClick());
+  EXPECT_EQ(bus.MacroSlot(0), compiled);
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// The mouse pulled out while Apply writes: the watch greys the window in the next pause, Apply
+// writes nothing more, and the window says it failed and what was not written.
+TEST_F(MainFormTest, UnplugDuringApplyIsToldAsAFailure) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  f.modeImages.SelectMode(1);
+  bus.ClearLog();
+  bool pulled = false;
+  host.onMessages = [&] {
+    if (host.pauses.size() < 5 + 2 * 5 || std::exchange(pulled, true)) return;
+    bus.Unplug();
+    f.DetectHIDDeviceCounterTimer();
+  };
+
+  EXPECT_FALSE(f.ApplyClick());
+  host.onMessages = nullptr;
+
+  EXPECT_TRUE(pulled);
+  EXPECT_EQ(bus.Log().size(), 5u * 2 + 5 * 2 + 5 * 4); // five modes, their reads, five slots
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, ApplyTexts::kLostStatus);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("macro slots 5, 6, 7, 8 and 9"), std::string::npos) << host.messages[0];
+  EXPECT_FALSE(Control("Key1").enabled);
   EXPECT_FALSE(host.busyVisible);
 }
 
@@ -768,7 +873,9 @@ TEST_F(MainFormTest, StartupListsTheMacroFolderIntoTheMacroPage) {
 // Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps,
 // with the page's repeat settings: a slot the compilation does not reach keeps what it had, and a
 // damaged file is shown with the window left usable.
-TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
+// A slot the macro list does not reach goes to the mouse empty, as vorlixctl sends it: whatever
+// an earlier compilation left there is no macro of the list.
+TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndEmptiesSlotsTheListDoesNotReach) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
   if (!f.macroPage.cycle) {
@@ -783,8 +890,8 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   EXPECT_THAT(host.messages, ::testing::IsEmpty());
   MacroImage expected{0x30, 0x02, 0x02, 0x08, 0x00, 0x04, 0x01}; // 3 cycles, slot 0; A for 93 ms
   EXPECT_EQ(bus.MacroSlot(0), expected);
-  EXPECT_EQ(bus.MacroSlot(5), f.macroSlots[5]);
-  EXPECT_EQ(f.macroSlots[5][0], 0x55);
+  EXPECT_EQ(bus.MacroSlot(5), MacroImage{});
+  EXPECT_EQ(f.macroSlots[5], MacroImage{});
 
   struct Damage {
     const char* text;
@@ -792,7 +899,7 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   };
   const std::string b = files.FilePath("b");
   for (const Damage& damage :
-       {Damage{"zz\r\n", "Error: not a Hex String"},
+       {Damage{"zz\r\n", b + ": Error: not a Hex String"},
         Damage{nullptr, b + ": line 2: '1 B CODE:0x05' is not a key line ending in a four-digit code"}}) {
     host.messages.clear();
     if (damage.text != nullptr)

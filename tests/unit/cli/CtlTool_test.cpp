@@ -19,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlix::test {
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadBackFails", kApply,
                   // Order 2, 3, 4, 5, 1: mode 3's input report; its answer stays queued.
                   [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(10 + 4); },
-                  CtlTool::kTransferFailed, "Mode 3, Mode 4, Mode 5 and Mode 1 could not be read back", true,
+                  CtlTool::kTransferFailed, "Mode 1, Mode 3, Mode 4 and Mode 5 could not be read back", true,
                   true},
         ErrorCase{"VerifyReadFails", kVerify,
                   [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(6); },
@@ -339,6 +340,24 @@ TEST_F(CtlToolTest, ApplySkipsTheModesTheMouseAlreadyHolds) {
     EXPECT_NE(out.str().find("writing macro slot 9: ok\n"), std::string::npos);
     for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), images[mode - 1]) << mode;
   }
+}
+
+// The mouse pulled out half-way: the run stops there, exits 1 and says what was not written.
+TEST_F(CtlToolTest, AMouseUnpluggedDuringApplyIsAFailure) {
+  WriteImages(in, SampleImages());
+  fs::create_directories(in / "Macro");
+  bool pulled = false;
+  host.onMessages = [&] {
+    if (host.pauses.size() == 3 && !std::exchange(pulled, true)) mouse.Unplug();
+  };
+
+  EXPECT_EQ(Run(kApply, in, true), CtlTool::kTransferFailed);
+
+  EXPECT_EQ(ModeWrites().size(), 3u);
+  EXPECT_NE(err.str().find("disconnected"), std::string::npos) << err.str();
+  const std::string line = err.str();
+  EXPECT_NE(line.find("not written: Mode 1, Mode 5 and macro slots 0,"), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
 TEST_F(CtlToolTest, AWrongByteInTheOneModeAPartialApplyWritesIsNamed) {

@@ -40,18 +40,37 @@ void PrintTo(const Transfer& transfer, std::ostream* os) {
   *os << (transfer.bytes.size() > 4 ? " ...]" : "]");
 }
 
-DeviceLinkTest::DeviceLinkTest() {
-  link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-  link.onDisableDeviceControls = [this] { events.push_back("disable"); };
-  link.onEnableDeviceControls = [this] { events.push_back("enable"); };
-  link.onVersionLabel = [this](const std::string& caption) { events.push_back("ver:" + caption); };
-  link.onCommandLabelsEnabled = [this](bool on) { events.push_back(on ? "labels:on" : "labels:off"); };
-  link.onApplyFailed = [this] { events.push_back("apply-failed"); };
-  link.onAccessDenied = [this] { events.push_back("access-denied"); };
+ApplyRequest RequestOf(const ModeImages& images, std::optional<MacroSlots> slots) {
+  ApplyRequest request;
+  for (int mode = 1; mode <= kModeCount; ++mode) request.modes[mode - 1] = images.Stored(mode);
+  request.selectedMode = images.SelectedMode().value_or(0);
+  request.macroSlots = std::move(slots);
+  return request;
+}
+
+Writer::Writer(HidBus& bus) : link(bus, host) {
+  watch.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+}
+
+ConnectionWatch::Tick DeviceLinkTest::Tick() {
+  const auto tick = watch.DetectHIDDeviceCounterTimer();
+  if (tick.searched) events.push_back("disable");
+  if (tick.found && !link.firmwareVersionText.empty()) events.push_back("ver:" + link.firmwareVersionText);
+  if (tick.found) events.push_back("enable");
+  if (tick.accessDenied) events.push_back("access-denied");
+  return tick;
+}
+
+ApplyReport DeviceLinkTest::Apply(const ModeImages& images) {
+  ApplyRequest request = RequestOf(images, slots);
+  request.applyPointerSettings = pointer;
+  request.full = full;
+  request.readModesFirst = readModesFirst;
+  return sequence.Run(request);
 }
 
 void DeviceLinkTest::Connect() {
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
   ASSERT_NE(link.handles.commandHandle, -1);
   ForgetHistory();
 }

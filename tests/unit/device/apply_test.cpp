@@ -10,9 +10,12 @@ namespace vorlix::test {
 namespace {
 
 using Events = std::vector<std::string>;
-using Slots = std::array<MacroImage, kMacroSlotCount>;
+using Numbers = std::vector<int>;
+using Slots = MacroSlots;
+using ModeState = ApplyReport::Mode;
+using SlotState = ApplyReport::Slot;
 
-// A connected mouse, five distinct stored images and recording Apply hooks.
+// A connected mouse, five distinct stored images and a recording pointer hook.
 class ApplyTest : public DeviceLinkTest {
 protected:
   void SetUp() override {
@@ -21,7 +24,7 @@ protected:
       images.working = ImageOf(0, static_cast<std::uint8_t>(0x10 * mode));
       images.StoreLoadedImage(mode);
     }
-    link.ApplyPointerSettings = [this] {
+    pointer = [this] {
       ++pointerRuns;
       transfersBeforePointer = mouse.Log().size();
       busyDuringPointer = host.busyVisible;
@@ -33,8 +36,8 @@ protected:
     for (int mode : order) ExpectModeWrite(log, mode, images.Stored(mode));
     return log;
   }
-  void AppendSlots(TransferLog& log, const Slots& slots) const {
-    for (int slot = 0; slot < kMacroSlotCount; ++slot) ExpectMacroWrite(log, slot, slots[slot]);
+  void AppendSlots(TransferLog& log, const Slots& written) const {
+    for (int slot = 0; slot < kMacroSlotCount; ++slot) ExpectMacroWrite(log, slot, written[slot]);
   }
   int StepPauses() const { return static_cast<int>(std::count(host.pauses.begin(), host.pauses.end(), 200)); }
 
@@ -56,19 +59,27 @@ class ApplyWriteOrder : public ApplyTest, public ::testing::WithParamInterface<O
 TEST_P(ApplyWriteOrder, WritesModesSelectedLastReadsThemBackThenTenZeroSlotsThenPointer) {
   images.SelectMode(GetParam().selected);
 
-  EXPECT_TRUE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
+  EXPECT_TRUE(report.Succeeded());
   TransferLog expected;
   for (int mode : GetParam().order) ExpectModeWrite(expected, mode, images.Stored(mode));
   for (int mode : GetParam().order) ExpectModeRead(expected, mode, images.Stored(mode));
-  AppendSlots(expected, Slots{}); // no macro hook: ten zero slots
+  AppendSlots(expected, Slots{});
   EXPECT_EQ(mouse.Log(), expected);
   EXPECT_EQ(StepPauses(), static_cast<int>(GetParam().order.size()) + 2 * kMacroSlotCount);
   EXPECT_EQ(pointerRuns, 1);
+  EXPECT_TRUE(report.pointerApplied);
   EXPECT_EQ(transfersBeforePointer, expected.size());
   EXPECT_TRUE(busyDuringPointer);
   EXPECT_FALSE(host.busyVisible);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
+  std::vector<std::string> steps;
+  for (const auto& step : report.steps) steps.push_back(step.name);
+  EXPECT_EQ(steps.size(), GetParam().order.size() + kMacroSlotCount);
+  if (GetParam().selected != 0) {
+    EXPECT_EQ(steps[GetParam().order.size() - 1], "mode " + std::to_string(GetParam().selected));
+  }
+  EXPECT_EQ(report.SlotsIn(SlotState::kWritten).size(), std::size_t(kMacroSlotCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectedMode, ApplyWriteOrder,
@@ -80,26 +91,33 @@ INSTANTIATE_TEST_SUITE_P(SelectedMode, ApplyWriteOrder,
 TEST_F(ApplyTest, FullApplySendsTwentyFivePairsAndReadsFiveModesBackInUnderFivePointSevenSeconds) {
   images.SelectMode(2);
   const auto start = host.now;
-  link.ApplyClick(images);
+  Apply(images);
   EXPECT_EQ(mouse.Log().size(), 60u);
   // A read back needs no step pause: 100 ms on top of the writes' 5.5 s.
   EXPECT_EQ(host.now - start, 25u * 200 + 50u * 10 + 10u * 10);
 }
 
-TEST_F(ApplyTest, CompiledSlotsAreWrittenInHalves) {
-  Slots slots{};
+TEST_F(ApplyTest, SlotsAreWrittenInHalvesAndLeftAloneWhenNotAskedFor) {
+  Slots compiled{};
   for (int slot = 0; slot < kMacroSlotCount; ++slot) {
-    slots[slot].fill(static_cast<std::uint8_t>(slot + 1));
-    slots[slot][kMacroHalfSize] = 0xEE; // first byte of the second half
+    compiled[slot].fill(static_cast<std::uint8_t>(slot + 1));
+    compiled[slot][kMacroHalfSize] = 0xEE; // first byte of the second half
   }
-  link.CompileMacros = [&] { return slots; };
+  slots = compiled;
 
-  link.ApplyClick(images); // no mode selected
+  Apply(images); // no mode selected
 
   TransferLog expected;
-  AppendSlots(expected, slots);
+  AppendSlots(expected, compiled);
   EXPECT_EQ(mouse.Log(), expected);
-  EXPECT_EQ(mouse.MacroSlot(7), slots[7]);
+  EXPECT_EQ(mouse.MacroSlot(7), compiled[7]);
+
+  mouse.ClearLog();
+  slots.reset();
+  const ApplyReport report = Apply(images);
+  EXPECT_TRUE(mouse.Log().empty());
+  EXPECT_EQ(report.SlotsIn(SlotState::kLeft).size(), std::size_t(kMacroSlotCount));
+  EXPECT_TRUE(report.Succeeded());
 }
 
 struct ThirdModeFault {
@@ -122,23 +140,25 @@ TransferLog DataOfThirdFails(int command, int write, const ModeImages& images) {
 
 class ApplyFailure : public ApplyTest, public ::testing::WithParamInterface<ThirdModeFault> {};
 
-TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndRaisesTheFailureOnceAfterwards) {
+TEST_P(ApplyFailure, ThirdModeFailureEndsApplyAndTheReportSaysWhere) {
   images.SelectMode(3); // order 1, 2, 4, 5, 3
-  bool compiled = false;
-  link.CompileMacros = [&] {
-    compiled = true;
-    return Slots{};
-  };
   mouse.FailTransfer(GetParam().failingTransfer);
 
-  EXPECT_FALSE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
   EXPECT_EQ(mouse.Log(), GetParam().expected(link.handles.commandHandle, link.handles.writeHandle, images));
-  EXPECT_FALSE(compiled);
+  EXPECT_FALSE(report.Succeeded());
+  EXPECT_EQ(report.failedStep, "writing mode 4");
+  EXPECT_EQ(report.ModesIn(ModeState::kWritten), (Numbers{1, 2}));
+  EXPECT_EQ(report.ModesIn(ModeState::kFailed), (Numbers{4}));
+  EXPECT_EQ(report.ModesIn(ModeState::kUntouched), (Numbers{3, 5}));
+  EXPECT_EQ(report.SlotsIn(SlotState::kUntouched).size(), std::size_t(kMacroSlotCount));
+  EXPECT_FALSE(report.mouseLost);
   EXPECT_EQ(pointerRuns, 0);
   EXPECT_FALSE(host.busyVisible);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
   EXPECT_TRUE(link.transferFailed);
+  EXPECT_EQ(DescribeApply(report).status, ApplyTexts::kFailedStatus);
+  EXPECT_EQ(DescribeApply(report).message, ApplyTexts::kFailedMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ApplyFailure,
@@ -150,16 +170,18 @@ TEST_F(ApplyTest, MacroSlotFailureStopsAfterThatSlotWithoutPointerPhase) {
   images.SelectMode(0);
   mouse.FailTransfer(4 * 3 + 2); // second transfer of slot 3: its first data half
 
-  EXPECT_FALSE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
   EXPECT_EQ(mouse.Log().size(), 4u * 4); // slot 3 still sends its second half, then Apply stops
   EXPECT_EQ(pointerRuns, 0);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
+  EXPECT_EQ(report.failedStep, "writing macro slot 3");
+  EXPECT_EQ(report.SlotsIn(SlotState::kWritten), (Numbers{0, 1, 2}));
+  EXPECT_EQ(report.SlotsIn(SlotState::kUntouched), (Numbers{4, 5, 6, 7, 8, 9}));
 }
 
 TEST_F(ApplyTest, StartClearsAnEarlierFailure) {
   link.transferFailed = true;
-  EXPECT_TRUE(link.ApplyClick(images));
+  EXPECT_TRUE(Apply(images).Succeeded());
   EXPECT_FALSE(link.transferFailed);
 }
 
@@ -167,42 +189,57 @@ TEST_F(ApplyTest, WithoutMouseNothingIsSentNothingFailsAndPointerStillApplies) {
   link.DropDeviceHandles();
   images.SelectMode(1);
 
-  EXPECT_TRUE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
+  EXPECT_TRUE(report.noMouse);
+  EXPECT_TRUE(report.failedStep.empty());
+  EXPECT_FALSE(report.Succeeded()); // nothing reached a mouse
+  EXPECT_EQ(DescribeApply(report).status, ApplyTexts::kNoMouseStatus);
   EXPECT_TRUE(mouse.Log().empty());
   EXPECT_FALSE(link.transferFailed);
   EXPECT_EQ(StepPauses(), 25);
   EXPECT_EQ(host.pauses.size(), 25u);
   EXPECT_TRUE(host.sleeps.empty()); // no transfer, no gap after one
   EXPECT_EQ(pointerRuns, 1);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
   EXPECT_FALSE(host.busyVisible);
 }
 
-TEST_F(ApplyTest, UnplugDuringApplyStopsAndRaisesTheFailure) {
+// The mouse goes away in the pause after the second mode: nothing more is sent, and the report
+// says the mouse was lost and what was not written.
+TEST_F(ApplyTest, UnplugDuringApplyStopsAndIsAFailure) {
   images.SelectMode(5);
-  // Apply lets messages run once before the first step, then at the end of every step: unplug
-  // once the second step is done.
   host.onMessages = [&] {
     if (host.pauses.size() == 2) mouse.Unplug();
   };
 
-  EXPECT_FALSE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
-  EXPECT_EQ(mouse.Log().size(), 6u); // two modes, then the third's failed command and report
+  EXPECT_EQ(mouse.Log().size(), 4u); // two modes, then nothing
+  EXPECT_TRUE(report.mouseLost);
+  EXPECT_FALSE(report.Succeeded());
+  EXPECT_EQ(report.ModesIn(ModeState::kWritten), (Numbers{1, 2}));
+  EXPECT_EQ(report.ModesIn(ModeState::kUntouched), (Numbers{3, 4, 5}));
+  EXPECT_EQ(report.SlotsIn(SlotState::kUntouched).size(), std::size_t(kMacroSlotCount));
   EXPECT_EQ(pointerRuns, 0);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on", "apply-failed"}));
+  const ApplyOutcome outcome = DescribeApply(report);
+  EXPECT_EQ(outcome.status, ApplyTexts::kLostStatus);
+  EXPECT_NE(
+      outcome.message.find("not written: Mode 3, Mode 4, Mode 5 and macro slots 0, 1, 2, 3, 4, 5, 6, 7, "
+                           "8 and 9."),
+      std::string::npos)
+      << outcome.message;
 }
 
-TEST_F(ApplyTest, MacroErrorLeavesNoHalfStateAndIsPassedOn) {
-  link.CompileMacros = []() -> Slots { throw UserError("Error: not a Hex String"); };
+TEST_F(ApplyTest, AnErrorOfThePointerPhaseLeavesNoHalfStateAndIsPassedOn) {
+  pointer = [] { throw UserError("Unable to write to /x/pointer"); };
 
-  EXPECT_THROW(link.ApplyClick(images), UserError);
+  EXPECT_THROW(Apply(images), UserError);
 
   EXPECT_FALSE(host.busyVisible);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
-  link.CompileMacros = nullptr;
-  EXPECT_TRUE(link.ApplyClick(images)); // the next Apply is not taken for a nested one
+  EXPECT_FALSE(sequence.Running());
+  EXPECT_FALSE(mouse.WriterLocked());
+  pointer = nullptr;
+  EXPECT_TRUE(Apply(images).Succeeded()); // the next Apply is not taken for a nested one
 }
 
 TEST_F(ApplyTest, ApplyStartedFromInsideApplyDoesNotRun) {
@@ -215,11 +252,11 @@ TEST_F(ApplyTest, ApplyStartedFromInsideApplyDoesNotRun) {
     messagesInsideATransferPair = messagesInsideATransferPair || mouse.Log().size() % 2 != 0;
     if (nestedClicks < 3) {
       ++nestedClicks;
-      EXPECT_FALSE(link.ApplyClick(images));
+      EXPECT_EQ(Apply(images).refused, ApplyReport::Refusal::kRunning);
     }
   };
 
-  EXPECT_TRUE(link.ApplyClick(images));
+  EXPECT_TRUE(Apply(images).Succeeded());
 
   TransferLog expected = ExpectedModes({1, 3, 4, 5, 2});
   for (int mode : {1, 3, 4, 5, 2}) ExpectModeRead(expected, mode, images.Stored(mode));
@@ -228,57 +265,79 @@ TEST_F(ApplyTest, ApplyStartedFromInsideApplyDoesNotRun) {
   EXPECT_EQ(nestedClicks, 3);
   EXPECT_FALSE(messagesInsideATransferPair);
   EXPECT_EQ(pointerRuns, 1);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"}));
-  EXPECT_FALSE(link.ApplyRunning());
+  EXPECT_FALSE(sequence.Running());
 }
 
-TEST_F(ApplyTest, WatchSearchDuringApplyLeavesTheCommandLabelsDisabledUntilItEnds) {
+// Another device coming during Apply changes the count, not the mouse: Apply goes on, the
+// controls stay as they are.
+TEST_F(ApplyTest, AnotherDeviceArrivingDuringApplyLeavesItRunning) {
   images.SelectMode(1);
   bool plugged = false;
   host.onMessages = [&] {
     if (host.pauses.size() != 2 || std::exchange(plugged, true)) return;
-    mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1)); // a stable change: search again
-    link.DetectHIDDeviceCounterTimer();
+    mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1));
+    Tick();
   };
 
-  EXPECT_TRUE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
-  EXPECT_EQ(events, (Events{"labels:off", "disable", "ver: Ver-12", "enable", "labels:off", "labels:on"}));
+  EXPECT_TRUE(report.Succeeded());
+  EXPECT_TRUE(events.empty());
   EXPECT_EQ(pointerRuns, 1);
-  host.onMessages = nullptr;
-  events.clear();
-  mouse.interfaces.pop_back();
-  link.DetectHIDDeviceCounterTimer(); // after Apply the labels come back with the others
-  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(watch.lastHidCount, 4);
 }
 
-TEST_F(ApplyTest, StoredImagesAreReadWhenTheirStepRuns) {
-  // An edit made while Apply processes messages reaches the mouse if its mode is still to come.
+// The mouse unplugged and plugged in again between two steps: the watch opens it anew, and Apply
+// writes nothing more to it, since its lock went with the old handles.
+TEST_F(ApplyTest, ReplugDuringApplyEndsItAndNothingMoreIsWritten) {
+  images.SelectMode(1);
+  std::size_t transfersAtReplug = 0;
+  host.onMessages = [&] {
+    if (host.pauses.size() != 2 || transfersAtReplug != 0) return;
+    mouse.Unplug();
+    mouse.Replug();
+    Tick();
+    transfersAtReplug = mouse.Log().size();
+  };
+
+  const ApplyReport report = Apply(images);
+
+  EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
+  EXPECT_EQ(mouse.Log().size(), transfersAtReplug); // the version query, then nothing
+  EXPECT_TRUE(report.mouseLost);
+  EXPECT_FALSE(report.Succeeded());
+  EXPECT_EQ(pointerRuns, 0);
+  EXPECT_FALSE(mouse.WriterLocked());
+}
+
+TEST_F(ApplyTest, TheRequestIsSentAsItWasWhenApplyBegan) {
+  // An edit made while Apply processes messages goes with the next Apply.
   images.SelectMode(5);
+  const ModeImage before = images.Stored(5);
   host.onMessages = [&] {
     if (host.pauses.size() == 1) { // after the first mode step
       images.working = ImageOf(0, 0x77);
       images.CommitModeImage();
     }
   };
-  link.ApplyClick(images);
+  EXPECT_TRUE(Apply(images).Succeeded());
+  EXPECT_EQ(mouse.Mode(5), before);
+  host.onMessages = nullptr;
+  EXPECT_TRUE(Apply(images).Succeeded());
   EXPECT_EQ(mouse.Mode(5), ImageOf(5, 0x77));
 }
 
 TEST_F(ApplyTest, EachWriteStepIsReportedUpToTheOneThatFailed) {
   images.SelectMode(5);
-  std::vector<std::string> steps;
-  link.onWriteStep = [&](const std::string& step, bool ok) {
-    steps.push_back(step + (ok ? " ok" : " failed"));
-  };
-  link.transferFailed = true; // an earlier failure is neither reported nor lost by a single step
+  link.transferFailed = true; // an earlier failure is not lost by a single step
   link.WriteMode(1, images.Stored(1));
   EXPECT_TRUE(link.transferFailed);
-  steps.clear();
   mouse.FailTransfer(5 * 2 + 5 * 2 + 2 * 4 + 2); // the data report of macro slot 2's first half
 
-  EXPECT_FALSE(link.ApplyClick(images));
+  const ApplyReport report = Apply(images);
 
+  std::vector<std::string> steps;
+  for (const auto& step : report.steps) steps.push_back(step.name + (step.ok ? " ok" : " failed"));
   EXPECT_EQ(steps, (std::vector<std::string>{"mode 1 ok", "mode 2 ok", "mode 3 ok", "mode 4 ok", "mode 5 ok",
                                              "macro slot 0 ok", "macro slot 1 ok", "macro slot 2 failed"}));
 }
@@ -294,22 +353,20 @@ void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplyVerification : public ApplyTest, public ::testing::WithParamInterface<VerifyCase> {};
 
-TEST_P(ApplyVerification, WrittenModesAreReadBackAndAProblemIsToldOnceInsteadOfTheFailure) {
+TEST_P(ApplyVerification, WrittenModesAreReadBackAndAProblemIsReportedInsteadOfAFailure) {
   images.SelectMode(3);
-  link.onApplyFailed = [this] { events.push_back("apply-failed"); };
-  std::vector<DeviceLink::Verification> results;
-  link.onVerified = [&](const DeviceLink::Verification& result) { results.push_back(result); };
   GetParam().fault(mouse);
 
-  const bool clean = GetParam().differing.empty() && GetParam().unverified.empty();
-  EXPECT_EQ(link.ApplyClick(images), clean);
+  const ApplyReport report = Apply(images);
 
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].differing, GetParam().differing);
-  EXPECT_EQ(results[0].unverified, GetParam().unverified);
-  EXPECT_EQ(events, (Events{"labels:off", "labels:on"})); // no second message, labels back
+  const bool clean = GetParam().differing.empty() && GetParam().unverified.empty();
+  EXPECT_EQ(report.Succeeded(), clean);
+  EXPECT_EQ(report.ModesIn(ModeState::kDiffering), GetParam().differing);
+  EXPECT_EQ(report.ModesIn(ModeState::kUnverified), GetParam().unverified);
+  EXPECT_TRUE(report.failedStep.empty());
   EXPECT_FALSE(link.transferFailed);
   EXPECT_EQ(pointerRuns, 1); // the macros and pointer still went out
+  EXPECT_EQ(DescribeApply(report).message, VerificationMessage(report));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,57 +381,76 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         // Transfers 11..20 are the read-backs in write order: 15 is mode 4's command.
         // Nothing read after a failed read is trusted.
-        VerifyCase{"ReadCommandFails", [](VirtualMouse& m) { m.FailTransfer(15); }, {}, {4, 5, 3}},
+        VerifyCase{"ReadCommandFails", [](VirtualMouse& m) { m.FailTransfer(15); }, {}, {3, 4, 5}},
         VerifyCase{"InputReportFails", [](VirtualMouse& m) { m.FailTransfer(20); }, {}, {3}},
-        VerifyCase{"InputReportShort", [](VirtualMouse& m) { m.ShortenNextRead(10); }, {}, {1, 2, 4, 5, 3}},
+        VerifyCase{"InputReportShort", [](VirtualMouse& m) { m.ShortenNextRead(10); }, {}, {1, 2, 3, 4, 5}},
         // Mode 2's answer stays queued; mode 4 would otherwise be read as mode 2.
         VerifyCase{"InputReportOfAnEarlierModeFails",
                    [](VirtualMouse& m) { m.FailTransfer(14); },
                    {},
-                   {2, 4, 5, 3}}),
+                   {2, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplyTest, AModeEditedBetweenStepsIsComparedWithWhatWasSent) {
-  images.SelectMode(5);
-  bool edited = false;
-  link.onVerified = [&](const DeviceLink::Verification& result) { EXPECT_TRUE(result.Clean()); };
-  host.onMessages = [&] {
-    if (host.pauses.size() == 2 && !std::exchange(edited, true)) {
-      images.Stored(1) = ImageOf(1, 0x55); // mode 1 is already on the mouse
-    }
-  };
-  EXPECT_TRUE(link.ApplyClick(images));
-  EXPECT_TRUE(edited);
+ApplyReport ReportWith(std::initializer_list<int> differing, std::initializer_list<int> unverified) {
+  ApplyReport report;
+  report.modes.fill(ModeState::kVerified);
+  for (int mode : differing) report.modes[mode - 1] = ModeState::kDiffering;
+  for (int mode : unverified) report.modes[mode - 1] = ModeState::kUnverified;
+  return report;
 }
 
-struct MessageCase {
-  DeviceLink::Verification result;
-  const char* text;
-};
-
 TEST(VerificationMessage, NamesEveryModeInPlainWords) {
-  const MessageCase cases[] = {
-      {{{3}, {}},
+  const struct {
+    ApplyReport report;
+    const char* text;
+  } cases[] = {
+      {ReportWith({3}, {}),
        "The mouse holds different settings for Mode 3 than were sent. Press Apply again; if it stays, the "
-       "mouse "
-       "may not support one of the values."},
-      {{{1, 3}, {}},
+       "mouse may not support one of the values."},
+      {ReportWith({1, 3}, {}),
        "The mouse holds different settings for Mode 1 and Mode 3 than were sent. Press Apply again; if it "
-       "stays, "
-       "the mouse may not support one of the values."},
-      {{{}, {1, 2, 5}},
+       "stays, the mouse may not support one of the values."},
+      {ReportWith({}, {1, 2, 5}),
        "The settings of Mode 1, Mode 2 and Mode 5 could not be read back from the mouse, so they could not "
-       "be "
-       "verified."},
-      {{{2}, {4}},
+       "be verified."},
+      {ReportWith({2}, {4}),
        "The mouse holds different settings for Mode 2 than were sent. Press Apply again; if it stays, the "
-       "mouse "
-       "may not support one of the values. The settings of Mode 4 could not be read back from the mouse, so "
-       "they "
-       "could not be verified."},
-      {{{}, {}}, ""},
+       "mouse may not support one of the values. The settings of Mode 4 could not be read back from the "
+       "mouse, so they could not be verified."},
+      {ReportWith({}, {}), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(DeviceLink::VerificationMessage(c.result), c.text);
+  for (const auto& c : cases) EXPECT_EQ(VerificationMessage(c.report), c.text);
+}
+
+// Every kind of report in the user's words: the status line and the message.
+TEST(DescribeApply, TellsEachOutcomeOnce) {
+  ApplyReport busy;
+  busy.refused = ApplyReport::Refusal::kBusy;
+  ApplyReport running;
+  running.refused = ApplyReport::Refusal::kRunning;
+  ApplyReport notSent = ReportWith({}, {});
+  notSent.modes[1] = ModeState::kNotSent;
+  const struct {
+    const char* name;
+    ApplyReport report;
+    std::string status;
+    std::string message;
+  } cases[] = {
+      {"applied", ReportWith({}, {}), ApplyTexts::kAppliedStatus, ""},
+      {"busy", busy, "", DeviceLink::kBusyMessage},
+      {"running", running, "", ""},
+      {"differs", ReportWith({2}, {}), ApplyTexts::kDiffersStatus, VerificationMessage(ReportWith({2}, {}))},
+      {"unverified", ReportWith({}, {2}), ApplyTexts::kNotVerifiedStatus,
+       VerificationMessage(ReportWith({}, {2}))},
+      {"not sent", notSent, ApplyTexts::kNotSentStatus,
+       "Mode 2 was not sent to the mouse: its settings file could not be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DescribeApply(c.report).status, c.status);
+    EXPECT_EQ(DescribeApply(c.report).message, c.message);
+    EXPECT_EQ(c.report.Succeeded(), std::string(c.name) == "applied");
+  }
 }
 
 } // namespace

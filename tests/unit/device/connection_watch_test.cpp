@@ -9,29 +9,29 @@ namespace {
 using Events = std::vector<std::string>;
 
 TEST_F(DeviceLinkTest, FirstTickFindsMouseQueriesVersionThenEnables) {
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
   const int command = link.handles.commandHandle;
   EXPECT_EQ(mouse.Log(), (TransferLog{CommandTo(command, protocol::kQueryFirmwareVersion),
                                       FeatureAnswerFrom(command, protocol::kQueryFirmwareVersion, 12)}));
-  EXPECT_EQ(link.lastHidCount, 3);
-  EXPECT_FALSE(link.watchBusy);
+  EXPECT_EQ(watch.lastHidCount, 3);
+  EXPECT_FALSE(watch.watchBusy);
   EXPECT_FALSE(link.transferFailed);
 }
 
 TEST_F(DeviceLinkTest, UnchangedCountDoesNotSearchAgain) {
   Connect();
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(mouse.Log().empty());
 }
 
 TEST_F(DeviceLinkTest, NoInterfacesNeverSearches) {
   mouse.interfaces.clear();
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(link.lastHidCount, 0);
+  EXPECT_EQ(watch.lastHidCount, 0);
   EXPECT_EQ(mouse.OpenCalls(), 0);
 }
 
@@ -57,11 +57,11 @@ TEST_P(ConnectionWatchDebounce, SearchesOnlyOnStableChange) {
     }
   };
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(!events.empty(), param.searches);
   EXPECT_EQ(link.handles.commandHandle != -1, param.searches);
-  EXPECT_EQ(link.lastHidCount, param.lastHidCountAfter);
+  EXPECT_EQ(watch.lastHidCount, param.lastHidCountAfter);
 }
 
 // Ten counts per tick, two per pass; the first count of the last pass is the current one.
@@ -78,7 +78,7 @@ TEST_F(DeviceLinkTest, UnpluggedMouseDisablesClearsVersionAndDropsHandles) {
   Connect();
   mouse.Unplug();
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(events, (Events{"disable"}));
   EXPECT_TRUE(link.firmwareVersionText.empty());
@@ -86,65 +86,87 @@ TEST_F(DeviceLinkTest, UnpluggedMouseDisablesClearsVersionAndDropsHandles) {
   EXPECT_EQ(link.handles.writeHandle, -1);
   EXPECT_EQ(link.handles.readHandle, -1);
   EXPECT_EQ(mouse.OpenHandleCount(), 0);
-  EXPECT_EQ(link.lastHidCount, 0);
+  EXPECT_EQ(watch.lastHidCount, 0);
 }
 
 TEST_F(DeviceLinkTest, ReplugFindsTheMouseAgain) {
   Connect();
   mouse.Unplug();
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
   mouse.Replug();
   events.clear();
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
   EXPECT_EQ(mouse.OpenHandleCount(), 2);
 }
 
-TEST_F(DeviceLinkTest, UnrelatedDeviceArrivingReopensTheMouse) {
+// Another device coming or going changes the count but not the mouse: its handles, the record of
+// what it holds and a running Apply stay as they are.
+TEST_F(DeviceLinkTest, UnrelatedDeviceArrivingKeepsTheMouse) {
   Connect();
   const int oldCommand = link.handles.commandHandle;
+  record.SetSlot(3, MacroImage{});
   mouse.interfaces.push_back(VirtualMouse::UnrelatedInterface(1));
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
+
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(link.handles.commandHandle, oldCommand);
+  EXPECT_EQ(mouse.OpenHandleCount(), 2);
+  EXPECT_FALSE(record.Empty());
+  EXPECT_EQ(watch.lastHidCount, 4);
+}
+
+// Unplugged and plugged in again between two ticks: the count is what it was, yet the next tick
+// drops the dead handles, opens the mouse anew and forgets the record.
+TEST_F(DeviceLinkTest, ReplugBetweenTwoTicksIsSeenAtTheNextOne) {
+  Connect();
+  const unsigned connection = link.Connection();
+  record.SetSlot(3, MacroImage{});
+  mouse.Unplug();
+  mouse.Replug();
+
+  Tick();
 
   EXPECT_EQ(events, (Events{"disable", "ver: Ver-12", "enable"}));
-  EXPECT_NE(link.handles.commandHandle, oldCommand);
-  EXPECT_EQ(mouse.OpenHandleCount(), 2); // the old handles were dropped
-  EXPECT_EQ(link.lastHidCount, 4);
+  EXPECT_NE(link.Connection(), connection);
+  EXPECT_TRUE(link.SameMouse());
+  EXPECT_TRUE(record.Empty());
+  EXPECT_EQ(watch.lastHidCount, 3);
 }
 
 TEST_F(DeviceLinkTest, TickDuringTickIsIgnored) {
   int listings = 0;
   mouse.onListInterfaces = [&] { ++listings; };
   host.onMessages = [&] {
-    EXPECT_TRUE(link.watchBusy);
-    link.DetectHIDDeviceCounterTimer();
+    EXPECT_TRUE(watch.watchBusy);
+    Tick();
   };
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(listings, 11); // ten counts and one search, none from the nested tick
   EXPECT_EQ(mouse.Log().size(), 2u);
-  EXPECT_FALSE(link.watchBusy);
+  EXPECT_FALSE(watch.watchBusy);
 }
 
 TEST_F(DeviceLinkTest, TableEntriesWithAZeroIdAreNeverSearched) {
-  link.DeviceIdTable[0] = {protocol::kVendorId, 0};
-  link.DeviceIdTable[1] = {0, protocol::kProductId};
+  watch.DeviceIdTable[0] = {protocol::kVendorId, 0};
+  watch.DeviceIdTable[1] = {0, protocol::kProductId};
 
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_EQ(mouse.OpenCalls(), 10 * 3); // the counts only
   EXPECT_EQ(events, (Events{"disable"}));
-  EXPECT_EQ(link.lastHidCount, 3); // taken even though nothing was found
+  EXPECT_EQ(watch.lastHidCount, 3); // taken even though nothing was found
 }
 
 TEST_F(DeviceLinkTest, LaterTableEntryIsSearchedWhenEarlierOnesDoNotMatch) {
-  link.DeviceIdTable[0] = {0x1111, 0x2222};
-  link.DeviceIdTable[1] = {protocol::kVendorId, protocol::kProductId};
-  link.DetectHIDDeviceCounterTimer();
+  watch.DeviceIdTable[0] = {0x1111, 0x2222};
+  watch.DeviceIdTable[1] = {protocol::kVendorId, protocol::kProductId};
+  Tick();
   EXPECT_EQ(events.back(), "enable");
 }
 
@@ -159,7 +181,7 @@ class FirmwareVersionLabel : public DeviceLinkTest, public ::testing::WithParamI
 
 TEST_P(FirmwareVersionLabel, ShowsTheAnsweredVersionInDecimal) {
   mouse.SetFirmwareVersion(GetParam().version);
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
   EXPECT_EQ(link.firmwareVersion, GetParam().version);
   EXPECT_EQ(link.firmwareVersionText, GetParam().caption);
   EXPECT_EQ(events, (Events{"disable", std::string("ver:") + GetParam().caption, "enable"}));
@@ -171,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, FirmwareVersionLabel,
 
 TEST_F(DeviceLinkTest, FailedVersionQueryKeepsLabelEmptyButStillEnables) {
   mouse.FailTransfer(2); // the read-back of the answer
-  link.DetectHIDDeviceCounterTimer();
+  Tick();
 
   EXPECT_TRUE(link.transferFailed);
   EXPECT_TRUE(link.firmwareVersionText.empty());
@@ -204,11 +226,11 @@ TEST_P(AccessDeniedWatch, AMouseThatCannotBeOpenedIsReportedOnceAcrossTicks) {
   mouse.interfaces.push_back(other);
   if (!param.plugged) mouse.Unplug();
 
-  for (int tick = 0; tick < 3; ++tick) link.DetectHIDDeviceCounterTimer();
+  for (int tick = 0; tick < 3; ++tick) Tick();
 
   EXPECT_EQ(std::count(events.begin(), events.end(), "access-denied"), param.reported ? 1 : 0);
-  EXPECT_EQ(link.accessDeniedReported, param.reported);
-  EXPECT_FALSE(link.watchBusy);
+  EXPECT_EQ(watch.accessDeniedReported, param.reported);
+  EXPECT_FALSE(watch.watchBusy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rights, AccessDeniedWatch,

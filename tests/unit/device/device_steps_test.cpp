@@ -10,7 +10,7 @@ TEST_F(DeviceLinkTest, ModeWriteDataReportStartsWithTheStoredModeNumber) {
   images.SelectMode(3);
   images.CommitModeImage();
 
-  link.btnWriteModeClick(3, images);
+  sequence.btnWriteModeClick(3, images.Stored(3));
 
   TransferLog expected;
   ExpectModeWrite(expected, 3, images.Stored(3));
@@ -41,8 +41,8 @@ TEST_F(DeviceLinkTest, MacroSlotButtonsWriteBothHalvesOfTheirSlot) {
   MacroImage image{};
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
 
-  link.TntButtonClick(1, image);  // slot 0
-  link.TntButtonClick(10, image); // slot 9
+  sequence.TntButtonClick(1, image);  // slot 0
+  sequence.TntButtonClick(10, image); // slot 9
 
   TransferLog expected;
   ExpectMacroWrite(expected, 0, image);
@@ -58,7 +58,7 @@ TEST_F(DeviceLinkTest, ReadModeCopiesTheMouseImageIntoTheStoredImage) {
   mouse.SetMode(4, ImageOf(4, 0x33));
   ModeImages images;
 
-  link.btnReadModeClick(4, images);
+  sequence.btnReadModeClick(4, images.Stored(4));
 
   EXPECT_EQ(images.Stored(4), ImageOf(4, 0x33));
   ASSERT_EQ(mouse.Log().size(), 2u);

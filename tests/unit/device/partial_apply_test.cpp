@@ -6,7 +6,8 @@
 namespace vorlix::test {
 namespace {
 
-using Slots = std::array<MacroImage, kMacroSlotCount>;
+using Slots = MacroSlots;
+using ModeState = ApplyReport::Mode;
 using Numbers = std::vector<int>;
 
 constexpr int kSelected = 3;
@@ -53,7 +54,7 @@ Traffic TrafficOf(const TransferLog& log) {
 class PartialApplyTest : public DeviceLinkTest {
 public:
   using DeviceLinkTest::mouse;
-  DeviceLink& Link() { return link; }
+  MouseRecord& Record() { return record; }
 
   void SetUp() override {
     Connect();
@@ -62,27 +63,30 @@ public:
       images.StoreLoadedImage(mode);
     }
     images.SelectMode(kSelected);
-    for (int slot = 0; slot < kMacroSlotCount; ++slot) slots[slot].fill(static_cast<std::uint8_t>(slot + 1));
-    link.CompileMacros = [this] { return slots; };
-    link.onModeSkipped = [this](int mode) { skipped.push_back(mode); };
-    link.onVerified = [this](const DeviceLink::Verification& result) { verified = result; };
+    for (int slot = 0; slot < kMacroSlotCount; ++slot)
+      compiled[slot].fill(static_cast<std::uint8_t>(slot + 1));
   }
 
+  // One Apply of the images and compiled slots.
+  ApplyReport ApplyOnce() {
+    slots = compiled;
+    return DeviceLinkTest::Apply(images);
+  }
   // Runs Apply and tells what it asked of the mouse.
   Traffic Apply(bool expected = true) {
     ForgetHistory();
-    skipped.clear();
-    verified.reset();
-    EXPECT_EQ(link.ApplyClick(images), expected);
+    report = ApplyOnce();
+    EXPECT_EQ(report.Succeeded(), expected);
+    skipped = report.ModesIn(ModeState::kSkippedEqual);
     return TrafficOf(mouse.Log());
   }
 
   // The pair of watch ticks that sees the mouse go and come back.
   void Reconnect() {
     mouse.Unplug();
-    link.DetectHIDDeviceCounterTimer();
+    Tick();
     mouse.Replug();
-    link.DetectHIDDeviceCounterTimer();
+    Tick();
     ASSERT_NE(link.handles.commandHandle, -1);
   }
 
@@ -95,9 +99,9 @@ public:
   }
 
   ModeImages images;
-  Slots slots{};
+  Slots compiled{};
   Numbers skipped;
-  std::optional<DeviceLink::Verification> verified;
+  ApplyReport report;
 };
 
 struct KnowledgeCase {
@@ -118,13 +122,11 @@ TEST_P(ApplyWritesWhatDiffers, ReadsWritesAndVerifiesAsKnown) {
 
   EXPECT_EQ(Apply(), GetParam().expected);
 
-  ASSERT_TRUE(verified.has_value());
-  EXPECT_TRUE(verified->Clean()) << ::testing::PrintToString(verified->differing)
-                                 << ::testing::PrintToString(verified->unverified);
-  EXPECT_TRUE(link.MouseKnown());
+  EXPECT_TRUE(report.Succeeded());
+  EXPECT_TRUE(record.ModesKnown());
   // The mouse holds every stored image and every compiled slot, and ends in the selected mode.
   for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(mouse.Mode(mode), images.Stored(mode)) << mode;
-  for (int slot = 0; slot < kMacroSlotCount; ++slot) EXPECT_EQ(mouse.MacroSlot(slot), slots[slot]) << slot;
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) EXPECT_EQ(mouse.MacroSlot(slot), compiled[slot]) << slot;
   EXPECT_EQ(GetParam().expected.modes.back(), kSelected);
   EXPECT_TRUE(host.messages.empty());
 }
@@ -134,19 +136,19 @@ const KnowledgeCase kKnowledgeCases[] = {
     {"NothingChanged", true, nullptr, {{1, 2, 4, 5, 3}, {3}, {}}},
     {"OneModeChanged", true, [](auto& t) { t.images.Stored(2)[20] ^= 1; }, {{1, 2, 4, 5, 2, 3}, {2, 3}, {}}},
     {"SelectedModeChanged", true, [](auto& t) { t.images.Stored(3)[20] ^= 1; }, {{1, 2, 4, 5, 3}, {3}, {}}},
-    {"OneMacroChanged", true, [](auto& t) { t.slots[4][7] ^= 1; }, {{1, 2, 4, 5, 3}, {3}, {4}}},
+    {"OneMacroChanged", true, [](auto& t) { t.compiled[4][7] ^= 1; }, {{1, 2, 4, 5, 3}, {3}, {4}}},
     {"MouseChangedBehindTheProgram",
      true,
      [](auto& t) { t.mouse.SetMode(4, ImageOf(4, 0x99)); },
      {{1, 2, 4, 5, 4, 3}, {4, 3}, {}}},
     {"AfterReconnect", true, [](auto& t) { t.Reconnect(); }, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
-    {"AfterDefault", true, [](auto& t) { t.Link().ForgetMouse(); }, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
+    {"AfterDefault", true, [](auto& t) { t.Record().Forget(); }, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
     // The write of mode 3 (after four reads of two transfers each) fails.
     {"AfterFailedApply",
      true,
      [](auto& t) {
        t.mouse.FailTransfer(9);
-       EXPECT_FALSE(t.Link().ApplyClick(t.images));
+       EXPECT_FALSE(t.ApplyOnce().Succeeded());
      },
      {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
     {"AfterAModeTheMouseKeptWrong",
@@ -183,10 +185,9 @@ TEST_F(PartialApplyTest, ModeTheMouseKeepsWrongIsNamedOnAPartialApply) {
 
   EXPECT_EQ(Apply(false).modes, (Numbers{2, 3}));
 
-  ASSERT_TRUE(verified.has_value());
-  EXPECT_EQ(verified->differing, Numbers{2});
-  EXPECT_TRUE(verified->unverified.empty());
-  EXPECT_FALSE(link.MouseKnown());
+  EXPECT_EQ(report.ModesIn(ModeState::kDiffering), Numbers{2});
+  EXPECT_TRUE(report.ModesIn(ModeState::kUnverified).empty());
+  EXPECT_FALSE(record.ModesKnown());
 }
 
 TEST_F(PartialApplyTest, WrittenModeThatCannotBeReadBackIsNotVerified) {
@@ -197,9 +198,8 @@ TEST_F(PartialApplyTest, WrittenModeThatCannotBeReadBackIsNotVerified) {
 
   EXPECT_EQ(Apply(false).modes, (Numbers{2, 3}));
 
-  ASSERT_TRUE(verified.has_value());
-  EXPECT_TRUE(verified->differing.empty());
-  EXPECT_EQ(verified->unverified, (Numbers{2, 3}));
+  EXPECT_TRUE(report.ModesIn(ModeState::kDiffering).empty());
+  EXPECT_EQ(report.ModesIn(ModeState::kUnverified), (Numbers{2, 3}));
 }
 
 TEST_F(PartialApplyTest, AModeHoldingAnotherNumberIsStillComparedAndWritten) {
@@ -215,16 +215,17 @@ TEST_F(PartialApplyTest, SlotWrittenFromTheServicePanelIsRememberedAsWritten) {
   Apply();
   MacroImage other{};
   other.fill(0x77);
-  link.TntButtonClick(5, other); // slot 4
+  sequence.TntButtonClick(5, other); // slot 4
 
   EXPECT_EQ(Apply().slots, Numbers{4});
-  EXPECT_EQ(mouse.MacroSlot(4), slots[4]);
+  EXPECT_EQ(mouse.MacroSlot(4), compiled[4]);
 }
 
 TEST_F(PartialApplyTest, WithoutAMouseNothingIsKnown) {
   link.DropDeviceHandles();
-  Apply();
-  EXPECT_FALSE(link.MouseKnown());
+  Apply(false);
+  EXPECT_TRUE(report.noMouse);
+  EXPECT_TRUE(record.Empty());
   EXPECT_TRUE(mouse.Log().empty());
 }
 
@@ -235,15 +236,93 @@ TEST_F(PartialApplyTest, MouseGoneDuringApplyLeavesTheNextConnectionUnknown) {
     if (++ticks == 2) Reconnect();
   };
   ForgetHistory();
-  link.ApplyClick(images);
+  EXPECT_TRUE(ApplyOnce().mouseLost);
   host.onMessages = nullptr;
-  EXPECT_FALSE(link.MouseKnown());
+  EXPECT_TRUE(record.Empty());
   EXPECT_EQ(Apply().modes, kAllModes);
 }
 
+// Another writer (vorlixctl, another window) on the same mouse between two Applies: it leaves a
+// stamp this writer did not, so what this writer knew is forgotten and everything is written again,
+// whatever the other wrote.
+TEST_F(PartialApplyTest, AnotherWritersStampMakesTheNextApplyWriteEverything) {
+  Apply();
+  Writer otherWriter(mouse);
+  ApplySequence& other = otherWriter.sequence;
+  ASSERT_TRUE(otherWriter.link.OpenDevice(protocol::kVendorId, protocol::kProductId));
+  ApplyRequest clear;
+  clear.macroSlots = Slots{}; // as `vorlixctl apply --clear-macros` on a folder without macros
+  ASSERT_TRUE(other.Run(clear).Succeeded());
+  ASSERT_EQ(mouse.MacroSlot(4), MacroImage{});
+
+  EXPECT_EQ(Apply(), (Traffic{{1, 2, 4, 5, 3}, kAllModes, kAllSlots}));
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) EXPECT_EQ(mouse.MacroSlot(slot), compiled[slot]) << slot;
+  // The other writer now finds a stamp it did not leave in turn.
+  ApplyRequest again = clear;
+  ASSERT_TRUE(other.Run(again).Succeeded());
+  EXPECT_EQ(mouse.MacroSlot(0), MacroImage{});
+}
+
+// The stamp changes before the first write: a writer cut off at its first report still leaves it.
+TEST_F(PartialApplyTest, TheStampIsLeftBeforeTheFirstWrite) {
+  Apply();
+  const auto before = mouse.WriterStamp();
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(record.Stamp(), before);
+  mouse.FailTransfer(1);
+  full = true;
+
+  Apply(false);
+
+  EXPECT_NE(mouse.WriterStamp(), before);
+  EXPECT_EQ(record.Stamp(), mouse.WriterStamp());
+}
+
+struct ConnectionChange {
+  const char* name;
+  std::function<void(VirtualMouse&)> change; // between two watch ticks
+};
+
+void PrintTo(const ConnectionChange& c, std::ostream* os) { *os << c.name; }
+
+class RecordForgottenWithinOneTick : public PartialApplyTest,
+                                     public ::testing::WithParamInterface<ConnectionChange> {};
+
+// The interface count is the same before and after: the watch still sees at its next tick that the
+// mouse it holds is gone, opens the one there is and forgets the record.
+TEST_P(RecordForgottenWithinOneTick, AfterUnplugAndReplugOrASwap) {
+  Apply();
+  ASSERT_FALSE(record.Empty());
+  GetParam().change(mouse);
+
+  Tick();
+
+  EXPECT_EQ(events, (std::vector<std::string>{"disable", "ver: Ver-12", "enable"}));
+  EXPECT_TRUE(record.Empty());
+  EXPECT_EQ(Apply(), (Traffic{{1, 2, 4, 5, 3}, kAllModes, kAllSlots}));
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) EXPECT_EQ(mouse.MacroSlot(slot), compiled[slot]) << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RecordForgottenWithinOneTick,
+                         ::testing::Values(ConnectionChange{"UnplugAndReplug",
+                                                            [](VirtualMouse& m) {
+                                                              m.Unplug();
+                                                              m.Replug();
+                                                            }},
+                                           // Another mouse of the same kind, with nothing in it.
+                                           ConnectionChange{"SwapForAnotherMouse",
+                                                            [](VirtualMouse& m) {
+                                                              m.Unplug();
+                                                              for (int mode = 1; mode <= kModeCount; ++mode)
+                                                                m.SetMode(mode, ModeImage{});
+                                                              m.Replug();
+                                                            }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ComparisonCase {
   const char* name;
-  DeviceLink::ModeComparison comparison;
+  bool readModesFirst;
+  bool full;
   Traffic first;  // the first Apply of a connection, the mouse already holding the images
   Traffic second; // the next one, nothing changed
 };
@@ -254,25 +333,17 @@ class ApplyComparison : public PartialApplyTest, public ::testing::WithParamInte
 
 TEST_P(ApplyComparison, DecidesWhenModesAreReadFirst) {
   for (int mode = 1; mode <= kModeCount; ++mode) mouse.SetMode(mode, images.Stored(mode));
-  link.compareModes = GetParam().comparison;
+  readModesFirst = GetParam().readModesFirst;
+  full = GetParam().full;
 
   EXPECT_EQ(Apply(), GetParam().first);
   EXPECT_EQ(Apply(), GetParam().second);
 }
 
 const ComparisonCase kComparisonCases[] = {
-    {"AfterFullApply",
-     DeviceLink::ModeComparison::kAfterFullApply,
-     {{1, 2, 4, 5, 3}, kAllModes, kAllSlots},
-     {{1, 2, 4, 5, 3}, {3}, {}}},
-    {"Always",
-     DeviceLink::ModeComparison::kAlways,
-     {{1, 2, 4, 5, 3}, {3}, kAllSlots},
-     {{1, 2, 4, 5, 3}, {3}, {}}},
-    {"Never",
-     DeviceLink::ModeComparison::kNever,
-     {{1, 2, 4, 5, 3}, kAllModes, kAllSlots},
-     {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
+    {"AfterFullApply", false, false, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}, {{1, 2, 4, 5, 3}, {3}, {}}},
+    {"ReadModesFirst", true, false, {{1, 2, 4, 5, 3}, {3}, kAllSlots}, {{1, 2, 4, 5, 3}, {3}, {}}},
+    {"Full", false, true, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}, {{1, 2, 4, 5, 3}, kAllModes, kAllSlots}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Comparison, ApplyComparison, ::testing::ValuesIn(kComparisonCases),

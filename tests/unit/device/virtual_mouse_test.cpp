@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace vorlix::test {
 namespace {
@@ -35,8 +36,7 @@ protected:
   static void ExpectWriteRefused(VirtualMouse& mouse, const fs::path& path) {
     FakeHost host;
     DeviceLink link(mouse, host);
-    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-    link.DetectHIDDeviceCounterTimer();
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
 
     link.WriteMode(1, ImageOf(1, 3));
 
@@ -57,19 +57,17 @@ TEST_F(VirtualMouseFile, WhatApplyWroteSurvivesANewEmulator) {
     VirtualMouse mouse(file);
     FakeHost host;
     DeviceLink link(mouse, host);
-    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
+    MouseRecord record;
+    ApplySequence sequence(link, record);
     mouse.SetFirmwareVersion(31);
-    link.DetectHIDDeviceCounterTimer();
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
     ModeImages images;
     images.working = ImageOf(0, 0xA5);
     images.SelectMode(2);
     images.CommitModeImage();
-    link.CompileMacros = [&] {
-      std::array<MacroImage, kMacroSlotCount> slots{};
-      slots[6] = slot;
-      return slots;
-    };
-    ASSERT_TRUE(link.ApplyClick(images));
+    MacroSlots slots{};
+    slots[6] = slot;
+    ASSERT_TRUE(sequence.Run(RequestOf(images, slots)).Succeeded());
   }
 
   VirtualMouse reopened(file);
@@ -117,8 +115,7 @@ TEST_F(VirtualMouseFile, AWrongByteSetInTheFileIsKeptByEveryWriteAndByTheFile) {
     VirtualMouse mouse(file);
     FakeHost host;
     DeviceLink link(mouse, host);
-    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-    link.DetectHIDDeviceCounterTimer();
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
 
     link.WriteMode(3, ImageOf(3, 7));
 
@@ -133,8 +130,7 @@ TEST_F(VirtualMouseFile, TheFileCountsTheWritesOfEachMode) {
     VirtualMouse mouse(file);
     FakeHost host;
     DeviceLink link(mouse, host);
-    link.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
-    link.DetectHIDDeviceCounterTimer();
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
     for (int mode : {3, 1, 3}) link.WriteMode(mode, ImageOf(static_cast<std::uint8_t>(mode), 7));
     mouse.FailTransfer(2); // a write the mouse did not take is not counted
     link.WriteMode(5, ImageOf(5, 7));
@@ -208,6 +204,121 @@ TEST_F(VirtualMouseFile, FileThatCannotBeReadIsNeverRewritten) {
     ExpectWriteRefused(mouse, file);
     EXPECT_TRUE(c.unchanged());
   }
+}
+
+// One writer of the window or of vorlixctl on a mouse kept in a file: its own link, record, watch
+// and sequence on its own emulator, as two programs would have.
+struct FileWriter {
+  explicit FileWriter(const fs::path& file) : mouse(file) {}
+  ApplyReport Apply(const ModeImages& images, MacroSlots slots) {
+    return writer.sequence.Run(RequestOf(images, slots));
+  }
+
+  VirtualMouse mouse;
+  Writer writer{mouse};
+};
+
+ModeImages SampleImages() {
+  ModeImages images;
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    images.working = ImageOf(0, static_cast<std::uint8_t>(0x10 * mode));
+    images.StoreLoadedImage(mode);
+  }
+  images.SelectMode(1);
+  return images;
+}
+
+MacroSlots SampleSlots() {
+  MacroSlots slots{};
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) slots[slot].fill(static_cast<std::uint8_t>(slot + 1));
+  return slots;
+}
+
+// The window applies, vorlixctl clears the slots through the same file, the window applies again:
+// it finds vorlixctl's stamp in the file and writes the slots again instead of taking them as
+// written.
+TEST_F(VirtualMouseFile, TwoProgramsOnOneFileSeeEachOthersStamp) {
+  FileWriter window(file);
+  FileWriter ctl(file);
+  const ModeImages images = SampleImages();
+  window.writer.watch.DetectHIDDeviceCounterTimer();
+  ASSERT_TRUE(window.Apply(images, SampleSlots()).Succeeded());
+  EXPECT_NE(Text().find("WriterStamp=" + std::to_string(*window.writer.record.Stamp()) + "\r\n"),
+            std::string::npos);
+  // Nothing changed: the second Apply leaves the slots.
+  EXPECT_EQ(window.Apply(images, SampleSlots()).SlotsIn(ApplyReport::Slot::kSkipped).size(),
+            std::size_t(kMacroSlotCount));
+
+  ctl.writer.watch.DetectHIDDeviceCounterTimer();
+  ASSERT_TRUE(ctl.Apply(images, MacroSlots{}).Succeeded());
+  ASSERT_EQ(VirtualMouse(file).MacroSlot(3), MacroImage{});
+
+  const ApplyReport again = window.Apply(images, SampleSlots());
+  EXPECT_TRUE(again.Succeeded());
+  EXPECT_EQ(again.SlotsIn(ApplyReport::Slot::kWritten).size(), std::size_t(kMacroSlotCount));
+  EXPECT_EQ(VirtualMouse(file).MacroSlot(3), SampleSlots()[3]);
+}
+
+// "Present=0" written into the file while Apply writes the slots: the watch tick in the next pause
+// sees the mouse gone, Apply stops there and says so, and the slots it did not reach are named.
+TEST_F(VirtualMouseFile, UnplugThroughTheFileDuringApplyIsAFailure) {
+  FileWriter window(file);
+  window.writer.watch.DetectHIDDeviceCounterTimer();
+  const ModeImages images = SampleImages();
+  MacroSlots old{};
+  for (auto& slot : old) slot.fill(0x0D);
+  ASSERT_TRUE(window.Apply(images, old).Succeeded());
+  window.writer.host.pauses.clear();
+  bool pulled = false;
+  window.writer.host.onMessages = [&] {
+    // After both halves of slot 4: five mode steps, then two pauses per slot.
+    if (window.writer.host.pauses.size() != 5 + 2 * 5 || std::exchange(pulled, true)) return;
+    std::ofstream(file, std::ios::app) << "Present=0\r\n";
+    window.writer.watch.DetectHIDDeviceCounterTimer();
+  };
+
+  const ApplyReport report = window.writer.sequence.Run([&] {
+    ApplyRequest request = RequestOf(images, SampleSlots());
+    request.full = true;
+    return request;
+  }());
+
+  EXPECT_TRUE(report.mouseLost);
+  EXPECT_FALSE(report.Succeeded());
+  EXPECT_EQ(report.SlotsIn(ApplyReport::Slot::kWritten), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(report.SlotsIn(ApplyReport::Slot::kUntouched), (std::vector<int>{5, 6, 7, 8, 9}));
+  const ApplyOutcome outcome = DescribeApply(report);
+  EXPECT_EQ(outcome.status, ApplyTexts::kLostStatus);
+  EXPECT_NE(outcome.message.find("macro slots 5, 6, 7, 8 and 9"), std::string::npos) << outcome.message;
+  const VirtualMouse kept(file);
+  EXPECT_EQ(kept.MacroSlot(4), SampleSlots()[4]);
+  EXPECT_EQ(kept.MacroSlot(5), old[5]);
+  EXPECT_FALSE(window.writer.link.HoldsMouse());
+}
+
+TEST(VirtualMouse, IdentityChangesWithEveryReplugAndEndsWithTheHandle) {
+  VirtualMouse mouse;
+  const std::string path = VirtualMouse::MouseInterfaces()[1].path;
+  const int first = mouse.Open(path);
+  const std::string identity = mouse.Identity(first);
+  EXPECT_FALSE(identity.empty());
+  EXPECT_EQ(mouse.Identity(mouse.Open(path)), identity);
+  mouse.Unplug();
+  EXPECT_EQ(mouse.Identity(first), "");
+  mouse.Replug();
+  const std::string replugged = mouse.Identity(mouse.Open(path));
+  EXPECT_FALSE(replugged.empty());
+  EXPECT_NE(replugged, identity);
+}
+
+TEST_F(VirtualMouseFile, AStampThatIsNoNumberIsNoStamp) {
+  for (const char* value : {"", "abc", "-1", "12x", "99999999999999999999999"}) {
+    std::ofstream(file) << "[Device]\nWriterStamp=" << value << "\n";
+    VirtualMouse mouse(file);
+    EXPECT_EQ(mouse.WriterStamp(), std::nullopt) << value;
+  }
+  std::ofstream(file) << "[Device]\nWriterStamp=18446744073709551615\n";
+  EXPECT_EQ(VirtualMouse(file).WriterStamp(), 18446744073709551615ull);
 }
 
 TEST_F(DeviceLinkTest, EmulatorFailsExactlyTheNthTransfer) {

@@ -14,9 +14,7 @@ class WriterLockTest : public DeviceLinkTest {
 protected:
   void SetUp() override {
     Connect();
-    other.DeviceIdTable[0] = {protocol::kVendorId, protocol::kProductId};
     ASSERT_TRUE(other.OpenDevice(protocol::kVendorId, protocol::kProductId));
-    other.onBusy = [this] { ++otherBusy; };
     for (int mode = 1; mode <= kModeCount; ++mode) {
       images.working = ImageOf(0, static_cast<std::uint8_t>(0x10 * mode));
       images.StoreLoadedImage(mode);
@@ -24,8 +22,15 @@ protected:
     images.SelectMode(3);
   }
 
+  // Counts the refusals of the other writer's sequences.
+  void Note(const ApplyReport& report) {
+    if (report.refused == ApplyReport::Refusal::kBusy) ++otherBusy;
+  }
+
   FakeHost otherHost;
   DeviceLink other{mouse, otherHost};
+  MouseRecord otherRecord;
+  ApplySequence otherSequence{other, otherRecord};
   int otherBusy = 0;
   ModeImages images;
 };
@@ -35,25 +40,25 @@ protected:
 TEST_F(WriterLockTest, ASecondWriterIsRefusedWhileApplyRunsAndServedAfterwards) {
   struct Attempt {
     const char* name;
-    std::function<void(DeviceLink&, ModeImages&)> run;
+    std::function<ApplyReport(ApplySequence&, ModeImages&)> run;
   };
   const Attempt attempts[] = {
-      {"Apply", [](DeviceLink& l, ModeImages& i) { l.ApplyClick(i); }},
-      {"write mode", [](DeviceLink& l, ModeImages& i) { l.btnWriteModeClick(2, i); }},
-      {"read mode", [](DeviceLink& l, ModeImages& i) { l.btnReadModeClick(2, i); }},
-      {"write macro slot", [](DeviceLink& l, ModeImages&) { l.TntButtonClick(1, MacroImage{}); }},
+      {"Apply", [](ApplySequence& s, ModeImages& i) { return s.Run(RequestOf(i)); }},
+      {"write mode", [](ApplySequence& s, ModeImages& i) { return s.btnWriteModeClick(2, i.Stored(2)); }},
+      {"read mode", [](ApplySequence& s, ModeImages& i) { return s.btnReadModeClick(2, i.Stored(2)); }},
+      {"write macro slot", [](ApplySequence& s, ModeImages&) { return s.TntButtonClick(1, MacroImage{}); }},
   };
   for (const Attempt& attempt : attempts) {
     SCOPED_TRACE(attempt.name);
-    link.ForgetMouse(); // each round is a first Apply, writing everything
+    record.Forget(); // each round is a first Apply, writing everything
     mouse.ClearLog();
     otherBusy = 0;
     ModeImages otherImages = images;
     std::size_t tried = 0;
     host.onMessages = [&] {
-      if (tried++ == 3) attempt.run(other, otherImages);
+      if (tried++ == 3) Note(attempt.run(otherSequence, otherImages));
     };
-    ASSERT_TRUE(link.ApplyClick(images));
+    ASSERT_TRUE(Apply(images).Succeeded());
     host.onMessages = nullptr;
 
     EXPECT_EQ(otherBusy, 1);
@@ -62,24 +67,24 @@ TEST_F(WriterLockTest, ASecondWriterIsRefusedWhileApplyRunsAndServedAfterwards) 
                             [&](const Transfer& t) { return t.handle != other.handles.commandHandle; }));
     // Once Apply has ended the same call goes through.
     mouse.ClearLog();
-    attempt.run(other, otherImages);
+    Note(attempt.run(otherSequence, otherImages));
     EXPECT_EQ(otherBusy, 1);
     EXPECT_FALSE(mouse.Log().empty());
     EXPECT_FALSE(mouse.WriterLocked());
   }
 }
 
-TEST_F(WriterLockTest, ApplyRefusedForABusyMouseSendsNothingAndKeepsTheLabels) {
+TEST_F(WriterLockTest, ApplyRefusedForABusyMouseSendsNothingAndLeavesNoStamp) {
   ASSERT_TRUE(other.LockWriter());
-  int busy = 0;
-  link.onBusy = [&] { ++busy; };
-  EXPECT_FALSE(link.ApplyClick(images));
-  EXPECT_EQ(busy, 1);
+  const auto stamp = mouse.WriterStamp();
+  const ApplyReport report = Apply(images);
+  EXPECT_EQ(report.refused, ApplyReport::Refusal::kBusy);
+  EXPECT_EQ(DescribeApply(report).message, DeviceLink::kBusyMessage);
   EXPECT_TRUE(mouse.Log().empty());
-  EXPECT_TRUE(events.empty()) << "the labels were never touched";
-  EXPECT_FALSE(host.busyVisible);
+  EXPECT_EQ(mouse.WriterStamp(), stamp);
+  EXPECT_EQ(host.busyShows, 0);
   other.UnlockWriter();
-  EXPECT_TRUE(link.ApplyClick(images));
+  EXPECT_TRUE(Apply(images).Succeeded());
 }
 
 // The lock goes with the handle it was taken on: a search that drops the handles mid-sequence
