@@ -1,5 +1,6 @@
 #include "cli/CtlTool.h"
 
+#include "config/ButtonCaptions.h"
 #include "config/IniFile.h"
 #include "config/ModeDataFile.h"
 #include "config/ModeSettingsReplay.h"
@@ -8,6 +9,7 @@
 #include "device/HidDiscovery.h"
 #include "form/FileAccess.h"
 #include "form/UserError.h"
+#include "macro/MacroBinding.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
@@ -100,20 +102,20 @@ RepeatSettings RepeatOf(const IniFile& global) {
   return repeat;
 }
 
-// The compiler's errors do not say which file they came from, and a script's user needs to know:
-// the files it will read are read first, up to the first empty one where it stops.
-void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& order) {
-  for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(kMacroSlotCount); ++k) {
-    MacroContent content = files.LoadMacroContent(order[k]);
-    try {
-      if (content.error) throw UserError(*content.error);
-      if (content.lines.empty()) return;
-      content.lines.erase(content.lines.begin()); // the header
-      MacroCompiler::NormaliseMacro(content.lines);
-    } catch (const UserError& error) {
-      throw UserError(files.FilePath(order[k]) + ": " + error.what());
-    }
+// Each mode's button captions from its settings file; nothing for a mode without a readable one.
+std::array<std::optional<ButtonCaptions>, kModeCount> ReadModeCaptions(const FolderLayout& layout) {
+  std::array<std::optional<ButtonCaptions>, kModeCount> captions;
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const std::string section = "Mode" + std::to_string(mode);
+    captions[static_cast<std::size_t>(mode - 1)] =
+        ReadButtonCaptions(IniFile(layout.settings / (section + ".ini")), section);
   }
+  return captions;
+}
+
+// The macro names of the folder in slot order, none when it has no Macro folder.
+std::vector<std::string> SlotOrderOf(const MacroFile& files) {
+  return MacroSlotOrder(files.ListMacroFiles());
 }
 
 // "0x" and `digits` hexadecimal digits: four for an id, two for a byte.
@@ -303,19 +305,33 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full
     images = ReadApplyImages(layout, global, host_);
 
     std::error_code error;
-    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's.
-    if (!std::filesystem::is_directory(layout.macros, error)) {
-      writeMacros = clearMacros;
-      if (!clearMacros) out_ << kMacrosLeftAlone << '\n';
+    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's, and
+    // its macro buttons keep the slots the mouse gave them.
+    if (!std::filesystem::is_directory(layout.macros, error) && !clearMacros) {
+      writeMacros = false;
+      out_ << kMacrosLeftAlone << '\n';
     } else {
+      // As the window's Apply: every macro button bound to its macro by name, or nothing written.
       const MacroFile files(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-      const std::vector<std::string> order = MacroSlotOrder(files.ListMacroFiles());
-      CheckMacroFiles(files, order);
-      const CompiledMacros compiled =
-          MacroCompiler(files, host_).CompileMacros(order, RepeatOf(global), slots);
-      if (compiled.error) throw UserError(*compiled.error);
-      if (!compiled.shortened.empty()) out_ << ShortenedMacrosMessage(compiled.shortened) << '\n';
-      slots = compiled.slotImages;
+      MacroBinding::Input input{
+          .slotOrder = SlotOrderOf(files), .repeat = RepeatOf(global), .captions = ReadModeCaptions(layout)};
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        input.modes[static_cast<std::size_t>(mode - 1)] = images.Stored(mode);
+      const MousePlan plan = MacroBinding(files, host_).CompileForMouse(input);
+      if (!plan.Ready()) {
+        std::array<std::string, kModeCount> modeNames;
+        for (int mode = 1; mode <= kModeCount; ++mode)
+          modeNames[static_cast<std::size_t>(mode - 1)] =
+              global.ReadString(kGlobalSection, "Mode" + std::to_string(mode), "");
+        std::string text = "nothing was written: ";
+        const std::vector<std::string> lines = MacroBinding::ProblemLines(plan, modeNames);
+        for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "; ") + lines[i];
+        throw UserError(text);
+      }
+      if (!plan.shortened.empty()) out_ << ShortenedMacrosMessage(plan.shortened) << '\n';
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        images.Stored(mode) = plan.modes[static_cast<std::size_t>(mode - 1)];
+      slots = plan.slots;
     }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
@@ -392,6 +408,17 @@ int CtlTool::Verify(const std::filesystem::path& dir) {
     RequireFolder(dir);
     const FolderLayout layout = LayoutOf(dir);
     expected = ReadApplyImages(layout, ReadGlobalSettings(layout.settings), host_);
+    // The slots Apply gives the macro buttons; one whose macro has none keeps the file's byte, so
+    // it shows as a difference.
+    std::error_code error;
+    if (std::filesystem::is_directory(layout.macros, error)) {
+      const std::vector<std::string> order =
+          SlotOrderOf(MacroFile(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey));
+      const auto captions = ReadModeCaptions(layout);
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        MacroBinding::ResolveButtons(mode, expected.Stored(mode),
+                                     captions[static_cast<std::size_t>(mode - 1)], order);
+    }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
