@@ -488,14 +488,18 @@ TEST_F(MainFormTest, ApplyWhileAnotherProgramWritesIsRefusedWithItsMessage) {
   EXPECT_FALSE(host.busyVisible);
 }
 
+// A macro file that cannot be compiled stops Apply before anything reaches the mouse.
 TEST_F(MainFormTest, FileErrorDuringApplyIsShownAndLeavesNoHalfState) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
-  f.deviceLink.CompileMacros = []() -> std::array<MacroImage, kMacroSlotCount> {
-    throw UserError("Error: not a Hex String");
-  };
-  f.ApplyClick();
-  EXPECT_THAT(host.messages, ElementsAre("Error: not a Hex String"));
+  std::ofstream(f.appPaths.macroDir + "a.spm", std::ios::binary) << "zz\r\n";
+  f.macroPage.FillMacroList(f.macroPage.Files().ListMacroFiles());
+  bus.ClearLog();
+  EXPECT_FALSE(f.ApplyClick());
+  EXPECT_THAT(host.messages, ElementsAre(std::string(MainForm::kMacroProblemsApply) + "\n" +
+                                         f.appPaths.macroDir + "a.spm: Error: not a Hex String"));
+  EXPECT_TRUE(bus.Log().empty());
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kApplyRefusedStatus);
   for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
     EXPECT_TRUE(Control(name).enabled) << name;
   EXPECT_FALSE(host.busyVisible);
@@ -724,10 +728,10 @@ TEST_F(MainFormTest, StartupListsTheMacroFolderIntoTheMacroPage) {
   EXPECT_THAT(Control("macro_list").items, ::testing::IsEmpty());
 }
 
-// Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps,
-// with the page's repeat settings: a slot the compilation does not reach keeps what it had, and a
-// damaged file is shown with the window left usable.
-TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
+// Apply compiles the macros of the Macro page's list into the slots the form keeps, with the page's
+// repeat settings: a slot without a macro is written empty, whatever was compiled before, and a
+// damaged file is shown with the window left usable and nothing sent.
+TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndEmptiesSlotsWithoutOne) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
   if (!f.macroPage.cycle) {
@@ -742,8 +746,8 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   EXPECT_THAT(host.messages, ::testing::IsEmpty());
   MacroImage expected{0x30, 0x02, 0x02, 0x08, 0x00, 0x04, 0x01}; // 3 cycles, slot 0; A for 93 ms
   EXPECT_EQ(bus.MacroSlot(0), expected);
-  EXPECT_EQ(bus.MacroSlot(5), f.macroSlots[5]);
-  EXPECT_EQ(f.macroSlots[5][0], 0x55);
+  EXPECT_EQ(bus.MacroSlot(5), MacroImage{});
+  EXPECT_EQ(f.macroSlots[5], MacroImage{});
 
   struct Damage {
     const char* text;
@@ -751,7 +755,7 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
   };
   const std::string b = files.FilePath("b");
   for (const Damage& damage :
-       {Damage{"zz\r\n", "Error: not a Hex String"},
+       {Damage{"zz\r\n", b + ": Error: not a Hex String"},
         Damage{nullptr, b + ": line 2: '1 B CODE:0x05' is not a key line ending in a four-digit code"}}) {
     host.messages.clear();
     if (damage.text != nullptr)
@@ -759,8 +763,11 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndKeepsSlotsItDoesNotReach) {
     else
       files.SaveMacroContent("b", {"1", "1 B CODE:0x05", "0 50", "2 B CODE:0005"});
     f.macroPage.FillMacroList(files.ListMacroFiles());
+    bus.ClearLog();
     f.ApplyClick();
-    EXPECT_THAT(host.messages, ElementsAre(damage.message));
+    EXPECT_THAT(host.messages,
+                ElementsAre(std::string(MainForm::kMacroProblemsApply) + "\n" + damage.message));
+    EXPECT_TRUE(bus.Log().empty());
     EXPECT_TRUE(Control("Apply").enabled);
     EXPECT_FALSE(host.busyVisible);
     EXPECT_EQ(f.macroSlots[1], MacroImage{}) << damage.message;
@@ -791,6 +798,9 @@ TEST_F(MainFormTest, MacroPickerListsTheMacrosInDeviceSlotOrder) {
     std::ofstream(dir / "bin" / "Macro" / (std::string(name) + ".spm")) << "";
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
+  // Key1 keeps the left click, so the rule leaves Key5 to the macro.
+  f.modeImages.working[modebyte::ButtonSlot(1)] = 1;
+  f.modeImages.working[modebyte::ButtonSlot(1) + 1] = 1;
   std::vector<std::string> listed;
   host.onDialog = [&](Dialog& dialog) {
     listed = dialog.Controls()["cb_macro_list"].items;
