@@ -230,7 +230,7 @@ std::optional<MousePlan> MainForm::CompileMacroSlots(const char* heading) {
   for (int mode = 1; mode <= kModeCount; ++mode)
     input.modes[static_cast<std::size_t>(mode - 1)] = modeImages.Stored(mode);
   MousePlan plan = MacroBinding(macroPage.Files(), host_).CompileForMouse(input);
-  macroSlots = plan.slots;
+  macroSlots = plan.slotImages;
   if (!plan.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(plan.shortened));
   if (plan.Ready()) return plan;
   std::array<std::string, kModeCount> modeNames;
@@ -442,7 +442,7 @@ bool MainForm::ApplyClick() {
     ModeImages sent = modeImages;
     for (int mode = 1; mode <= kModeCount; ++mode)
       sent.Stored(mode) = plan->modes[static_cast<std::size_t>(mode - 1)];
-    deviceLink.CompileMacros = [slots = plan->slots] { return slots; };
+    deviceLink.CompileMacros = [images = plan->slotImages] { return images; };
     // A refused Apply (another writer, one already running) has its own message and no outcome.
     const bool applied = deviceLink.ApplyClick(sent);
     if (applied) ShowOutcome(kAppliedStatus);

@@ -331,7 +331,7 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full
       if (!plan.shortened.empty()) out_ << ShortenedMacrosMessage(plan.shortened) << '\n';
       for (int mode = 1; mode <= kModeCount; ++mode)
         images.Stored(mode) = plan.modes[static_cast<std::size_t>(mode - 1)];
-      slots = plan.slots;
+      slots = plan.slotImages;
     }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());

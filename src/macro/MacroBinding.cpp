@@ -72,7 +72,7 @@ std::vector<std::string> MacroBinding::NamedMacros(const ModeImage& image,
 MousePlan MacroBinding::CompileForMouse(const Input& input) const {
   MousePlan plan;
   const CompiledMacros compiled = MacroCompiler(files_, host_).CompileMacros(input.slotOrder, input.repeat);
-  plan.slots = compiled.slotImages;
+  plan.slotImages = compiled.slotImages;
   plan.failures = compiled.failures;
   plan.shortened = compiled.shortened;
   plan.modes = input.modes;

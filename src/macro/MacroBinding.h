@@ -34,7 +34,7 @@ struct MacroProblem {
 // What the mouse is to hold, worked out from the files at the moment of an Apply.
 struct MousePlan {
   std::array<ModeImage, kModeCount> modes{};
-  MacroSlots slots{};
+  MacroSlots slotImages{};
   std::vector<MacroProblem> problems;
   // Macros among the ten that cannot be compiled, whether a button names them or not: their slot
   // would not hold them.

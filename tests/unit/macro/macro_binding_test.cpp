@@ -69,7 +69,7 @@ TEST_F(MacroBindingTest, AMacroButtonPlaysTheSlotOfTheMacroItNames) {
   EXPECT_EQ(SlotOf(plan.modes[0], 5), 1);
   EXPECT_EQ(SlotOf(plan.modes[2], 6), 0);
   EXPECT_EQ(SlotOf(plan.modes[1], 2), 2);
-  EXPECT_EQ(plan.slots[2][5], 0x06);
+  EXPECT_EQ(plan.slotImages[2][5], 0x06);
   // Nothing else of the images moved.
   ModeImage expected = input.modes[0];
   expected[modebyte::ButtonSlot(4) + 1] = 2;
@@ -128,8 +128,8 @@ TEST_F(MacroBindingTest, AnEmptyMacroLeavesTheOthersPlayable) {
   ASSERT_TRUE(plan.Ready());
   EXPECT_EQ(SlotOf(plan.modes[0], 4), 1);
   EXPECT_EQ(SlotOf(plan.modes[0], 5), 0);
-  EXPECT_EQ(plan.slots[0], MacroImage{});
-  EXPECT_EQ(plan.slots[1][5], 0x06);
+  EXPECT_EQ(plan.slotImages[0], MacroImage{});
+  EXPECT_EQ(plan.slotImages[1][5], 0x06);
 }
 
 } // namespace
