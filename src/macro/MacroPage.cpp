@@ -276,10 +276,10 @@ std::optional<std::string> MacroPage::Listed(std::string_view name) const {
   return *it;
 }
 
-bool MacroPage::MayReorder(std::vector<std::string> names, const std::string& added,
-                           std::string_view answer) {
+bool MacroPage::MayAdd(const std::string& added, std::string_view answer) {
   if (!assignedMacros) return true;
   const std::vector<std::string> before = MacroSlotOrder(mmo_macro_list);
+  std::vector<std::string> names = mmo_macro_list;
   names.push_back(added);
   const std::vector<std::string> after = MacroSlotOrder(std::move(names));
   const auto onMouse = [](const std::vector<std::string>& order, const std::string& name) {
@@ -321,7 +321,7 @@ bool MacroPage::CreateMacro(const std::string& name) {
     host.ShowMessage(*problem);
     return false;
   }
-  if (!MayReorder(mmo_macro_list, name, kCreateAnswer)) return false;
+  if (!MayAdd(name, kCreateAnswer)) return false;
   // The file first: a macro that cannot be created is not listed either. A file of that name that
   // appeared since the listing is refused as taken, never emptied.
   try {
@@ -363,7 +363,7 @@ void MacroPage::lbl_loadClick() {
   const std::string name = MacroFile::ImportName(*chosen);
   // A name listed in other letter case is that macro: its file is replaced, no second one made.
   const std::optional<std::string> listed = Listed(name);
-  if (!listed && !MayReorder(mmo_macro_list, name, kLoadAnswer)) return;
+  if (!listed && !MayAdd(name, kLoadAnswer)) return;
   std::optional<std::string> failure;
   try {
     files_.ImportMacroFile(*chosen, listed);

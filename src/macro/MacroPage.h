@@ -156,9 +156,9 @@ private:
   void ReplaceSelectedDelay(int value);
   // The listed name that `name` is, whatever its letter case.
   std::optional<std::string> Listed(std::string_view name) const;
-  // Whether the list may become `names`: when a macro a button plays would lose its slot, the user
-  // is asked (`answer` goes on, Cancel keeps everything as it was).
-  bool MayReorder(std::vector<std::string> names, const std::string& added, std::string_view answer);
+  // Whether `added` may join the list: when a macro a button plays would lose its slot, the user is
+  // asked (`answer` goes on, Cancel keeps everything as it was).
+  bool MayAdd(const std::string& added, std::string_view answer);
   // The content's file is as it was read or last written here: else it is read again, the user is
   // told (UserError), and nothing is written over the other program's content.
   void CheckUnchanged(const std::string& name);
