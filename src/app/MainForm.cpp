@@ -82,15 +82,6 @@ private:
   bool& flag_;
 };
 
-// The button captions a mode's settings file holds; nothing when there is no file.
-std::optional<ButtonCaptions> ReadCaptions(const IniFile& file, std::string_view section) {
-  if (!file.Existed()) return std::nullopt;
-  ButtonCaptions captions;
-  for (std::size_t i = 0; i < KeysPage::kKeyLabels.size(); ++i)
-    captions[i] = file.ReadString(section, KeysPage::kKeyLabels[i], "");
-  return captions;
-}
-
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
@@ -103,7 +94,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
       recorder(macroPage, host), host_(host), start_(std::move(start)) {
   BindWindowHandlers();
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
-  macroPage.CompileMacros = [this] { CompileMacroSlots(); };
+  macroPage.CompileMacros = [this] { CompileMacroSlots(kMacroProblemsSave); };
   modeBar.onLeavingMode = [this] {
     keysPage.HideKeyMenus();
     keysPage.ClearKeyTargets();
@@ -112,12 +103,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   // nothing of the user's to keep.
   modeBar.onModeChanging = [this] { return !LoadOnModeClick || sequenceRunning_ || SaveOrDropChanges(); };
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
-  // The picker lists the macros as the Macro page numbers them, so the index it writes is the slot.
+  // The picker lists the macros as the Macro page numbers them; a button plays the one it names.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
-  macroPage.onSlotOrderChanged = [this](const std::vector<std::string>& before,
-                                        const std::vector<std::string>& after) {
-    FollowMacroSlots(before, after);
-  };
+  macroPage.assignedMacros = [this] { return AssignedMacros(); };
   CollectSettingKeys();
   // The device controls start off until the watch finds a mouse; the line says why.
   ShowConnectionStatus(kNoMouseStatus);
@@ -192,107 +180,57 @@ void MainForm::BindWindowHandlers() {
   bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
 }
 
-RepeatSettings MainForm::Repeat() {
-  return {controls["cbCycle_Max"].checked, controls["cbCycle"].checked, controls["edt_cycle"].caption};
+std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() const {
+  std::array<std::optional<ButtonCaptions>, kModeCount> captions;
+  const std::optional<int> selected = modeImages.SelectedMode();
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const std::string section = "Mode" + std::to_string(mode);
+    // The other modes' stored images came from their files, and so do their captions.
+    captions[static_cast<std::size_t>(mode - 1)] =
+        mode == selected ? keysPage.Captions()
+                         : ReadButtonCaptions(IniFile(ConfigureFile(section + ".ini")), section);
+  }
+  return captions;
 }
 
-MacroSlots MainForm::CompileMacroSlots() {
-  const CompiledMacros compiled =
-      CompileAndApply::CompileForMouse(macroPage.Files(), macroPage.SlotOrder(), Repeat(), host_);
-  macroSlots = compiled.slotImages;
-  if (!compiled.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(compiled.shortened));
-  return macroSlots;
+std::vector<std::string> MainForm::AssignedMacros() const {
+  const auto captions = ModeCaptions();
+  std::vector<std::string> names;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    for (std::string& name :
+         MacroBinding::NamedMacros(modeImages.Stored(mode), captions[static_cast<std::size_t>(mode - 1)]))
+      names.push_back(std::move(name));
+  return names;
+}
+
+RepeatSettings MainForm::Repeat() const {
+  return {controls["cbCycle_Max"].checked, controls["cbCycle"].checked, controls["edt_cycle"].caption};
 }
 
 ApplyInput MainForm::ApplyInputOf() {
   ApplyInput input;
   for (int mode = 1; mode <= kModeCount; ++mode)
     input.modes[static_cast<std::size_t>(mode - 1)] = modeImages.Stored(mode);
+  input.captions = ModeCaptions();
+  for (std::size_t i = 0; i < input.modeNames.size(); ++i)
+    input.modeNames[i] = controls[ModeBar::kNameLabels[i]].caption;
   input.selectedMode = modeImages.SelectedMode().value_or(0);
   input.macros = {MacroSource::Kind::kCompile, &macroPage.Files(), macroPage.SlotOrder(), Repeat()};
   input.applyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
   return input;
 }
 
-void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
-                                const std::vector<std::string>& after) {
-  const MacroSlotMove move(before, after);
-  if (move.Empty()) return;
-  // The buttons move in the files too, so a mode without changes stays without them.
-  const bool wasSaved = !ModeHasUnsavedChanges();
-  // Lost buttons by mode and button, so one the window and the files both report is told once.
-  std::map<std::pair<int, int>, MacroSlotMove::ButtonChange> lost;
-  const auto note = [&lost](int mode, const std::vector<MacroSlotMove::ButtonChange>& changes) {
-    for (const auto& change : changes)
-      if (change.lost && mode > 0) lost.try_emplace({mode, change.button}, change);
-  };
-  const std::optional<int> selected = modeImages.SelectedMode();
-  const ButtonCaptions shown = keysPage.Captions();
-  ButtonCaptions captions = shown;
-  note(selected.value_or(0), move.Follow(modeImages.working, &captions));
-  keysPage.SetCaptions(captions);
-  // Each mode's settings file is read once: the stored images and the files follow the same captions.
-  std::vector<IniFile> settings;
-  for (int mode = 1; mode <= kModeCount; ++mode)
-    settings.emplace_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
-  for (int mode = 1; mode <= kModeCount; ++mode) {
-    // The stored images of the other modes came from their files; their captions are the files'.
-    const std::string section = "Mode" + std::to_string(mode);
-    std::optional<ButtonCaptions> modeCaptions =
-        mode == selected ? shown : ReadCaptions(settings[static_cast<std::size_t>(mode - 1)], section);
-    note(mode, move.Follow(modeImages.Stored(mode), modeCaptions ? &*modeCaptions : nullptr));
-  }
-  std::optional<std::string> failure;
-  if (!SkipSave) {
-    try {
-      for (int mode = 1; mode <= kModeCount; ++mode)
-        note(mode, FollowMacrosInFiles(mode, move, settings[static_cast<std::size_t>(mode - 1)]));
-    } catch (const UserError& error) {
-      failure = error.what();
-    }
-  }
-  if (wasSaved && !failure) RememberSavedMode();
-  if (!lost.empty()) {
-    std::string text = "These buttons lost their macro:";
-    for (const auto& [where, change] : lost) {
-      const auto [mode, button] = where;
-      text += "\nMode " + std::to_string(mode) + " \"" +
-              controls[ModeBar::kNameLabels.at(static_cast<std::size_t>(mode - 1))].caption + "\", " +
-              std::string(KeysPage::kButtonNames.at(static_cast<std::size_t>(button - 1))) + ": \"" +
-              change.macro + "\", now \"" + change.caption + "\"";
-    }
-    host_.ShowMessage(text);
-  }
-  if (failure) host_.ShowMessage(*failure);
+std::optional<CompileAndApply::Prepared> MainForm::CompileMacroSlots(const char* heading) {
+  CompileAndApply::Prepared prepared = compileAndApply.Prepare(ApplyInputOf());
+  if (prepared.request.macroSlots) macroSlots = *prepared.request.macroSlots;
+  if (!prepared.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(prepared.shortened));
+  if (prepared.Ready()) return prepared;
+  std::string text = heading;
+  for (const std::string& line : prepared.problems) text += "\n" + line;
+  host_.ShowMessage(text);
+  return std::nullopt;
 }
 
-// Only the moved buttons' keys are written, so the files' other contents stay as the user saved them.
-std::vector<MacroSlotMove::ButtonChange> MainForm::FollowMacrosInFiles(int mode, const MacroSlotMove& move,
-                                                                       IniFile& settings) {
-  IniFile data(DataFile(ModeDataFile::FileName(mode)));
-  if (!data.Existed()) return {};
-  const std::string dataSection = ModeDataFile::Section(mode);
-  ModeImage image{};
-  ModeDataFile::Read(data, dataSection, image);
-  const std::string section = "Mode" + std::to_string(mode);
-  std::optional<ButtonCaptions> captions = ReadCaptions(settings, section);
-  const auto changes = move.Follow(image, captions ? &*captions : nullptr);
-  if (changes.empty()) return changes;
-  for (const auto& change : changes) {
-    const std::size_t slot = modebyte::ButtonSlot(change.button);
-    for (std::size_t byte = slot; byte < slot + modebyte::kButtonSlotSize; ++byte)
-      data.WriteInteger(dataSection, "Data" + std::to_string(byte), image[byte]);
-    if (captions)
-      settings.WriteString(section, KeysPage::kKeyLabels.at(static_cast<std::size_t>(change.button - 1)),
-                           change.caption);
-  }
-  // The slot first: should the captions then fail, a lost button plays nothing rather than another macro.
-  data.Save();
-  if (captions) settings.Save();
-  return changes;
-}
-
-// The macro picker lists the macros as the device numbers them, so its index is the slot.
 void MainForm::Step(std::string_view name) {
   if (onCreationStep) onCreationStep(name);
 }
@@ -486,10 +424,15 @@ bool MainForm::ApplyClick() {
   ApplyReport report;
   // A macro or settings file that cannot be read ends Apply with its message, before any write.
   try {
-    const CompileAndApply::Result result = compileAndApply.Run(ApplyInputOf());
-    if (result.macroSlots) macroSlots = *result.macroSlots;
-    if (!result.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(result.shortened));
-    report = result.report;
+    // Worked out before anything is written; a button whose macro would not play stops it all.
+    const std::optional<CompileAndApply::Prepared> prepared = CompileMacroSlots(kMacroProblemsApply);
+    if (!prepared) {
+      SetCommandLabelsEnabled(true);
+      ShowOutcome(kApplyRefusedStatus);
+      return false;
+    }
+    // The mouse gets the bound copies; the window's images and files stay as the user left them.
+    report = compileAndApply.Apply(prepared->request);
   } catch (const UserError& error) {
     SetCommandLabelsEnabled(true);
     ShowOutcome(kApplyFailedStatus);

@@ -21,6 +21,7 @@
 #include "form/ControlTable.h"
 #include "form/Host.h"
 #include "form/Skins.h"
+#include "macro/MacroBinding.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroPage.h"
 #include "macro/MacroRecorder.h"
@@ -62,6 +63,12 @@ public:
   static constexpr const char* kApplyFailedStatus = ApplyTexts::kFailedStatus;
   static constexpr const char* kApplyDiffersStatus = ApplyTexts::kDiffersStatus;
   static constexpr const char* kApplyNotVerifiedStatus = ApplyTexts::kNotVerifiedStatus;
+  // Apply and Save tell the buttons whose macro would not play, and the macros that cannot be
+  // compiled, under these headings, one line each.
+  static constexpr const char* kMacroProblemsApply = "Nothing was sent to the mouse:";
+  static constexpr const char* kMacroProblemsSave = "Apply would send nothing to the mouse:";
+  static constexpr const char* kApplyRefusedStatus =
+      "Apply: nothing was sent, a button's macro would not play.";
   static constexpr const char* kSavedStatus = "Saved Mode ";
   static constexpr const char* kSaveFailedStatus = "Save failed.";
   static constexpr const char* kDefaultStatus = "All five modes are back to their factory settings.";
@@ -133,8 +140,7 @@ public:
   std::string suiFileTheme2;       // theme of the function menus' track bars
   FormState form;
   ModeImages modeImages;
-  // The ten macro slots as last compiled, zero at start; a slot a compilation does not reach keeps
-  // what it had.
+  // The ten macro slots as last compiled (Save or Apply), zero at start.
   MacroSlots macroSlots{};
   // The mouse: its link, what it is known to hold, the watch that sees it come and go, the write
   // sequences, and the path from the files to it that vorlixctl takes too.
@@ -239,23 +245,24 @@ public:
   std::string DataFile(std::string_view name) const;
 
 private:
-  // The macro files into `macroSlots`, as Apply compiles them.
-  MacroSlots CompileMacroSlots();
-  // What Apply sends: the stored images, the selected mode, the macro list and the pointer settings.
+  // What the mouse is to hold: the macros compiled into `macroSlots` and the five stored images with
+  // every macro button bound to its macro's slot by the name it shows. Nothing, after telling the
+  // user under `heading` which mode, button and macro, when a button's macro would not play.
+  std::optional<CompileAndApply::Prepared> CompileMacroSlots(const char* heading);
+  // What Apply sends: the stored images with their captions, the selected mode, the macro list and
+  // the pointer settings.
   ApplyInput ApplyInputOf();
-  RepeatSettings Repeat();
+  RepeatSettings Repeat() const;
+  // Each mode's button captions: the Keys page's for the selected mode, the settings file's for the
+  // others (nothing for one without a readable file).
+  std::array<std::optional<ButtonCaptions>, kModeCount> ModeCaptions() const;
+  // The macros the buttons of all modes play, for the Macro page's question before a change pushes
+  // one off the mouse.
+  std::vector<std::string> AssignedMacros() const;
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();
   void CollectSettingKeys();
-  // The Macro page's slot order changed: every button of every mode that plays a macro follows it
-  // to its new slot, in the window, the stored images and the mode files; the user is told once
-  // which buttons lost theirs.
-  void FollowMacroSlots(const std::vector<std::string>& before, const std::vector<std::string>& after);
-  // The same for mode `mode`'s files, changing only the keys of the buttons that moved. Returns the
-  // changed buttons.
-  std::vector<MacroSlotMove::ButtonChange> FollowMacrosInFiles(int mode, const MacroSlotMove& move,
-                                                               IniFile& settings);
   // The selected mode into its files; false when it was refused or failed (told).
   bool SaveSelectedMode();
   // The selected mode's settings keys as its file would hold them.

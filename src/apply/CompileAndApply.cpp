@@ -1,61 +1,49 @@
 #include "apply/CompileAndApply.h"
 
-#include "form/UserError.h"
+#include "macro/MacroBinding.h"
 #include "macro/MacroFile.h"
 
 namespace vorlix {
 
-namespace {
-
-// The compiler's errors do not all say which file they came from, and the user needs to know: the
-// files it will read are read first, up to the first empty one where it stops.
-void CheckMacroFiles(const MacroFile& files, const std::vector<std::string>& order) {
-  for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(kMacroSlotCount); ++k) {
-    MacroContent content = files.LoadMacroContent(order[k]);
-    try {
-      if (content.error) throw UserError(*content.error);
-      if (content.lines.empty()) return;
-      content.lines.erase(content.lines.begin()); // the header
-      MacroCompiler::NormaliseMacro(content.lines);
-    } catch (const UserError& error) {
-      throw UserError(files.FilePath(order[k]) + ": " + error.what());
-    }
-  }
-}
-
-} // namespace
-
 CompileAndApply::CompileAndApply(ApplySequence& sequence, Host& host) : sequence_(sequence), host_(host) {}
 
-CompiledMacros CompileAndApply::CompileForMouse(const MacroFile& files, const std::vector<std::string>& order,
-                                                const RepeatSettings& repeat, Host& host) {
-  CheckMacroFiles(files, order);
-  CompiledMacros compiled = MacroCompiler(files, host).CompileMacros(order, repeat, MacroSlots{});
-  if (compiled.error) throw UserError(*compiled.error);
-  return compiled;
-}
-
-std::optional<MacroSlots> CompileAndApply::SlotsFor(const MacroSource& source, Host& host,
-                                                    std::vector<std::string>& shortened) {
-  switch (source.kind) {
-  case MacroSource::Kind::kLeave:
-    return std::nullopt;
-  case MacroSource::Kind::kClear:
-    return MacroSlots{};
+CompileAndApply::Prepared CompileAndApply::Prepare(const ApplyInput& input) const {
+  MousePlan plan;
+  MacroBinding::Input binding{
+      .slotOrder = input.macros.order, .repeat = input.macros.repeat, .captions = input.captions};
+  for (std::size_t i = 0; i < input.modes.size(); ++i)
+    binding.modes[i] = input.modes[i].value_or(ModeImage{});
+  switch (input.macros.kind) {
   case MacroSource::Kind::kCompile:
+    if (input.macros.files != nullptr) {
+      plan = MacroBinding(*input.macros.files, host_).CompileForMouse(binding);
+      break;
+    }
+    [[fallthrough]];
+  case MacroSource::Kind::kClear:
+    // Empty slots: a macro button has nothing to play.
+    plan.modes = binding.modes;
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      for (MacroProblem& problem :
+           MacroBinding::ResolveButtons(mode, plan.modes[static_cast<std::size_t>(mode - 1)],
+                                        input.captions[static_cast<std::size_t>(mode - 1)], {}))
+        plan.problems.push_back(std::move(problem));
+    break;
+  case MacroSource::Kind::kLeave:
+    plan.modes = binding.modes;
     break;
   }
-  if (source.files == nullptr) return MacroSlots{};
-  CompiledMacros compiled = CompileForMouse(*source.files, source.order, source.repeat, host);
-  shortened = std::move(compiled.shortened);
-  return compiled.slotImages;
-}
-
-CompileAndApply::Prepared CompileAndApply::Prepare(const ApplyInput& input) const {
   Prepared prepared;
+  // A mode that could not be read has nothing to bind and is not sent.
+  std::erase_if(plan.problems, [&input](const MacroProblem& problem) {
+    return !input.modes.at(static_cast<std::size_t>(problem.mode - 1));
+  });
+  prepared.problems = MacroBinding::ProblemLines(plan, input.modeNames);
+  prepared.shortened = std::move(plan.shortened);
   ApplyRequest& request = prepared.request;
-  request.macroSlots = SlotsFor(input.macros, host_, prepared.shortened);
-  request.modes = input.modes;
+  for (std::size_t i = 0; i < input.modes.size(); ++i)
+    if (input.modes[i]) request.modes[i] = plan.modes[i];
+  if (input.macros.kind != MacroSource::Kind::kLeave) request.macroSlots = plan.slotImages;
   request.selectedMode = input.selectedMode;
   request.applyPointerSettings = input.applyPointerSettings;
   request.full = input.full;
@@ -64,14 +52,5 @@ CompileAndApply::Prepared CompileAndApply::Prepare(const ApplyInput& input) cons
 }
 
 ApplyReport CompileAndApply::Apply(const ApplyRequest& request) { return sequence_.Run(request); }
-
-CompileAndApply::Result CompileAndApply::Run(const ApplyInput& input) {
-  Prepared prepared = Prepare(input);
-  Result result;
-  result.macroSlots = prepared.request.macroSlots;
-  result.shortened = std::move(prepared.shortened);
-  result.report = Apply(prepared.request);
-  return result;
-}
 
 } // namespace vorlix

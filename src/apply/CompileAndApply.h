@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ButtonCaptions.h"
 #include "config/MacroImage.h"
 #include "config/ModeImage.h"
 #include "device/ApplyReport.h"
@@ -20,7 +21,7 @@ class MacroFile;
 // Where Apply's macro slots come from.
 struct MacroSource {
   enum class Kind {
-    kLeave,   // the mouse's slots stay as they are
+    kLeave,   // the mouse's slots stay as they are, and the macro buttons keep the slots they name
     kClear,   // all ten written empty
     kCompile, // the macros of `order`, compiled
   };
@@ -34,6 +35,10 @@ struct MacroSource {
 struct ApplyInput {
   // nullopt: the mode's file could not be read, and the mode is not sent.
   std::array<std::optional<ModeImage>, kModeCount> modes{};
+  // Each mode's button captions, which name the macros its buttons play; nothing when unknown.
+  std::array<std::optional<ButtonCaptions>, kModeCount> captions{};
+  // The modes' names, for telling which mode a problem is in; an empty one is left out.
+  std::array<std::string, kModeCount> modeNames{};
   int selectedMode = 0;
   MacroSource macros;
   std::function<void()> applyPointerSettings;
@@ -42,38 +47,27 @@ struct ApplyInput {
 };
 
 // The one path from the files to the mouse, for the window's Apply and vorlixctl's alike: compile
-// the macros, then hand the request to the Apply sequence. Compiling is one separate step, done
-// before anything is written, so a macro that cannot be compiled leaves the mouse untouched.
+// the macros and bind every macro button to its macro's slot by the name it shows, then hand the
+// request to the Apply sequence. Compiling is one separate step, done before anything is written,
+// so a button whose macro would not play, or a macro that cannot be compiled, leaves the mouse
+// untouched.
 class CompileAndApply {
 public:
-  struct Result {
-    ApplyReport report;
-    std::optional<MacroSlots> macroSlots; // the slot images the request carried
-    std::vector<std::string> shortened;   // names of the macros cut to fit the mouse
-  };
-
   CompileAndApply(ApplySequence& sequence, Host& host);
 
-  // The compile step: the macros of `order` into their slots, from empty slots, so a slot the list
-  // does not reach goes to the mouse empty. A macro that cannot be read or compiled throws
-  // UserError naming its file.
-  static CompiledMacros CompileForMouse(const MacroFile& files, const std::vector<std::string>& order,
-                                        const RepeatSettings& repeat, Host& host);
-  // The slots `source` asks for: nullopt to leave them.
-  static std::optional<MacroSlots> SlotsFor(const MacroSource& source, Host& host,
-                                            std::vector<std::string>& shortened);
-
-  // The request, compiled: throws UserError when a macro cannot be compiled. A caller may do this
-  // before it connects to the mouse, so a bad file is told first.
+  // The request, compiled and bound. A caller may do this before it connects to the mouse, so a
+  // bad file is told first.
   struct Prepared {
     ApplyRequest request;
-    std::vector<std::string> shortened;
+    std::vector<std::string> shortened; // names of the macros cut to fit the mouse
+    // One line per button whose macro would not play and per macro that cannot be compiled;
+    // while there is any, nothing may be sent.
+    std::vector<std::string> problems;
+    bool Ready() const { return problems.empty(); }
   };
   Prepared Prepare(const ApplyInput& input) const;
   // The prepared request to the mouse.
   ApplyReport Apply(const ApplyRequest& request);
-  // Both in one: compiles, then applies.
-  Result Run(const ApplyInput& input);
 
 private:
   ApplySequence& sequence_;

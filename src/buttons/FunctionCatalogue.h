@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buttons/FunctionKind.h"
 #include "buttons/KeyMenuPanel.h"
+#include "config/FunctionKind.h"
 
 #include <cstddef>
 #include <cstdint>

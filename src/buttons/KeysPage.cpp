@@ -116,7 +116,6 @@ void KeysPage::lbl_gaming_kbd_maroClick() {
 }
 
 void KeysPage::AssignKeyFunction(int kind, int code1, int code2, std::string caption) {
-  const std::string reference = controls["lbl_msekey_left"].caption;
   if (const auto target = Target()) {
     controls.SetCaption(kKeyLabels.at(static_cast<std::size_t>(*target - 1)), caption);
     const std::size_t slot = modebyte::ButtonSlot(*target);
@@ -124,7 +123,7 @@ void KeysPage::AssignKeyFunction(int kind, int code1, int code2, std::string cap
     images_.working[slot + 1] = static_cast<std::uint8_t>(code1);
     images_.working[slot + 2] = static_cast<std::uint8_t>(code2);
   }
-  if (!warned_ && !LeftKeyRuleHolds(reference)) {
+  if (!warned_ && !LeftKeyRuleHolds()) {
     warned_ = true;
     struct Unwarn {
       bool& warned;
@@ -140,9 +139,14 @@ void KeysPage::AssignKeyFunction(int kind, int code1, int code2, std::string cap
   page_MseKeysClick();
 }
 
-bool KeysPage::LeftKeyRuleHolds(std::string_view reference) const {
-  for (std::string_view key : {kKeyLabels[0], kKeyLabels[1], kKeyLabels[2]})
-    if (controls[key].caption == reference) return true;
+bool KeysPage::LeftKeyRuleHolds() const {
+  const CatalogueFunction& left = FunctionCatalogue().front();
+  for (int button = 1; button <= 3; ++button) {
+    const std::size_t slot = modebyte::ButtonSlot(button);
+    if (images_.working[slot] == static_cast<std::uint8_t>(left.kind) &&
+        images_.working[slot + 1] == left.code1 && images_.working[slot + 2] == left.code2)
+      return true;
+  }
   return false;
 }
 

@@ -2,8 +2,8 @@
 
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionMenu.h"
-#include "buttons/MacroSlotMove.h"
 #include "buttons/MenuKey.h"
+#include "config/ButtonCaptions.h"
 #include "config/ModeImage.h"
 #include "config/SettingKey.h"
 #include "form/Page.h"
@@ -22,13 +22,7 @@ namespace vorlix {
 // AssignKeyFunction is the one writer of the button slots (bytes 8..43) of the working image.
 class KeysPage : public Page {
 public:
-  static constexpr std::array<std::string_view, kButtonCount> kKeyLabels{
-      "Key1", "Key2", "Key3", "Key4", "Key5", "Key6", "Key7", "Key8", "Key9", "Key10", "Key11", "Key12"};
-  // What the user calls each button, for messages.
-  static constexpr std::array<std::string_view, kButtonCount> kButtonNames{
-      "Left button",       "Right button", "Middle button",    "Back button",
-      "Forward button",    "DPI button",   "Double button",    "IE button",
-      "Start menu button", "Mode button",  "Tilt left button", "Tilt right button"};
+  static constexpr std::array<std::string_view, kButtonCount> kKeyLabels = kButtonLabels;
   // The menu opens this much higher for Key6..Key10, so that it stays inside the window.
   static constexpr int kLowerKeyLift = 225;
   static constexpr int kTiltKeyLift = 253;
@@ -86,8 +80,9 @@ private:
   // Return: a category row opens its sub-panel, a function row is clicked.
   void MenuReturn();
 
-  // At least one of Key1..Key3 shows `reference` (the "Left Key" row's caption).
-  bool LeftKeyRuleHolds(std::string_view reference) const;
+  // At least one of Key1..Key3 carries the Left Key function in the working image: its bytes, not
+  // its caption, which a macro of that name would share.
+  bool LeftKeyRuleHolds() const;
 
   FunctionMenu& menu_;
   ModeImages& images_;

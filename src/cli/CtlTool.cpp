@@ -1,5 +1,6 @@
 #include "cli/CtlTool.h"
 
+#include "config/ButtonCaptions.h"
 #include "config/IniFile.h"
 #include "config/ModeDataFile.h"
 #include "config/ModeSettingsReplay.h"
@@ -9,6 +10,7 @@
 #include "device/HidDiscovery.h"
 #include "form/FileAccess.h"
 #include "form/UserError.h"
+#include "macro/MacroBinding.h"
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
@@ -99,6 +101,22 @@ RepeatSettings RepeatOf(const IniFile& global) {
   repeat.looping = !repeat.cycles && global.ReadBool(kGlobalSection, "CycleMaxFlag", false);
   repeat.cycleCount = global.ReadString(kGlobalSection, "Cycle_Count", "");
   return repeat;
+}
+
+// Each mode's button captions from its settings file; nothing for a mode without a readable one.
+std::array<std::optional<ButtonCaptions>, kModeCount> ReadModeCaptions(const FolderLayout& layout) {
+  std::array<std::optional<ButtonCaptions>, kModeCount> captions;
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const std::string section = "Mode" + std::to_string(mode);
+    captions[static_cast<std::size_t>(mode - 1)] =
+        ReadButtonCaptions(IniFile(layout.settings / (section + ".ini")), section);
+  }
+  return captions;
+}
+
+// The macro names of the folder in slot order, none when it has no Macro folder.
+std::vector<std::string> SlotOrderOf(const MacroFile& files) {
+  return MacroSlotOrder(files.ListMacroFiles());
 }
 
 // "0x" and `digits` hexadecimal digits: four for an id, two for a byte.
@@ -294,16 +312,27 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full
     input.readModesFirst = true;
 
     std::error_code error;
-    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's.
+    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's, and
+    // its macro buttons keep the slots the mouse gave them.
     if (!std::filesystem::is_directory(layout.macros, error)) {
       input.macros.kind = clearMacros ? MacroSource::Kind::kClear : MacroSource::Kind::kLeave;
       if (!clearMacros) out_ << kMacrosLeftAlone << '\n';
     } else {
+      // As the window's Apply: every macro button bound to its macro by name, or nothing written.
       files.emplace(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-      input.macros = {MacroSource::Kind::kCompile, &*files, MacroSlotOrder(files->ListMacroFiles()),
-                      RepeatOf(global)};
+      input.macros = {MacroSource::Kind::kCompile, &*files, SlotOrderOf(*files), RepeatOf(global)};
     }
+    input.captions = ReadModeCaptions(layout);
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      input.modeNames[static_cast<std::size_t>(mode - 1)] =
+          global.ReadString(kGlobalSection, "Mode" + std::to_string(mode), "");
     prepared = compileAndApply_.Prepare(input);
+    if (!prepared.Ready()) {
+      std::string text = "nothing was written: ";
+      for (std::size_t i = 0; i < prepared.problems.size(); ++i)
+        text += (i == 0 ? "" : "; ") + prepared.problems[i];
+      throw UserError(text);
+    }
     if (!prepared.shortened.empty()) out_ << ShortenedMacrosMessage(prepared.shortened) << '\n';
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
@@ -365,6 +394,17 @@ int CtlTool::Verify(const std::filesystem::path& dir) {
     RequireFolder(dir);
     const FolderLayout layout = LayoutOf(dir);
     expected = ReadApplyImages(layout, ReadGlobalSettings(layout.settings), host_);
+    // The slots Apply gives the macro buttons; one whose macro has none keeps the file's byte, so
+    // it shows as a difference.
+    std::error_code error;
+    if (std::filesystem::is_directory(layout.macros, error)) {
+      const std::vector<std::string> order =
+          SlotOrderOf(MacroFile(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey));
+      const auto captions = ReadModeCaptions(layout);
+      for (int mode = 1; mode <= kModeCount; ++mode)
+        MacroBinding::ResolveButtons(mode, expected.Stored(mode),
+                                     captions[static_cast<std::size_t>(mode - 1)], order);
+    }
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }

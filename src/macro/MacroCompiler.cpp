@@ -235,17 +235,16 @@ EncodedMacro MacroCompiler::EncodeStepScript(const StepScript& script, int k, co
 }
 
 CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slotOrder,
-                                            const RepeatSettings& repeat, const MacroSlots& previous) const {
+                                            const RepeatSettings& repeat) const {
   CompiledMacros result;
-  result.slotImages = previous;
   const std::size_t count = std::min<std::size_t>(slotOrder.size(), kMacroSlotCount);
-  try {
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::string& name = slotOrder[k];
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string& name = slotOrder[k];
+    try {
+      // A file that cannot be read says which one; the cipher's and the line's errors do not.
       MacroContent content = DecipherMacroText(files_.ReadFileText(name), files_.Key());
-      if (content.error) throw UserError(*content.error);
-      // A macro never recorded (empty file) ends the compilation: later slots keep their bytes.
-      if (content.lines.empty()) break;
+      if (content.error) throw UserError(files_.FilePath(name) + ": " + *content.error);
+      if (content.lines.empty()) continue; // never recorded: the slot stays empty
       std::vector<std::string>& lines = content.lines;
       lines.erase(lines.begin()); // the header
       StepScript script;
@@ -258,10 +257,10 @@ CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slot
       const EncodedMacro encoded = EncodeStepScript(script, static_cast<int>(k), repeat);
       result.slotImages[k] = encoded.image;
       if (encoded.shortened) result.shortened.push_back(name);
-      host_.ProcessMessages();
+    } catch (const UserError& error) {
+      result.failures.push_back({name, error.what()});
     }
-  } catch (const UserError& error) {
-    result.error = error.what();
+    host_.ProcessMessages();
   }
   return result;
 }

@@ -29,10 +29,17 @@ struct EncodedMacro {
   bool shortened = false; // steps were left out because they did not fit the image
 };
 
+// A macro of the list whose file could not be compiled, and the error's text, which names the file.
+struct MacroFailure {
+  std::string name;
+  std::string text;
+  bool operator==(const MacroFailure&) const = default;
+};
+
 struct CompiledMacros {
   MacroSlots slotImages{};
   std::vector<std::string> shortened; // names of the macros whose steps were cut to fit
-  std::optional<std::string> error;   // the text of the error that ended the compilation
+  std::vector<MacroFailure> failures; // in slot order
 };
 
 // Turns the macro files into the ten device slot images: the k-th name goes into slot k.
@@ -40,13 +47,13 @@ class MacroCompiler {
 public:
   MacroCompiler(const MacroFile& files, Host& host);
 
-  // Compiles the macros of `slotOrder` (see MacroSlotOrder) into a copy of `previous`. It stops at
-  // the first empty file, leaving that slot and all later ones as they were; a file that cannot be
-  // read, a line that is not hex text, or a content line NormaliseMacro refuses (then named as
-  // "<path>: line N: ...") stops it as well, with the error's text, and the slots compiled before
-  // keep their new bytes.
-  CompiledMacros CompileMacros(const std::vector<std::string>& slotOrder, const RepeatSettings& repeat,
-                               const MacroSlots& previous) const;
+  // Compiles the first ten macros of `slotOrder` (see MacroSlotOrder) into all ten slots, so the
+  // slots depend on the folder alone, never on what was compiled before. A macro never recorded
+  // (empty file) takes its slot like any other, written empty, as is a slot with no macro. A file
+  // that cannot be read, a line that is not hex text, or a content line NormaliseMacro refuses is
+  // a failure naming the file ("<path>: line N: ..."); its slot is left empty and the others still
+  // compile.
+  CompiledMacros CompileMacros(const std::vector<std::string>& slotOrder, const RepeatSettings& repeat) const;
 
   // The content lines after the header as a StepScript. Throws UserError "line N: ..." for a delay
   // that is not a decimal number or a key line whose code is not four hex digits, N numbering the

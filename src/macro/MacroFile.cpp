@@ -38,6 +38,13 @@ std::string CreateReason(const FileWrite& write) {
 
 std::string TooLarge() { return Reason(0, EFBIG); }
 
+// The time is only compared with itself; a file that is not there has none.
+std::filesystem::file_time_type ModifiedTime(const std::string& path) {
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(path, error);
+  return error ? std::filesystem::file_time_type{} : time;
+}
+
 UserError CannotOpen(const std::string& path, const std::string& reason) {
   return UserError("Cannot open file \"" + path + "\". " + reason);
 }
@@ -101,7 +108,8 @@ void MacroFile::CreateMacroFile(std::string_view name) const {
   if (write.status != WriteStatus::kOk) throw CannotCreate(path, CreateReason(write));
 }
 
-void MacroFile::SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const {
+MacroFileStamp MacroFile::SaveMacroContent(std::string_view name,
+                                           const std::vector<std::string>& lines) const {
   CheckName(name);
   std::string text;
   for (const std::string& line : lines) {
@@ -112,6 +120,7 @@ void MacroFile::SaveMacroContent(std::string_view name, const std::vector<std::s
   if (!FitsMacroFile(text)) throw CannotCreate(path, TooLarge());
   const FileWrite write = WriteFileAtomically(path, text);
   if (write.status != WriteStatus::kOk) throw CannotCreate(path, CreateReason(write));
+  return {std::move(text), ModifiedTime(path)};
 }
 
 std::string MacroFile::ReadFileText(std::string_view name) const {
@@ -119,12 +128,30 @@ std::string MacroFile::ReadFileText(std::string_view name) const {
   return ReadMacroFileBytes(FilePath(name));
 }
 
-MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
+MacroFileStamp MacroFile::Stamp(std::string_view name) const {
+  MacroFileStamp stamp;
   try {
-    return DecipherMacroText(ReadFileText(name), key_);
-  } catch (const UserError& error) {
-    return {.lines = {}, .error = error.what()};
+    CheckName(name);
+    stamp.time = ModifiedTime(FilePath(name));
+    stamp.bytes = ReadFileText(name);
+  } catch (const UserError&) {
+    stamp.bytes.reset();
   }
+  return stamp;
+}
+
+MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
+  MacroContent content;
+  try {
+    CheckName(name);
+    const auto time = ModifiedTime(FilePath(name));
+    std::string bytes = ReadFileText(name);
+    content = DecipherMacroText(bytes, key_);
+    content.stamp = {std::move(bytes), time};
+  } catch (const UserError& error) {
+    content.error = error.what();
+  }
+  return content;
 }
 
 void MacroFile::DeleteMacroFile(std::string_view name) const {
@@ -140,12 +167,22 @@ void MacroFile::DeleteMacroFile(std::string_view name) const {
     throw UserError("Cannot delete file \"" + path + "\". " + error.message());
 }
 
-std::string MacroFile::ImportMacroFile(const std::filesystem::path& source) const {
+std::string MacroFile::ImportName(const std::filesystem::path& source) {
   const std::string fileName = source.filename().string();
   if (!fileName.ends_with(kExtension) || fileName.size() == kExtension.size())
     throw UserError("Not a macro file (*.spm): \"" + fileName + "\"");
   std::string name = fileName.substr(0, fileName.size() - kExtension.size());
   CheckName(name);
+  return name;
+}
+
+std::string MacroFile::ImportMacroFile(const std::filesystem::path& source,
+                                       const std::optional<std::string>& as) const {
+  std::string name = ImportName(source);
+  if (as) {
+    CheckName(*as);
+    name = *as;
+  }
   const std::string bytes = ReadMacroFileBytes(source.string());
   const std::string path = FilePath(name);
   const FileWrite write = WriteFileAtomically(path, bytes);

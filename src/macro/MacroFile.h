@@ -9,11 +9,20 @@
 
 namespace vorlix {
 
+// What a macro file held when the program last read or wrote it, to tell a change another
+// program made since: its bytes (nothing when it could not be read) and its modification time.
+struct MacroFileStamp {
+  std::optional<std::string> bytes;
+  std::filesystem::file_time_type time{};
+  bool operator==(const MacroFileStamp&) const = default;
+};
+
 // What a load of a macro file gave: the plain lines read (header first) and, when the read ended
 // early, the text of the error that ended it. The lines before the error are kept.
 struct MacroContent {
   std::vector<std::string> lines;
   std::optional<std::string> error;
+  MacroFileStamp stamp; // what was read
 };
 
 // The macro files of one Macro folder: one file per macro, named after it with ".spm", each plain
@@ -44,7 +53,8 @@ public:
   // file whole. No lines write an empty file. Throws UserError: the name's problem, "Error: the
   // last char is NULL char." (nothing written) or "Cannot create file "<path>". <reason>", where
   // the reason is "File too large" for content beyond what a macro file may hold.
-  void SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const;
+  // Returns what was written.
+  MacroFileStamp SaveMacroContent(std::string_view name, const std::vector<std::string>& lines) const;
 
   // Reads and deciphers the macro's file. A file that cannot be read, or holds more than a macro
   // file may, gives no lines and "Cannot open file "<path>". <reason>"; a line that is not hex text
@@ -55,16 +65,24 @@ public:
   // also for a file beyond what a macro file may hold.
   std::string ReadFileText(std::string_view name) const;
 
+  // What the macro's file holds now. The time is taken before the bytes, so a write in between
+  // shows as a change later rather than hiding one.
+  MacroFileStamp Stamp(std::string_view name) const;
+
   // Removes the macro's file. A file already gone is fine; one that cannot be removed (a
   // read-only folder, a folder of that name) throws UserError
   // "Cannot delete file "<path>". <reason>" and stays.
   void DeleteMacroFile(std::string_view name) const;
 
-  // Copies the macro file `source` from anywhere into the folder under its own file name,
-  // replacing a file of that name atomically; returns the macro's name. Throws UserError for a
-  // file that is not a macro file by name, a name that cannot be a macro's, a source that cannot be
-  // read, or a target that cannot be written.
-  std::string ImportMacroFile(const std::filesystem::path& source) const;
+  // Copies the macro file `source` from anywhere into the folder under its own file name, or under
+  // `as` (a listed macro whose name differs from it only in letter case), replacing a file of that
+  // name atomically; returns the macro's name. Throws UserError for a file that is not a macro
+  // file by name, a name that cannot be a macro's, a source that cannot be read, or a target that
+  // cannot be written.
+  std::string ImportMacroFile(const std::filesystem::path& source,
+                              const std::optional<std::string>& as = std::nullopt) const;
+  // The name a macro file from anywhere has by its file name. Throws UserError as the import does.
+  static std::string ImportName(const std::filesystem::path& source);
 
   std::string FilePath(std::string_view name) const;
   const std::string& Key() const { return key_; }

@@ -33,6 +33,7 @@ std::optional<std::string> MacroNameProblem(std::string_view name) {
   if (name == "." || name == "..") return std::string(kMacroNameDots);
   if (name.find_first_of("/\\") != std::string_view::npos) return std::string(kMacroNameSeparator);
   if (std::any_of(name.begin(), name.end(), IsControl)) return std::string(kMacroNameControl);
+  if (name.ends_with(kOffTheMouseMark)) return std::string(kMacroNameMark);
   return std::nullopt;
 }
 
@@ -46,8 +47,27 @@ void SortMacroNames(std::vector<std::string>& names) {
                    [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
 }
 
-std::vector<std::string> MacroSlotOrder(std::vector<std::string> names) {
+std::vector<std::string> DistinctMacroNames(std::vector<std::string> names) {
   SortMacroNames(names);
+  // Sorted, names equal but for case lie side by side.
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string& a, const std::string& b) { return SameMacroName(a, b); }),
+              names.end());
+  return names;
+}
+
+std::optional<std::size_t> FindMacroSlot(const std::vector<std::string>& slotOrder,
+                                         std::string_view caption) {
+  auto it = std::find(slotOrder.begin(), slotOrder.end(), caption);
+  if (it == slotOrder.end())
+    it = std::find_if(slotOrder.begin(), slotOrder.end(),
+                      [caption](const std::string& name) { return SameMacroName(name, caption); });
+  if (it == slotOrder.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - slotOrder.begin());
+}
+
+std::vector<std::string> MacroSlotOrder(std::vector<std::string> names) {
+  names = DistinctMacroNames(std::move(names));
   std::vector<std::pair<std::string, std::string>> items; // item text, name
   items.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i)

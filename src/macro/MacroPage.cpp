@@ -229,13 +229,12 @@ void MacroPage::ListMacroFiles(const std::string& macroDir, std::vector<std::str
 }
 
 void MacroPage::FillMacroList(const std::vector<std::string>& names) {
-  mmo_macro_list = names;
-  SortMacroNames(mmo_macro_list);
+  // Names that differ only in case are one macro, listed once.
+  mmo_macro_list = DistinctMacroNames(names);
   Renumber();
 }
 
 void MacroPage::Renumber() {
-  const std::vector<std::string> before = SlotOrder();
   macroCount = 0;
   std::vector<std::string> items;
   items.reserve(mmo_macro_list.size());
@@ -243,21 +242,25 @@ void MacroPage::Renumber() {
     ++macroCount;
     items.push_back(std::to_string(macroCount) + ". " + name);
   }
+  // The list's own order (plain text) is the slot order: the items past the tenth have no slot.
+  std::sort(items.begin(), items.end());
+  for (std::size_t i = kMacroLimit; i < items.size(); ++i) items[i] += kOffTheMouseMark;
   controls.SetItems("macro_list", std::move(items));
   controls.SetItemIndex("macro_list", -1);
   // A changed list makes the last dialog's name no target: its content is gone or was another's.
   dialogName_.reset();
-  // Exactly ten disables New; more can only come from Load, which does not count.
-  controls.SetEnabled("lbl_new", macroCount != kMacroLimit);
-  if (std::vector<std::string> after = SlotOrder(); after != before && onSlotOrderChanged)
-    onSlotOrderChanged(before, after);
+  // From ten on a new macro would have no slot on the mouse.
+  controls.SetEnabled("lbl_new", !recording_ && macroCount < kMacroLimit);
 }
 
 std::string MacroPage::MacroNameFromItem(std::string_view item) {
   std::size_t digits = 0;
   while (digits < item.size() && std::isdigit(static_cast<unsigned char>(item[digits]))) ++digits;
-  const std::string_view rest = item.substr(digits);
-  return std::string(rest.starts_with(". ") ? rest.substr(2) : rest);
+  std::string_view rest = item.substr(digits);
+  if (rest.starts_with(". ")) rest.remove_prefix(2);
+  // No name ends in the mark, so it is always the mark's.
+  if (rest.ends_with(kOffTheMouseMark)) rest.remove_suffix(kOffTheMouseMark.size());
+  return std::string(rest);
 }
 
 std::vector<std::string> MacroPage::SlotOrder() const {
@@ -266,13 +269,39 @@ std::vector<std::string> MacroPage::SlotOrder() const {
   return names;
 }
 
-bool MacroPage::Listed(std::string_view name) const {
-  return std::any_of(mmo_macro_list.begin(), mmo_macro_list.end(),
-                     [name](const std::string& listed) { return SameMacroName(listed, name); });
+std::optional<std::string> MacroPage::Listed(std::string_view name) const {
+  const auto it = std::find_if(mmo_macro_list.begin(), mmo_macro_list.end(),
+                               [name](const std::string& listed) { return SameMacroName(listed, name); });
+  if (it == mmo_macro_list.end()) return std::nullopt;
+  return *it;
+}
+
+bool MacroPage::MayAdd(const std::string& added, std::string_view answer) {
+  if (!assignedMacros) return true;
+  const std::vector<std::string> before = MacroSlotOrder(mmo_macro_list);
+  std::vector<std::string> names = mmo_macro_list;
+  names.push_back(added);
+  const std::vector<std::string> after = MacroSlotOrder(std::move(names));
+  const auto onMouse = [](const std::vector<std::string>& order, const std::string& name) {
+    const auto slot = FindMacroSlot(order, name);
+    return slot && *slot < static_cast<std::size_t>(kMacroLimit);
+  };
+  std::vector<std::string> pushed;
+  for (const std::string& name : assignedMacros())
+    if (onMouse(before, name) && !onMouse(after, name) &&
+        std::none_of(pushed.begin(), pushed.end(),
+                     [&](const std::string& p) { return SameMacroName(p, name); }))
+      pushed.push_back(name);
+  if (pushed.empty()) return true;
+  std::string list;
+  for (const std::string& name : pushed) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+  const std::string question = std::string(kPushOffQuestion) + added + std::string(kPushOffQuestionMiddle) +
+                               list + std::string(kPushOffQuestionEnd);
+  return QuestionDialog::Ask(skins, host, std::string(kPushOffTitle), question, {answer, kCancelAnswer}) == 0;
 }
 
 void MacroPage::lbl_newClick() {
-  if (recording_) return;
+  if (recording_ || macroCount >= kMacroLimit) return;
   // Only a macro the dialog made becomes the save target; a cancelled or refused dialog leaves the
   // one being edited as it was.
   MacroNameDialog dialog(skins, host, [this](const std::string& name) { return CreateMacro(name); });
@@ -292,6 +321,7 @@ bool MacroPage::CreateMacro(const std::string& name) {
     host.ShowMessage(*problem);
     return false;
   }
+  if (!MayAdd(name, kCreateAnswer)) return false;
   // The file first: a macro that cannot be created is not listed either. A file of that name that
   // appeared since the listing is refused as taken, never emptied.
   try {
@@ -305,6 +335,7 @@ bool MacroPage::CreateMacro(const std::string& name) {
   SortMacroNames(mmo_macro_list);
   Renumber();
   dialogName_ = name;
+  stamp_.emplace(name, files_.Stamp(name));
   return true;
 }
 
@@ -329,9 +360,13 @@ void MacroPage::lbl_loadClick() {
   if (recording_) return;
   const auto chosen = host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter));
   if (!chosen) return;
+  const std::string name = MacroFile::ImportName(*chosen);
+  // A name listed in other letter case is that macro: its file is replaced, no second one made.
+  const std::optional<std::string> listed = Listed(name);
+  if (!listed && !MayAdd(name, kLoadAnswer)) return;
   std::optional<std::string> failure;
   try {
-    files_.ImportMacroFile(*chosen);
+    files_.ImportMacroFile(*chosen, listed);
   } catch (const UserError& error) {
     failure = error.what();
   }
@@ -384,7 +419,7 @@ void MacroPage::SetRecording(bool recording) {
   ShowButtonState("lbl_REC", recording ? kPressed : kNormal);
   for (std::string_view control : {"macro_list", "lbl_delete", "lbl_load"})
     controls.SetEnabled(control, !recording);
-  controls.SetEnabled("lbl_new", !recording && macroCount != kMacroLimit);
+  controls.SetEnabled("lbl_new", !recording && macroCount < kMacroLimit);
 }
 
 // ---- the content -------------------------------------------------------------------------------
@@ -431,6 +466,10 @@ void MacroPage::LoadMacroContent(const std::string& name) {
   mmo_macro_content.clear();
   MacroContent content = files_.LoadMacroContent(name);
   mmo_macro_content = std::move(content.lines);
+  if (content.error)
+    stamp_.reset();
+  else
+    stamp_.emplace(name, std::move(content.stamp));
   ShowContent(-1);
   host.ProcessMessages();
   host.Pause(10);
@@ -453,13 +492,21 @@ std::optional<std::string> MacroPage::SaveTarget() const {
 void MacroPage::SaveMacroContent() {
   const auto target = SaveTarget();
   if (!target) throw UserError(std::string(kNoSaveTarget));
-  files_.SaveMacroContent(*target, mmo_macro_content);
+  stamp_.emplace(*target, files_.SaveMacroContent(*target, mmo_macro_content));
+}
+
+void MacroPage::CheckUnchanged(const std::string& name) {
+  if (!stamp_ || stamp_->first != name || files_.Stamp(name) == stamp_->second) return;
+  // The edit was made on what the file held before: the other program's content is kept.
+  LoadMacroContent(name);
+  throw UserError("\"" + name + std::string(kChangedOutside));
 }
 
 void MacroPage::KeepEdit(MacroLines edited, int selected) {
   const auto target = SaveTarget();
   if (!target) throw UserError(std::string(kNoSaveTarget));
-  files_.SaveMacroContent(*target, edited);
+  CheckUnchanged(*target);
+  stamp_.emplace(*target, files_.SaveMacroContent(*target, edited));
   mmo_macro_content = std::move(edited);
   ShowContent(selected);
 }

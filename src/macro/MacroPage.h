@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -29,6 +30,19 @@ public:
   static constexpr std::string_view kLoadTitle = "Load";
   static constexpr std::string_view kLoadFilter = "LoadFile(*.spm)|*.spm";
   static constexpr int kMacroLimit = 10;
+  // Asked before Load pushes a macro a button plays off the mouse: the names go between the parts.
+  static constexpr std::string_view kPushOffTitle = "Macro Not on the Mouse";
+  static constexpr std::string_view kPushOffQuestion = "The mouse holds ten macros. With \"";
+  static constexpr std::string_view kPushOffQuestionMiddle =
+      "\" added, these macros that buttons play would no longer reach it: ";
+  static constexpr std::string_view kPushOffQuestionEnd =
+      ". Those buttons would not play until a macro is deleted, and Apply refuses until then.";
+  static constexpr std::string_view kLoadAnswer = "Load";
+  static constexpr std::string_view kCreateAnswer = "Create";
+  // Said when an edit finds the macro's file changed by another program since it was shown.
+  static constexpr std::string_view kChangedOutside =
+      "\" was changed by another program since it was shown here. It has been read again as it is now; "
+      "your edit was not made. Make it again if you still want it.";
   static constexpr int kFeedbackMilliseconds = 200;
   static constexpr std::size_t kDiagnosticsLines = 1000;
 
@@ -53,10 +67,9 @@ public:
 
   // Save runs the compilation of all macros; MainForm, which keeps the slots, provides it.
   std::function<void()> CompileMacros;
-  // The slot order changed (a macro created, deleted or loaded, or the list renumbered): the names
-  // in slot order before and after. Buttons store a slot, so MainForm moves them with their macros.
-  std::function<void(const std::vector<std::string>& before, const std::vector<std::string>& after)>
-      onSlotOrderChanged;
+  // The names of the macros the buttons of all modes play; MainForm, which knows the modes,
+  // provides it. A change that would push one of them off the mouse asks first.
+  std::function<std::vector<std::string>()> assignedMacros;
   // Start and stop of recording; none while no recorder is attached.
   std::function<void()> StartStopRecording;
 
@@ -64,7 +77,8 @@ public:
   void ListMacroFiles(const std::string& macroDir, std::vector<std::string>& names) const;
   // mmo_macro_list from `names`, then the numbered macro_list.
   void FillMacroList(const std::vector<std::string>& names);
-  // macro_list from mmo_macro_list: "N. name", macroCount, lbl_new disabled at ten.
+  // macro_list from mmo_macro_list: "N. name", marked past the tenth item (no slot on the mouse),
+  // macroCount, lbl_new disabled from ten on.
   void Renumber();
   // The names in the order of macro_list, which is the order of the device slots.
   std::vector<std::string> SlotOrder() const;
@@ -142,11 +156,20 @@ private:
   // The selected content item's delay line and value, for Up Time and Down Time.
   std::optional<int> SelectedDelay() const;
   void ReplaceSelectedDelay(int value);
-  bool Listed(std::string_view name) const;
+  // The listed name that `name` is, whatever its letter case.
+  std::optional<std::string> Listed(std::string_view name) const;
+  // Whether `added` may join the list: when a macro a button plays would lose its slot, the user is
+  // asked (`answer` goes on, Cancel keeps everything as it was).
+  bool MayAdd(const std::string& added, std::string_view answer);
+  // The content's file is as it was read or last written here: else it is read again, the user is
+  // told (UserError), and nothing is written over the other program's content.
+  void CheckUnchanged(const std::string& name);
 
   MacroFile files_{{}, {}};
   // The name the last "Macro Name" dialog created; empty after a cancelled one.
   std::optional<std::string> dialogName_;
+  // The macro whose file the content was read from or last written to, and what the file held then.
+  std::optional<std::pair<std::string, MacroFileStamp>> stamp_;
   bool recording_ = false;
   std::string_view keySource_;
 };

@@ -99,8 +99,8 @@ void BM_CompileTenMacrosAtTheBound(benchmark::State& state) {
   const vorlix::MacroCompiler compiler(files, host);
   const vorlix::RepeatSettings repeat{.looping = false, .cycles = true, .cycleCount = "1"};
   for (auto _ : state) {
-    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat, vorlix::MacroSlots{});
-    if (result.error) state.SkipWithError(result.error->c_str());
+    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat);
+    if (!result.failures.empty()) state.SkipWithError(result.failures.front().text.c_str());
     benchmark::DoNotOptimize(result.slotImages);
   }
   state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);
@@ -144,10 +144,9 @@ void BM_CompileTenMacros(benchmark::State& state) {
   vorlix::test::FakeHost host;
   const vorlix::MacroCompiler compiler(files, host);
   const vorlix::RepeatSettings repeat{.looping = false, .cycles = true, .cycleCount = "1"};
-  vorlix::MacroSlots slots{};
   for (auto _ : state) {
-    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat, slots);
-    if (result.error) state.SkipWithError(result.error->c_str());
+    const vorlix::CompiledMacros result = compiler.CompileMacros(names, repeat);
+    if (!result.failures.empty()) state.SkipWithError(result.failures.front().text.c_str());
     benchmark::DoNotOptimize(result.slotImages);
   }
   state.SetItemsProcessed(state.iterations() * vorlix::kMacroSlotCount);

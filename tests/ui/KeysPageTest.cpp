@@ -32,7 +32,12 @@ class KeysPageTest : public QObject {
 
 private:
   struct Window : test::ConnectedWindow {
-    using ConnectedWindow::ConnectedWindow;
+    explicit Window(const QString& workDir) : ConnectedWindow(workDir) {
+      // No image file here: Key1 gets the left click a factory image gives it, which the left-key
+      // rule looks for.
+      form.modeImages.working[modebyte::ButtonSlot(1)] = 1;
+      form.modeImages.working[modebyte::ButtonSlot(1) + 1] = 1;
+    }
     // The pointer moves onto the control, as a real move does.
     void Hover(const char* control) {
       QTest::mouseMove(At(control), QPoint(5, 5));

@@ -532,18 +532,18 @@ TEST_F(MainFormTest, ApplyWhileAnotherProgramWritesIsRefusedWithItsMessage) {
   EXPECT_FALSE(host.busyVisible);
 }
 
-// A macro that cannot be compiled stops Apply before anything is written.
+// A macro file that cannot be compiled stops Apply before anything reaches the mouse.
 TEST_F(MainFormTest, FileErrorDuringApplyIsShownAndLeavesNoHalfState) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
-  std::ofstream(fs::path(f.appPaths.macroDir) / "bad.spm", std::ios::binary) << "zz\r\n";
-  f.macroPage.FillMacroList(MacroFile(f.appPaths.macroDir, "").ListMacroFiles());
+  std::ofstream(f.appPaths.macroDir + "a.spm", std::ios::binary) << "zz\r\n";
+  f.macroPage.FillMacroList(f.macroPage.Files().ListMacroFiles());
   bus.ClearLog();
-  f.ApplyClick();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("bad.spm: Error: not a Hex String"), std::string::npos) << host.messages[0];
-  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kApplyFailedStatus);
+  EXPECT_FALSE(f.ApplyClick());
+  EXPECT_THAT(host.messages, ElementsAre(std::string(MainForm::kMacroProblemsApply) + "\n" +
+                                         f.appPaths.macroDir + "a.spm: Error: not a Hex String"));
   EXPECT_TRUE(bus.Log().empty());
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kApplyRefusedStatus);
   for (const char* name : {"Apply", "SaveConf", "Btn_Exit", "DefaultSetting"})
     EXPECT_TRUE(Control(name).enabled) << name;
   EXPECT_FALSE(host.busyVisible);
@@ -870,12 +870,10 @@ TEST_F(MainFormTest, StartupListsTheMacroFolderIntoTheMacroPage) {
   EXPECT_THAT(Control("macro_list").items, ::testing::IsEmpty());
 }
 
-// Apply's macro phase compiles the macros of the Macro page's list into the slots the form keeps,
-// with the page's repeat settings: a slot the compilation does not reach keeps what it had, and a
-// damaged file is shown with the window left usable.
-// A slot the macro list does not reach goes to the mouse empty, as vorlixctl sends it: whatever
-// an earlier compilation left there is no macro of the list.
-TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndEmptiesSlotsTheListDoesNotReach) {
+// Apply compiles the macros of the Macro page's list into the slots the form keeps, with the page's
+// repeat settings: a slot without a macro is written empty, whatever was compiled before, and a
+// damaged file is shown with the window left usable and nothing sent.
+TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndEmptiesSlotsWithoutOne) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
   if (!f.macroPage.cycle) {
@@ -907,8 +905,11 @@ TEST_F(MainFormTest, ApplyWritesTheCompiledMacrosAndEmptiesSlotsTheListDoesNotRe
     else
       files.SaveMacroContent("b", {"1", "1 B CODE:0x05", "0 50", "2 B CODE:0005"});
     f.macroPage.FillMacroList(files.ListMacroFiles());
+    bus.ClearLog();
     f.ApplyClick();
-    EXPECT_THAT(host.messages, ElementsAre(damage.message));
+    EXPECT_THAT(host.messages,
+                ElementsAre(std::string(MainForm::kMacroProblemsApply) + "\n" + damage.message));
+    EXPECT_TRUE(bus.Log().empty());
     EXPECT_TRUE(Control("Apply").enabled);
     EXPECT_FALSE(host.busyVisible);
     EXPECT_EQ(f.macroSlots[1], MacroImage{}) << damage.message;
@@ -939,6 +940,9 @@ TEST_F(MainFormTest, MacroPickerListsTheMacrosInDeviceSlotOrder) {
     std::ofstream(dir / "bin" / "Macro" / (std::string(name) + ".spm")) << "";
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
+  // Key1 keeps the left click, so the rule leaves Key5 to the macro.
+  f.modeImages.working[modebyte::ButtonSlot(1)] = 1;
+  f.modeImages.working[modebyte::ButtonSlot(1) + 1] = 1;
   std::vector<std::string> listed;
   host.onDialog = [&](Dialog& dialog) {
     listed = dialog.Controls()["cb_macro_list"].items;

@@ -1,7 +1,8 @@
 // A seeded random session over the Macro page, the Keys page and the command labels, checked
 // after every step against a small model of what must hold: every macro file's lines, every
-// button's function in the window, the stored images, the mode files and (after Apply) the mouse,
-// with a macro button's caption naming the macro its slot plays.
+// button's function in the window, the stored images and the mode files; after an Apply that went
+// through, the mouse: every macro button plays the slot of the macro its caption names, and that
+// slot holds the macro. An Apply while a button's macro would not play must write nothing and say so.
 //
 // VORLIX_SESSION_SEED and VORLIX_SESSION_STEPS override the seed and the length.
 
@@ -77,8 +78,8 @@ constexpr ActionRow kActions[] = {
 const char* const kNewNames[] = {"a", "B", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "A"};
 const char* const kOutsideNames[] = {"a", "m", "n", "z"};
 
-// One button as the user sees it: its caption and slot; a macro button by its macro's name, since
-// its slot is wherever that macro is in the list.
+// One button as the user sees it: its caption and slot bytes; a macro button also by its macro's
+// name, which decides the slot the mouse gets.
 struct Button {
   std::string caption;
   std::array<std::uint8_t, 3> bytes{};
@@ -177,8 +178,9 @@ protected:
 
   // Where the actual buttons differ from the model's; empty when they agree. A macro button must
   // play its macro's slot, which must reach the mouse, and show its name.
+  // `bound`: the image is the mouse's, where a macro button plays its macro's slot.
   std::string Compare(const std::string& where, const Buttons& expected, const ModeImage& image,
-                      const std::optional<ButtonCaptions>& captions) const {
+                      const std::optional<ButtonCaptions>& captions, bool bound = false) const {
     const std::vector<std::string> order = f->macroPage.SlotOrder();
     std::string problems;
     for (int b = 1; b <= kButtonCount; ++b) {
@@ -186,15 +188,14 @@ protected:
       const std::size_t slot = modebyte::ButtonSlot(b);
       const std::array<std::uint8_t, 3> bytes{image[slot], image[slot + 1], image[slot + 2]};
       std::array<std::uint8_t, 3> wantBytes = want.bytes;
-      if (want.macro) {
-        const auto it = std::find(order.begin(), order.end(), *want.macro);
-        const auto index = static_cast<std::size_t>(it - order.begin());
-        if (it == order.end() || index >= kMacroSlotCount) {
+      if (want.macro && bound) {
+        const auto index = FindMacroSlot(order, *want.macro);
+        if (!index || *index >= kMacroSlotCount) {
           problems += where + " Key" + std::to_string(b) + ": the model's macro \"" + *want.macro +
                       "\" has no slot\n";
           continue;
         }
-        wantBytes = {9, static_cast<std::uint8_t>(index), 0};
+        wantBytes = {9, static_cast<std::uint8_t>(*index), 0};
       }
       const bool captionDiffers = captions && (*captions)[static_cast<std::size_t>(b - 1)] != want.caption;
       if (bytes != wantBytes || captionDiffers) {
@@ -238,67 +239,62 @@ protected:
       problems += Compare(mode + " stored", stored, f->modeImages.Stored(m), std::nullopt);
       problems += Compare(mode + " files", model.saved[static_cast<std::size_t>(m - 1)], FileImage(m, false),
                           FileCaptions(m, false));
-      if (applied) problems += Compare(mode + " on the mouse", stored, bus.Mode(m), std::nullopt);
+      if (applied) problems += Compare(mode + " on the mouse", stored, bus.Mode(m), std::nullopt, true);
     }
     if (applied) problems += CheckMouseMacros();
     return problems;
   }
 
-  // The mouse holds each listed macro's image in its slot, up to the first empty macro, where the
-  // compilation stops.
+  // The mouse holds each of the first ten listed macros' image in its slot, an empty macro and a
+  // slot without a macro empty.
   std::string CheckMouseMacros() const {
     const RepeatSettings repeat{f->controls["cbCycle_Max"].checked, f->controls["cbCycle"].checked,
                                 f->controls["edt_cycle"].caption};
     const std::vector<std::string> order = f->macroPage.SlotOrder();
     std::string problems;
-    for (std::size_t k = 0; k < order.size() && k < kMacroSlotCount; ++k) {
-      const MacroLines& lines = model.macros.at(order[k]);
-      if (lines.empty()) break;
-      // Line 0 is the header, not a step.
-      const MacroLines steps(lines.begin() + 1, lines.end());
-      const MacroImage want =
-          MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(steps), static_cast<int>(k), repeat)
-              .image;
+    for (std::size_t k = 0; k < kMacroSlotCount; ++k) {
+      MacroImage want{};
+      const MacroLines* lines = k < order.size() ? &model.macros.at(order[k]) : nullptr;
+      if (lines && !lines->empty()) {
+        // Line 0 is the header, not a step.
+        const MacroLines steps(lines->begin() + 1, lines->end());
+        want =
+            MacroCompiler::EncodeStepScript(MacroCompiler::NormaliseMacro(steps), static_cast<int>(k), repeat)
+                .image;
+      }
       if (bus.MacroSlot(static_cast<int>(k)) != want)
-        problems += "slot " + std::to_string(k) + " on the mouse is not \"" + order[k] + "\"\n";
+        problems += "slot " + std::to_string(k) + " on the mouse is not \"" +
+                    (k < order.size() ? order[k] : std::string("empty")) + "\"\n";
     }
     return problems;
   }
 
-  Buttons& Selected() { return model.stored[static_cast<std::size_t>(model.selected - 1)]; }
-
-  // The list changed: macro buttons whose macro lost its slot get "Key Off" (or the Left Key, when
-  // that was the only left key among Key1..Key3); returns whether any did.
-  bool FollowList() {
-    const std::vector<std::string> order = f->macroPage.SlotOrder();
-    const auto reaches = [&order](const std::string& name) {
-      const auto it = std::find(order.begin(), order.end(), name);
-      return it != order.end() && it - order.begin() < kMacroSlotCount;
-    };
-    bool lost = false;
-    const auto follow = [&](Buttons& buttons) {
-      std::vector<int> lostHere;
-      for (int b = 1; b <= kButtonCount; ++b) {
-        Button& button = buttons[static_cast<std::size_t>(b - 1)];
-        if (!button.macro || reaches(*button.macro)) continue;
-        button = {"Key Off", {6, 0, 0}, std::nullopt};
-        lostHere.push_back(b);
-      }
-      if (lostHere.empty()) return;
-      lost = true;
-      if (std::none_of(buttons.begin(), buttons.begin() + 3,
-                       [](const Button& b) { return b.caption == "Left Key"; }))
-        for (int b : lostHere)
-          if (b <= 3) {
-            buttons[static_cast<std::size_t>(b - 1)] = {"Left Key", {1, 1, 0}, std::nullopt};
-            break;
-          }
-    };
-    follow(model.working);
-    for (auto& buttons : model.stored) follow(buttons);
-    for (auto& buttons : model.saved) follow(buttons);
-    return lost;
+  // The names the macro buttons of all modes play.
+  std::vector<std::string> AssignedMacros() const {
+    std::vector<std::string> names;
+    for (const Buttons& buttons : model.stored)
+      for (const Button& button : buttons)
+        if (button.macro) names.push_back(*button.macro);
+    return names;
   }
+  // Whether every macro button's macro reaches the mouse, with `names` listed.
+  bool EveryMacroPlays(const std::vector<std::string>& names) const {
+    const std::vector<std::string> order = MacroSlotOrder(names);
+    return std::all_of(model.stored.begin(), model.stored.end(), [&](const Buttons& buttons) {
+      return std::all_of(buttons.begin(), buttons.end(), [&](const Button& button) {
+        if (!button.macro) return true;
+        const auto slot = FindMacroSlot(order, *button.macro);
+        return slot && *slot < kMacroSlotCount;
+      });
+    });
+  }
+  std::vector<std::string> ModelNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, lines] : model.macros) names.push_back(name);
+    return names;
+  }
+
+  Buttons& Selected() { return model.stored[static_cast<std::size_t>(model.selected - 1)]; }
 
   // The content went into its macro's file.
   void KeepContent() {
@@ -321,7 +317,6 @@ protected:
       host.dialogScripts.clear();
       return asked ? std::optional<std::size_t>(answer) : std::nullopt;
     };
-    bool expectLost = false;
     std::string text;
     switch (action) {
     case Action::New:
@@ -337,6 +332,9 @@ protected:
       if (names.empty()) return "New (no name to try)";
       const std::string name = names[pick(names.size())];
       text = "New " + name;
+      // From ten macros on a new one would have no slot.
+      if (f->controls["lbl_new"].enabled != (model.macros.size() < kMacroSlotCount))
+        text += " [New wrongly on or off]";
       if (!f->controls["lbl_new"].enabled) break;
       const bool exists = std::any_of(model.macros.begin(), model.macros.end(),
                                       [&](const auto& entry) { return SameMacroName(entry.first, name); });
@@ -349,7 +347,6 @@ protected:
       model.macros[name] = {};
       model.owner = name;
       model.content.clear();
-      expectLost = FollowList();
       break;
     }
     case Action::Select: {
@@ -380,18 +377,37 @@ protected:
       if (name) model.macros.erase(*name);
       model.owner.reset();
       model.content.clear();
-      expectLost = FollowList();
       break;
     }
     case Action::Load: {
       const std::string name = kOutsideNames[pick(std::size(kOutsideNames))];
       text = "Load " + name;
+      // A name listed in other letter case is that macro; a new one may push a played macro off
+      // the mouse, which is asked first.
+      std::string target = name;
+      for (const auto& [listed, lines] : model.macros)
+        if (SameMacroName(listed, name)) target = listed;
+      std::vector<std::string> after = ModelNames();
+      const bool added = !model.macros.count(target);
+      if (added) after.push_back(name);
+      const std::vector<std::string> before = MacroSlotOrder(ModelNames());
+      const std::vector<std::string> order = MacroSlotOrder(after);
+      bool pushes = false;
+      for (const std::string& macro : AssignedMacros()) {
+        const auto was = FindMacroSlot(before, macro);
+        const auto now = FindMacroSlot(order, macro);
+        pushes = pushes || (was && *was < kMacroSlotCount && (!now || *now >= kMacroSlotCount));
+      }
       host.fileAnswers = {(dir / "outside" / (name + ".spm")).string()};
-      Click("lbl_load");
-      model.macros[name] = Files(dir / "outside").LoadMacroContent(name).lines;
+      const auto answer = answering(2, [&] { Click("lbl_load"); });
+      if (answer.has_value() != pushes) text += " [asked wrongly]";
+      if (answer == 1u) {
+        text += " (cancelled)";
+        break;
+      }
+      model.macros[target] = Files(dir / "outside").LoadMacroContent(name).lines;
       // The list changed: nothing is selected, and the content shown is no longer saved anywhere.
       model.owner.reset();
-      expectLost = FollowList();
       break;
     }
     case Action::Click: {
@@ -456,16 +472,19 @@ protected:
           Click("img_base");
           return "Assign a macro (none listed)";
         }
-        const std::string& name = offered[r % offered.size()];
+        const std::size_t index = r % offered.size();
+        const std::string& name = offered[index];
         text = "Assign macro \"" + name + "\" to Key" + std::to_string(button);
-        chosen = {name, {9, 0, 0}, name};
+        // Only macros that reach the mouse are offered, by their slot.
+        if (offered.size() > kMacroSlotCount) text += " [offered more than ten]";
+        chosen = {name, {9, static_cast<std::uint8_t>(index), 0}, name};
       }
-      Button previous = model.working[static_cast<std::size_t>(button - 1)];
       model.working[static_cast<std::size_t>(button - 1)] = chosen;
-      if (std::none_of(model.working.begin(), model.working.begin() + 3,
-                       [](const Button& b) { return b.caption == "Left Key"; }))
+      // The left-key rule looks at the functions of Key1..Key3, never at their captions.
+      if (std::none_of(model.working.begin(), model.working.begin() + 3, [](const Button& b) {
+            return b.bytes == std::array<std::uint8_t, 3>{1, 1, 0};
+          }))
         model.working[static_cast<std::size_t>(button - 1)] = {"Left Key", {1, 1, 0}, std::nullopt};
-      (void)previous;
       Selected() = model.working;
       break;
     }
@@ -494,11 +513,20 @@ protected:
       Click("SaveConf");
       model.saved[static_cast<std::size_t>(model.selected - 1)] = model.working;
       break;
-    case Action::Apply:
+    case Action::Apply: {
       text = "Apply";
+      const bool plays = EveryMacroPlays(ModelNames());
+      bus.ClearLog();
       Click("Apply");
-      applied = true;
+      const bool told = std::any_of(
+          host.messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore), host.messages.end(),
+          [](const std::string& m) { return m.starts_with(MainForm::kMacroProblemsApply); });
+      // A button whose macro would not play stops Apply before anything is written, and says so.
+      if (plays == told) text += plays ? " [refused]" : " [not refused]";
+      if (!plays && !bus.Log().empty()) text += " [wrote to the mouse]";
+      applied = plays;
       break;
+    }
     case Action::Default:
       text = "Default";
       if (answering(2, [&] { Click("DefaultSetting"); }) != 0u) {
@@ -511,12 +539,6 @@ protected:
       applied = true;
       break;
     }
-    const auto told = std::count_if(host.messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore),
-                                    host.messages.end(),
-                                    [](const std::string& m) { return m.starts_with("These buttons lost"); });
-    if (told != (expectLost ? 1 : 0))
-      text +=
-          " [told " + std::to_string(told) + " times of lost buttons, want " + (expectLost ? "1" : "0") + "]";
     return text;
   }
 
@@ -568,7 +590,7 @@ TEST_F(RandomSessionTest, NoStepLosesOrGarblesAMacroAButtonOrAMode) {
     }
     history.push_back(Step(random, chosen->action, applied));
     const std::string problems =
-        Check(applied) + (history.back().find(" [told") != std::string::npos ? "message\n" : "");
+        Check(applied) + (history.back().find(" [") != std::string::npos ? "step\n" : "");
     if (!problems.empty()) {
       std::ostringstream last;
       for (std::size_t i = history.size() > 12 ? history.size() - 12 : 0; i < history.size(); ++i)

@@ -16,6 +16,27 @@ struct KeysRig : PageRig {
   KeysRig() {
     for (int button = 1; button <= kButtonCount; ++button) controls.SetEnabled(Key(button), true);
     page.macroNames = [this] { return macros; };
+    // Left, right and middle on the first three, as a mode image from the factory has them.
+    SetFunction(1, "lbl_msekey_left");
+    SetFunction(2, "lbl_msekey_right");
+    SetFunction(3, "lbl_msekey_mid");
+  }
+  // Puts a function's bytes and caption on a button, as a loaded mode does.
+  void SetFunction(int button, const std::string& label) {
+    const CatalogueFunction function = *FindCatalogueFunction(label);
+    const std::size_t slot = modebyte::ButtonSlot(button);
+    images.working[slot] = static_cast<std::uint8_t>(function.kind);
+    images.working[slot + 1] = function.code1;
+    images.working[slot + 2] = function.code2;
+    controls.SetCaption(Key(button), function.caption);
+  }
+  // A macro button: kind 9, any slot, and the macro's name as its caption.
+  void SetMacro(int button, const std::string& name, int slot) {
+    const std::size_t first = modebyte::ButtonSlot(button);
+    images.working[first] = static_cast<std::uint8_t>(FunctionKind::Macro);
+    images.working[first + 1] = static_cast<std::uint8_t>(slot);
+    images.working[first + 2] = 0;
+    controls.SetCaption(Key(button), name);
   }
 
   static std::string Key(int button) { return "Key" + std::to_string(button); }

@@ -55,9 +55,9 @@ TEST_F(KeysPageTest, FunctionRowWritesItsSlotAndCaptionAndClosesTheMenu) {
       {4, "lbl_keyoff", {6, 0, 0}, "Key Off"},
   };
   for (const Case& c : cases) {
-    // Two of the first three keep showing "Left Key", so the rule never steps in.
-    for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), "Left Key");
     images.working.fill(0x11);
+    // Two of the first three keep the Left Key, so the rule never steps in.
+    for (int button = 1; button <= 3; ++button) SetFunction(button, "lbl_msekey_left");
     ModeImage expected = images.working;
     const std::size_t slot = modebyte::ButtonSlot(c.button);
     for (std::size_t i = 0; i < 3; ++i) expected[slot + i] = static_cast<std::uint8_t>(c.slot[i]);
@@ -83,11 +83,12 @@ TEST_F(KeysPageTest, ModeSwitchWritesItsBytesWhateverWasThere) {
   EXPECT_EQ(Caption(4), Caption(5));
 }
 
-// The rule reads the label texts of Key1..Key3, never the slot bytes.
-TEST_F(KeysPageTest, LeftKeyRuleWarnsOnlyWhenNoneOfTheFirstThreeShowsLeftKey) {
+// The rule reads the functions of Key1..Key3 (their slot bytes), never the label texts: a macro
+// named "Left Key" is no left key.
+TEST_F(KeysPageTest, LeftKeyRuleWarnsOnlyWhenNoneOfTheFirstThreeCarriesTheLeftKey) {
   struct Case {
     const char* name;
-    std::vector<std::string> first3; // captions of Key1..Key3 before
+    std::vector<std::string> first3; // function rows of Key1..Key3 before; "macro": a macro "Left Key"
     int button;
     const char* label;
     int warnings;
@@ -96,38 +97,50 @@ TEST_F(KeysPageTest, LeftKeyRuleWarnsOnlyWhenNoneOfTheFirstThreeShowsLeftKey) {
   };
   const Case cases[] = {
       {"left key taken off Key1",
-       {"Left Key", "Right Key", "Middle Key"},
+       {"lbl_msekey_left", "lbl_msekey_right", "lbl_msekey_mid"},
        1,
        "lbl_msekey_right",
        1,
        "Left Key",
        {1, 1, 0}},
       {"Key2 keeps the rule",
-       {"Left Key", "Left Key", "Middle Key"},
+       {"lbl_msekey_left", "lbl_msekey_left", "lbl_msekey_mid"},
        1,
        "lbl_office_copy",
        0,
        "Copy",
        {3, 1, 6}},
       {"Key3 keeps the rule",
-       {"Right Key", "Middle Key", "Left Key"},
+       {"lbl_msekey_right", "lbl_msekey_mid", "lbl_msekey_left"},
        1,
        "lbl_keyoff",
        0,
        "Key Off",
        {6, 0, 0}},
       {"left key onto Key2 keeps it",
-       {"Right Key", "Middle Key", "Copy"},
+       {"lbl_msekey_right", "lbl_msekey_mid", "lbl_office_copy"},
        2,
        "lbl_msekey_left",
        0,
        "Left Key",
        {1, 1, 0}},
-      {"case matters", {"Left Key", "left key", "Middle Key"}, 1, "lbl_office_cut", 1, "Left Key", {1, 1, 0}},
+      {"a macro named Left Key is no left key",
+       {"lbl_msekey_left", "macro", "lbl_msekey_mid"},
+       1,
+       "lbl_msekey_right",
+       1,
+       "Left Key",
+       {1, 1, 0}},
   };
   for (const Case& c : cases) {
     host.dialogsShown.clear();
-    for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), c.first3[button - 1]);
+    for (int button = 1; button <= 3; ++button) {
+      const std::string& row = c.first3[static_cast<std::size_t>(button - 1)];
+      if (row == "macro")
+        SetMacro(button, "Left Key", 1);
+      else
+        SetFunction(button, row);
+    }
     Assign(c.button, c.label);
     EXPECT_EQ(Warnings(), c.warnings) << c.name;
     EXPECT_EQ(Caption(c.button), c.caption) << c.name;
@@ -137,10 +150,10 @@ TEST_F(KeysPageTest, LeftKeyRuleWarnsOnlyWhenNoneOfTheFirstThreeShowsLeftKey) {
   }
 }
 
-// With Key1..Key3 left empty by a damaged settings file, no assignment to Key4 can meet the rule:
+// With no left key on Key1..Key3 (a damaged image file), no assignment to Key4 can meet the rule:
 // one warning, the Left Key function on Key4, committed and closed — never a second warning.
 TEST_F(KeysPageTest, RuleThatCannotBeMetWarnsOnceAndEnds) {
-  for (int button = 1; button <= 3; ++button) controls.SetCaption(Key(button), "");
+  for (int button = 1; button <= 3; ++button) SetFunction(button, "lbl_keyoff");
   Assign(4, "lbl_office_copy");
   EXPECT_EQ(Warnings(), 1);
   EXPECT_EQ(Caption(4), "Left Key");
@@ -199,17 +212,19 @@ TEST_F(KeysPageTest, MacroPickerOffersOnlyTheMacrosThatHaveASlot) {
   EXPECT_EQ(offered, std::vector<std::string>(macros.begin(), macros.begin() + 10));
 }
 
-TEST_F(KeysPageTest, MacroNamedLeftKeySatisfiesTheRule) {
+// A macro named "Left Key" put on the only left key leaves the mouse without a left click: the rule
+// warns and gives Key1 the Left Key function back.
+TEST_F(KeysPageTest, MacroNamedLeftKeyDoesNotSatisfyTheRule) {
   macros = {"Fire", "Left Key"};
-  controls.SetCaption("Key2", "Right Key");
-  controls.SetCaption("Key3", "Middle Key");
   Click("Key1");
-  host.onDialog = [](Dialog& dialog) { dialog.Controls().SetItemIndex("cb_macro_list", 1); };
-  host.dialogScripts = {{"lbl_ok"}};
+  host.onDialog = [](Dialog& dialog) {
+    if (dialog.Controls().Has("cb_macro_list")) dialog.Controls().SetItemIndex("cb_macro_list", 1);
+  };
+  host.dialogScripts = {{"lbl_ok"}, {"lbl_ok"}};
   Click("lbl_gaming_kbd_maro");
-  EXPECT_EQ(Warnings(), 0);
+  EXPECT_EQ(Warnings(), 1);
   EXPECT_EQ(Caption(1), "Left Key");
-  EXPECT_THAT(Slot(1), ElementsAre(9, 1, 0));
+  EXPECT_THAT(Slot(1), ElementsAre(1, 1, 0));
 }
 
 // The "Macro" row closes the menus but keeps the target while the picker is open; OK without a
@@ -289,16 +304,19 @@ TEST_F(KeysPageTest, ClickBetweenTheRowsOfASubPanelClosesEverything) {
   EXPECT_EQ(Caption(5), "Forward Key");
 }
 
-TEST_F(KeysPageTest, LoadedCaptionsReachTheLabelsAndTheRule) {
+// Loaded captions reach the labels only: the rule follows the image, whatever the labels say.
+TEST_F(KeysPageTest, LoadedCaptionsReachTheLabelsButNotTheRule) {
   IniFile file("unused.ini");
   file.WriteString("Mode2", "Key1", "Copy");
   file.WriteString("Mode2", "Key2", "Left Key");
   for (const SettingKey& key : page.SettingsKeys()) key.load(file, "Mode2");
   EXPECT_EQ(Caption(1), "Copy");
   EXPECT_EQ(Caption(2), "Left Key");
-  EXPECT_EQ(Caption(3), ""); // a missing key leaves the label empty
-  Assign(1, "lbl_office_paste");
+  EXPECT_EQ(Caption(3), "");     // a missing key leaves the label empty
+  Assign(2, "lbl_office_paste"); // Key1 still carries the Left Key function
   EXPECT_EQ(Warnings(), 0);
+  Assign(1, "lbl_office_copy");
+  EXPECT_EQ(Warnings(), 1);
 }
 
 // Clicks, moves and leaves in any order, also on controls the pointer could not reach just then,

@@ -148,6 +148,32 @@ TEST_F(CtlToolTest, EntriesThatAreNoMacroFilesDoNotStopApply) {
   EXPECT_EQ(mouse.MacroSlot(1), MacroImage{});
 }
 
+// A macro button plays the macro its mode's settings file names, whatever slot its image file
+// says, and verify expects the slot Apply gives it. An empty macro first takes slot 0, empty, and
+// the others still reach the mouse. The files stay as they were.
+TEST_F(CtlToolTest, ApplyBindsMacroButtonsByNameAndVerifyExpectsTheirSlots) {
+  Images images = SampleImages();
+  const std::size_t key4 = modebyte::ButtonSlot(4);
+  images[2][key4] = 9;
+  images[2][key4 + 1] = 0;
+  images[2][key4 + 2] = 0;
+  WriteImages(in / "data", images);
+  WriteText(in / "configure" / "Mode3.ini", "[Mode3]\r\nKey4=Jump\r\n");
+  fs::create_directories(in / "Macro");
+  const MacroFile files(in / "Macro", "Brolt");
+  files.SaveMacroContent("Aim", {});
+  files.SaveMacroContent("Jump", kMacro);
+
+  ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+  ModeImage bound = images[2];
+  bound[key4 + 1] = 1;
+  EXPECT_EQ(mouse.Mode(3), bound);
+  EXPECT_EQ(mouse.MacroSlot(0), MacroImage{});
+  EXPECT_EQ(mouse.MacroSlot(1)[5], 0x04); // Jump's key A
+  EXPECT_EQ(Run(CtlArguments::Command::kVerify, in), CtlTool::kOk) << out.str() << err.str();
+  EXPECT_EQ(ReadImages(in / "data"), images);
+}
+
 TEST_F(CtlToolTest, AWorkingFolderIsReadAndWrittenInItsDataFolderWithTheSelectedModeLast) {
   const Images images = SampleImages();
   WriteImages(in / "data", images);
@@ -253,6 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
                     MacroFile(in / "Macro", "Brolt").SaveMacroContent("bad", {"1", "1 A CODE:00G4"});
                   },
                   CtlTool::kBadFile, "bad.spm: line 2: '1 A CODE:00G4' is not a key line", false},
+        ErrorCase{"ButtonOnAMissingMacro", kApply,
+                  [](const fs::path& in, VirtualMouse&) {
+                    IniFile file(in / "Mode2_data.ini");
+                    file.WriteString("Mode2_data", "Data17", "9"); // Key4 plays a macro
+                    file.Save();
+                    WriteText(in / "Mode2.ini", "[Mode2]\r\nKey4=Gone\r\n");
+                    fs::create_directories(in / "Macro");
+                  },
+                  CtlTool::kBadFile,
+                  "Mode 2, Back button (Key4), macro \"Gone\": there is no macro of that name in the Macro folder",
+                  false},
         ErrorCase{"MacroFileTooLarge", kApply,
                   [](const fs::path& in, VirtualMouse&) {
                     WriteText(in / "Macro" / "big.spm", std::string(MacroFile::kMaxLines + 1, '\n'));

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace vorlix {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Bytes = std::vector<std::uint8_t>;
 
 const RepeatSettings kNeither{};
@@ -280,11 +282,6 @@ protected:
   test::FakeHost host;
   MacroCompiler compiler{folder.files, host};
 
-  static MacroSlots Filled(std::uint8_t value) {
-    MacroSlots slots;
-    for (MacroImage& slot : slots) slot.fill(value);
-    return slots;
-  }
   // One press of the key with this code, so each macro's image is told apart by byte 5.
   void SavePress(const std::string& name, int code) {
     char hex[5];
@@ -299,8 +296,8 @@ TEST_F(CompileMacros, FillSlotsInTheVisibleListOrder) {
   const std::vector<std::string> order = MacroSlotOrder(folder.files.ListMacroFiles());
   EXPECT_THAT(order, ElementsAre("a", "j", "B", "c", "D", "e", "f", "g", "h", "I"));
 
-  const CompiledMacros result = compiler.CompileMacros(order, kOneCycle, MacroSlots{});
-  ASSERT_FALSE(result.error);
+  const CompiledMacros result = compiler.CompileMacros(order, kOneCycle);
+  ASSERT_THAT(result.failures, IsEmpty());
   for (std::size_t k = 0; k < 10; ++k) {
     const auto at = std::find(names.begin(), names.end(), order[k]) - names.begin();
     EXPECT_EQ(result.slotImages[k][5], 0x04 + at) << "slot " << k;
@@ -309,65 +306,64 @@ TEST_F(CompileMacros, FillSlotsInTheVisibleListOrder) {
   EXPECT_EQ(host.processMessagesCalls, 10);
 }
 
-TEST_F(CompileMacros, DeletedSecondMacroLeavesTheThirdSlotAsItWas) {
+// The slots follow the folder alone: a slot whose macro was deleted, or that never had one, is
+// written empty, whatever an earlier compilation put there.
+TEST_F(CompileMacros, SlotsWithoutAMacroAreEmpty) {
   SavePress("a", 0x04);
   SavePress("b", 0x05);
   SavePress("c", 0x06);
-  const MacroSlots first = compiler.CompileMacros({"a", "b", "c"}, kOneCycle, MacroSlots{}).slotImages;
+  const MacroSlots first = compiler.CompileMacros({"a", "b", "c"}, kOneCycle).slotImages;
   folder.files.DeleteMacroFile("b");
   const CompiledMacros second =
-      compiler.CompileMacros(MacroSlotOrder(folder.files.ListMacroFiles()), kOneCycle, first);
+      compiler.CompileMacros(MacroSlotOrder(folder.files.ListMacroFiles()), kOneCycle);
   EXPECT_EQ(second.slotImages[0], first[0]);
   EXPECT_EQ(second.slotImages[1][5], 0x06);
   EXPECT_EQ(second.slotImages[1][0], 0x11);
-  EXPECT_EQ(second.slotImages[2], first[2]);
+  for (std::size_t k = 2; k < 10; ++k) EXPECT_EQ(second.slotImages[k], MacroImage{}) << "slot " << k;
 }
 
-TEST_F(CompileMacros, EmptyFileStopsTheCompilation) {
+// A macro never recorded takes its slot like any other, empty, and the later ones still compile.
+TEST_F(CompileMacros, AnEmptyMacroTakesItsSlotEmptyAndCompilingGoesOn) {
   SavePress("a", 0x04);
   folder.files.SaveMacroContent("b", {});
   SavePress("c", 0x06);
-  const MacroSlots previous = Filled(0xEE);
-  const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
-  EXPECT_FALSE(result.error);
+  const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither);
+  EXPECT_THAT(result.failures, IsEmpty());
   EXPECT_EQ(result.slotImages[0][5], 0x04);
-  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(result.slotImages[k], previous[k]) << "slot " << k;
+  EXPECT_EQ(result.slotImages[1], MacroImage{});
+  EXPECT_EQ(result.slotImages[2][5], 0x06);
 }
 
-TEST_F(CompileMacros, FileErrorStopsWithItsTextAndKeepsEarlierSlots) {
+// A macro that cannot be compiled is a failure naming its file (and line); nothing of it reaches
+// its slot, and the others still compile.
+TEST_F(CompileMacros, AFailedMacroIsNamedAndTheOthersStillCompile) {
   SavePress("a", 0x04);
   SavePress("c", 0x06);
-  const std::string vanished = folder.files.FilePath("b");
+  const std::string b = folder.files.FilePath("b");
   struct Case {
     const char* what;
+    std::function<void()> damage;
     std::string expected;
   };
-  for (const Case& c : {Case{"vanished", "Cannot open file \"" + vanished + "\". No such file or directory"},
-                        Case{"bad hex", "Error: not a Hex String"}}) {
-    if (std::string(c.what) == "bad hex") {
-      std::ofstream(vanished, std::ios::binary) << "0123456789ABCDEF\r\nXYZ\r\n";
-    }
-    const MacroSlots previous = Filled(0xEE);
-    const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
-    EXPECT_EQ(result.error, c.expected) << c.what;
+  const Case cases[] = {
+      {"vanished", [&] { std::filesystem::remove(b); },
+       "Cannot open file \"" + b + "\". No such file or directory"},
+      {"bad hex", [&] { std::ofstream(b, std::ios::binary) << "0123456789ABCDEF\r\nXYZ\r\n"; },
+       b + ": Error: not a Hex String"},
+      {"damaged line",
+       [&] {
+         folder.Save("b", {"1 B CODE:00G5", "0 50", "2 B CODE:0005"});
+       },
+       b + ": line 2: '1 B CODE:00G5' is not a key line ending in a four-digit code"},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither);
+    EXPECT_THAT(result.failures, ElementsAre(MacroFailure{"b", c.expected})) << c.what;
     EXPECT_EQ(result.slotImages[0][5], 0x04) << c.what;
-    EXPECT_EQ(result.slotImages[1], previous[1]) << c.what;
-    EXPECT_EQ(result.slotImages[2], previous[2]) << c.what;
+    EXPECT_EQ(result.slotImages[1], MacroImage{}) << c.what;
+    EXPECT_EQ(result.slotImages[2][5], 0x06) << c.what;
   }
-}
-
-// A damaged line compiles nothing of its macro: the compilation stops there naming file and line,
-// the slots before keep their new bytes, that slot and the later ones their old ones.
-TEST_F(CompileMacros, DamagedLineStopsAtItsMacroNamingFileAndLine) {
-  SavePress("a", 0x04);
-  folder.Save("b", {"1 B CODE:00G5", "0 50", "2 B CODE:0005"});
-  SavePress("c", 0x06);
-  const MacroSlots previous = Filled(0xEE);
-  const CompiledMacros result = compiler.CompileMacros({"a", "b", "c"}, kNeither, previous);
-  EXPECT_EQ(result.error, folder.files.FilePath("b") +
-                              ": line 2: '1 B CODE:00G5' is not a key line ending in a four-digit code");
-  EXPECT_EQ(result.slotImages[0][5], 0x04);
-  for (std::size_t k = 1; k < 10; ++k) EXPECT_EQ(result.slotImages[k], previous[k]) << "slot " << k;
 }
 
 TEST_F(CompileMacros, NameTheMacrosThatWereShortened) {
@@ -376,7 +372,7 @@ TEST_F(CompileMacros, NameTheMacrosThatWereShortened) {
     events.insert(events.end(), {"1 A CODE:0004", "0 50", "2 A CODE:0004", "0 50"});
   folder.Save("long", events);
   SavePress("short", 0x05);
-  const CompiledMacros result = compiler.CompileMacros({"long", "short"}, kNeither, MacroSlots{});
+  const CompiledMacros result = compiler.CompileMacros({"long", "short"}, kNeither);
   EXPECT_THAT(result.shortened, ElementsAre("long"));
   EXPECT_EQ(ShortenedMacrosMessage(result.shortened), "Macro too long for the mouse, shortened: long");
   EXPECT_EQ(ShortenedMacrosMessage({"a", "b"}), "Macro too long for the mouse, shortened: a, b");
@@ -391,8 +387,8 @@ TEST_F(CompileMacros, OnlyTenMacrosAreCompiled) {
   }
   // The eleventh would not fit a slot; its file is not even read.
   std::filesystem::remove(folder.files.FilePath("m10"));
-  const CompiledMacros result = compiler.CompileMacros(names, kNeither, MacroSlots{});
-  EXPECT_FALSE(result.error);
+  const CompiledMacros result = compiler.CompileMacros(names, kNeither);
+  EXPECT_THAT(result.failures, IsEmpty());
   EXPECT_EQ(result.slotImages[9][5], 0x0D);
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -602,6 +603,120 @@ TEST_F(MacroPageTest, LoopingAndCyclesExcludeEachOtherAndSwitchTheCount) {
   Click("lbl_cycle");
   Click("lbl_cycle_check");
   EXPECT_FALSE(page.cycle);
+}
+
+} // namespace
+} // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// Another program replaces the shown macro's file: the next edit reads the file again and says
+// so, and never writes the old content with the edit over the other program's.
+TEST_F(MacroPageTest, AnEditOnAFileChangedElsewhereReloadsItAndWritesNothing) {
+  const std::vector<std::string> ours{"1 A CODE:0004", "0 50", "2 A CODE:0004"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> theirs; // empty: the file was removed
+  };
+  const Case cases[] = {
+      {"other content", {"1 Ctrl CODE:1111", "0 80", "2 Ctrl CODE:1111"}},
+      {"same size, other keys", {"1 B CODE:0005", "0 50", "2 B CODE:0005"}},
+      {"removed", {}},
+  };
+  for (const Case& c : cases) {
+    folder.Save("Fire", ours);
+    List();
+    Select("Fire");
+    test::MacroFolder elsewhere;
+    if (c.theirs.empty()) {
+      fs::remove(folder.files.FilePath("Fire"));
+    } else {
+      elsewhere.Save("Fire", c.theirs);
+      fs::copy_file(elsewhere.files.FilePath("Fire"), folder.files.FilePath("Fire"),
+                    fs::copy_options::overwrite_existing);
+    }
+    const auto before = FolderBytes();
+    EXPECT_THROW(Click("lbl_MseRight"), UserError) << c.what;
+    EXPECT_EQ(FolderBytes(), before) << c.what;
+    if (c.theirs.empty()) continue;
+    std::vector<std::string> theirs{"1"};
+    theirs.insert(theirs.end(), c.theirs.begin(), c.theirs.end());
+    EXPECT_EQ(page.mmo_macro_content, theirs) << c.what;
+    // The next edit goes onto what the other program wrote.
+    Click("lbl_MseRight");
+    theirs.insert(theirs.end(), {"0 50", "1 Right Key  CODE:0073", "0 50", "2 Right Key  CODE:0073"});
+    EXPECT_EQ(FileLines("Fire"), theirs) << c.what;
+  }
+}
+
+// With ten macros and an eleventh loaded (Load does not count), New stays off, the items past the
+// tenth say they are not on the mouse, and their names still read back.
+TEST_F(MacroPageTest, MacrosPastTheTenthAreMarkedAndNewStaysOff) {
+  for (char name = 'a'; name <= 'j'; ++name) folder.Save(std::string(1, name), {});
+  List();
+  test::MacroFolder elsewhere;
+  elsewhere.Save("k", {});
+  host.fileAnswers.push_back(elsewhere.files.FilePath("k"));
+  Click("lbl_load");
+  const std::string mark(kOffTheMouseMark);
+  EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a", "10. j", "11. k", "2. b", "3. c", "4. d",
+                                                       "5. e", "6. f", "7. g", "8. h", "9. i" + mark));
+  EXPECT_FALSE(Control("lbl_new").enabled);
+  EXPECT_EQ(page.SlotOrder(), MacroSlotOrder(folder.files.ListMacroFiles()));
+  EXPECT_EQ(page.SlotOrder().back(), "i");
+  page.lbl_newClick();
+  EXPECT_THAT(host.dialogsShown, IsEmpty());
+  EXPECT_EQ(MacroNameProblem("x" + mark), std::string(kMacroNameMark));
+}
+
+// A Load that would push a macro a button plays off the mouse asks first; Cancel copies nothing
+// and leaves the list as it was. A Load that pushes off no such macro asks nothing.
+TEST_F(MacroPageTest, LoadThatPushesAnAssignedMacroOffTheMouseAsksFirst) {
+  for (char name = 'a'; name <= 'j'; ++name) folder.Save(std::string(1, name), {});
+  List();
+  test::MacroFolder elsewhere;
+  elsewhere.Save("k", {});
+  struct Case {
+    std::vector<std::string> assigned;
+    std::optional<std::size_t> answer; // nothing: not asked
+    bool loaded;
+  };
+  for (const Case& c : {Case{{"c", "I"}, 1, false}, Case{{"c"}, std::nullopt, true}, Case{{"i"}, 0, true}}) {
+    fs::remove(folder.files.FilePath("k"));
+    List();
+    const auto items = Control("macro_list").items;
+    page.assignedMacros = [&c] { return c.assigned; };
+    host.dialogsShown.clear();
+    if (c.answer) host.Answer(*c.answer);
+    host.fileAnswers.push_back(elsewhere.files.FilePath("k"));
+    Click("lbl_load");
+    EXPECT_EQ(host.dialogsShown.size(), c.answer ? 1u : 0u) << c.assigned.front();
+    EXPECT_EQ(fs::exists(folder.files.FilePath("k")), c.loaded) << c.assigned.front();
+    if (!c.loaded) {
+      EXPECT_EQ(Control("macro_list").items, items);
+    }
+    host.dialogScripts.clear();
+  }
+}
+
+// Names that differ only in letter case are one macro: a Load replaces the listed one's file and
+// lists no second one, and a folder holding both lists them once.
+TEST_F(MacroPageTest, NamesThatDifferOnlyInCaseAreOneMacro) {
+  folder.Save("Jump", {"1 A CODE:0004"});
+  List();
+  test::MacroFolder elsewhere;
+  elsewhere.Save("JUMP", {"1 B CODE:0005"});
+  host.fileAnswers.push_back(elsewhere.files.FilePath("JUMP"));
+  Click("lbl_load");
+  EXPECT_THAT(Control("macro_list").items, ElementsAre("1. Jump"));
+  EXPECT_THAT(folder.files.ListMacroFiles(), ElementsAre("Jump"));
+  EXPECT_EQ(FileBytes("Jump"), elsewhere.files.ReadFileText("JUMP"));
+
+  fs::copy_file(elsewhere.files.FilePath("JUMP"), folder.dir.Path() / "JUMP.spm");
+  List();
+  EXPECT_EQ(Control("macro_list").items.size(), 1u);
+  EXPECT_EQ(MacroSlotOrder(folder.files.ListMacroFiles()).size(), 1u);
 }
 
 } // namespace

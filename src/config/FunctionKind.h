@@ -14,7 +14,7 @@ enum class FunctionKind : std::uint8_t {
   KeyOff = 6,         //
   ModeSwitch = 7,     //
   DeviceFunction = 8, // code1: 1 DPI up, 2 DPI down, 3 DPI, 4 breathing light switch
-  Macro = 9,          // code1: 0-based index in the macro list
+  Macro = 9,          // code1: the slot of the macro the button's caption names
 };
 
 } // namespace vorlix
