@@ -46,7 +46,8 @@ bool ApplyReport::Succeeded() const {
   using enum Mode;
   if (!Ran() || noMouse || mouseLost || !failedStep.empty()) return false;
   return std::none_of(modes.begin(), modes.end(), [](Mode mode) {
-    return mode == kNotSent || mode == kDiffering || mode == kUnverified || mode == kFailed;
+    return mode == kNotAsked || mode == kNotSent || mode == kDiffering || mode == kUnverified ||
+           mode == kFailed;
   });
 }
 
@@ -81,7 +82,8 @@ ApplyOutcome DescribeApply(const ApplyReport& report) {
   using Texts = ApplyTexts;
   switch (report.refused) {
   case ApplyReport::Refusal::kBusy:
-    return {"", DeviceLink::kBusyMessage};
+    // Said on the line too, so an earlier outcome does not stand for this Apply.
+    return {Texts::kBusyStatus, DeviceLink::kBusyMessage};
   case ApplyReport::Refusal::kRunning:
     return {};
   case ApplyReport::Refusal::kNone:
@@ -99,6 +101,7 @@ ApplyOutcome DescribeApply(const ApplyReport& report) {
     return {report.ModesIn(ApplyReport::Mode::kDiffering).empty() ? Texts::kNotVerifiedStatus
                                                                   : Texts::kDiffersStatus,
             verification};
+  if (!report.ModesIn(ApplyReport::Mode::kNotAsked).empty()) return {Texts::kNoModeStatus, ""};
   if (const auto notSent = report.ModesIn(ApplyReport::Mode::kNotSent); !notSent.empty())
     return {Texts::kNotSentStatus, ModeList(notSent) + (notSent.size() == 1 ? " was" : " were") +
                                        " not sent to the mouse: its settings file could not be read."};

@@ -78,6 +78,9 @@ struct ApplyTexts {
       "Apply: the settings could not be read back to verify them.";
   static constexpr const char* kNoMouseStatus = "No mouse: the settings were not sent to it.";
   static constexpr const char* kNotSentStatus = "Apply: not every mode was sent.";
+  static constexpr const char* kNoModeStatus = "Apply: no mode is selected, so no mode was sent.";
+  static constexpr const char* kBusyStatus =
+      "Apply: another program was writing to the mouse; nothing was sent.";
 };
 
 ApplyOutcome DescribeApply(const ApplyReport& report);

@@ -33,7 +33,11 @@ bool ApplySequence::Begin(ApplyReport& report, bool writes) {
     return false;
   }
   if (!link_.LockWriter()) {
-    report.refused = ApplyReport::Refusal::kBusy;
+    // A mouse that went away refuses its lock too: that is no other writer.
+    if (link_.HoldsMouse() && !link_.SameMouse())
+      report.mouseLost = true;
+    else
+      report.refused = ApplyReport::Refusal::kBusy;
     return false;
   }
   running_ = true;

@@ -294,8 +294,10 @@ protected:
     const std::string status = Status();
     const bool done = std::find(doneTexts.begin(), doneTexts.end(), status) != doneTexts.end();
     if (done) {
-      const std::string problems = CheckMouse(repeat);
-      return problems.empty() ? " (done)" : " (done)\n" + problems;
+      std::string problems = CheckMouse(repeat);
+      if (problems.empty()) return " (done)";
+      for (std::size_t i = before; i < host.messages.size(); ++i) problems += "told: " + host.messages[i] + "\n";
+      return " (done)\n" + problems;
     }
     const bool told = host.messages.size() > before || status != statusBefore;
     return told ? " (not done, told)" : " (not done)\n the window did not say Apply failed\n";

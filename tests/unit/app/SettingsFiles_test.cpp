@@ -749,12 +749,15 @@ TEST_F(SettingsFilesTest, DefaultAsksAndACancelChangesNothing) {
 }
 
 // A refused Apply says why in its message and leaves the status line alone.
-TEST_F(SettingsFilesTest, RefusedApplyShowsNoOutcome) {
+// An earlier outcome never stands for an Apply another writer kept from the mouse.
+TEST_F(SettingsFilesTest, RefusedApplySaysSoOnTheLine) {
   MainForm& f = Running();
+  f.ApplyClick();
+  ASSERT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kAppliedStatus);
   ASSERT_TRUE(bus.TryLockWriter(bus.Open(VirtualMouse::MouseInterfaces()[1].path)));
   f.ApplyClick();
   EXPECT_THAT(host.messages, ElementsAre(DeviceLink::kBusyMessage));
-  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
+  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, ApplyTexts::kBusyStatus);
 }
 
 // The tick counter wraps: an outcome shown just before the wrap still ages by the difference.
