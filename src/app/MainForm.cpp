@@ -94,7 +94,8 @@ std::optional<ButtonCaptions> ReadCaptions(const IniFile& file, std::string_view
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
-    : deviceLink(bus, host), frame({controls, bindings, skins, host}),
+    : modeFiles(appPaths, modeImages, host, SkipSave), unsavedChanges(modeImages, modeFiles),
+      statusLine(controls, host), deviceLink(bus, host), frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
@@ -138,7 +139,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
                                         const std::vector<std::string>& after) {
     FollowMacroSlots(before, after);
   };
-  CollectSettingKeys();
+  for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
+                           ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
+    modeFiles.AddKeys(std::move(keys));
   // The device controls start off until the watch finds a mouse; the line says why.
   ShowConnectionStatus(kNoMouseStatus);
 }
@@ -147,38 +150,6 @@ void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
                               ReceiverWindowFactory makeReceiverWindow) {
   keyCapture_ = std::make_unique<KeyCapture>(source, host_, library, std::move(makeReceiverWindow));
   recorder.Attach(*keyCapture_);
-}
-
-void MainForm::CollectSettingKeys() {
-  for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
-                           ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
-    for (SettingKey& key : keys) {
-      ++keyProviders_[std::string(key.key)];
-      settingKeys_.try_emplace(std::string(key.key), std::move(key));
-    }
-  for (std::string_view name : kModeKeyOrder)
-    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) modeKeys_.push_back(&it->second);
-  for (std::string_view name : kGlobalKeyOrder)
-    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) globalOnlyKeys_.push_back(&it->second);
-}
-
-std::vector<std::string> MainForm::SettingKeyProblems() const {
-  std::vector<std::string> problems;
-  auto check = [&](std::string_view name) {
-    const auto it = keyProviders_.find(name);
-    if (it == keyProviders_.end()) problems.push_back("no page provides " + std::string(name));
-  };
-  for (std::string_view name : kModeKeyOrder) check(name);
-  for (std::string_view name : kGlobalKeyOrder) check(name);
-  const auto known = [](const auto& order, std::string_view name) {
-    return std::find(order.begin(), order.end(), name) != order.end();
-  };
-  for (const auto& [name, count] : keyProviders_) {
-    if (count > 1) problems.push_back(std::to_string(count) + " pages provide " + name);
-    if (!known(kModeKeyOrder, name) && !known(kGlobalKeyOrder, name))
-      problems.push_back("no place in the file for " + name);
-  }
-  return problems;
 }
 
 void MainForm::BindWindowHandlers() {
@@ -228,7 +199,7 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
   const MacroSlotMove move(before, after);
   if (move.Empty()) return;
   // The buttons move in the files too, so a mode without changes stays without them.
-  const bool wasSaved = !ModeHasUnsavedChanges();
+  const bool wasSaved = !unsavedChanges.ModeHasUnsavedChanges();
   // Lost buttons by mode and button, so one the window and the files both report is told once.
   std::map<std::pair<int, int>, MacroSlotMove::ButtonChange> lost;
   const auto note = [&lost](int mode, const std::vector<MacroSlotMove::ButtonChange>& changes) {
@@ -243,7 +214,7 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
   // Each mode's settings file is read once: the stored images and the files follow the same captions.
   std::vector<IniFile> settings;
   for (int mode = 1; mode <= kModeCount; ++mode)
-    settings.emplace_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
+    settings.emplace_back(modeFiles.ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
   for (int mode = 1; mode <= kModeCount; ++mode) {
     // The stored images of the other modes came from their files; their captions are the files'.
     const std::string section = "Mode" + std::to_string(mode);
@@ -260,7 +231,7 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
       failure = error.what();
     }
   }
-  if (wasSaved && !failure) RememberSavedMode();
+  if (wasSaved && !failure) unsavedChanges.RememberSavedMode();
   if (!lost.empty()) {
     std::string text = "These buttons lost their macro:";
     for (const auto& [where, change] : lost) {
@@ -278,11 +249,11 @@ void MainForm::FollowMacroSlots(const std::vector<std::string>& before,
 // Only the moved buttons' keys are written, so the files' other contents stay as the user saved them.
 std::vector<MacroSlotMove::ButtonChange> MainForm::FollowMacrosInFiles(int mode, const MacroSlotMove& move,
                                                                        IniFile& settings) {
-  IniFile data(DataFile(ModeDataFile::FileName(mode)));
-  if (!data.Existed()) return {};
+  IniFile data(modeFiles.DataFile(ModeDataFile::FileName(mode)));
   const std::string dataSection = ModeDataFile::Section(mode);
   ModeImage image{};
-  ModeDataFile::Read(data, dataSection, image);
+  // A file that cannot be read whole is left as it is: its mode is not sent anyway.
+  if (!data.Existed() || ModeDataFile::ReadStrict(data, dataSection, image)) return {};
   const std::string section = "Mode" + std::to_string(mode);
   std::optional<ButtonCaptions> captions = ReadCaptions(settings, section);
   const auto changes = move.Follow(image, captions ? &*captions : nullptr);
@@ -350,7 +321,7 @@ void MainForm::FormCreate() {
   LoadSkinImages();
 
   Step("LoadGlobalSettings");
-  LoadGlobalSettings();
+  modeFiles.LoadGlobalSettings();
 
   Step("ProcessMessages");
   host_.ProcessMessages();
@@ -395,7 +366,7 @@ void MainForm::FormActivate() { SkipSave = false; }
 bool MainForm::FormCloseQuery(bool ask) {
   if (ask && !SaveOrDropChanges()) return false;
   try {
-    SaveGlobalSettings();
+    modeFiles.SaveGlobalSettings();
   } catch (const UserError& error) {
     host_.ShowMessage(error.what());
     // Keep the window open once so the user can fix the folder and close again; a second close
@@ -436,9 +407,9 @@ bool MainForm::SaveSelectedMode() {
   try {
     if (const auto mode = modeImages.FlaggedMode()) {
       modeImages.SaveWorkingImage(*mode);
-      SaveModeSettings(*mode);
-      SaveModeData(*mode);
-      RememberSavedMode();
+      modeFiles.SaveModeSettings(*mode);
+      modeFiles.SaveModeData(*mode);
+      unsavedChanges.RememberSavedMode();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
     }
   } catch (const UserError& error) {
@@ -451,32 +422,9 @@ bool MainForm::SaveSelectedMode() {
   return true;
 }
 
-std::string MainForm::ModeSettingsText(int mode) const {
-  const std::string section = "Mode" + std::to_string(mode);
-  IniFile file = IniFile::FromText("");
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  return file.ToText();
-}
-
-void MainForm::RememberSavedMode() {
-  const auto mode = modeImages.SelectedMode();
-  if (!mode) {
-    savedMode_.reset();
-    return;
-  }
-  savedMode_ = SavedMode{*mode, modeImages.working, ModeSettingsText(*mode)};
-}
-
-bool MainForm::ModeHasUnsavedChanges() const {
-  const auto mode = modeImages.SelectedMode();
-  if (!mode || !savedMode_) return false;
-  return savedMode_->mode != *mode || savedMode_->image != modeImages.working ||
-         savedMode_->settings != ModeSettingsText(*mode);
-}
-
 bool MainForm::SaveOrDropChanges() {
   // Before the window was activated nothing is written, so there is nothing a save could keep.
-  if (SkipSave || !ModeHasUnsavedChanges()) return true;
+  if (SkipSave || !unsavedChanges.ModeHasUnsavedChanges()) return true;
   const int mode = *modeImages.SelectedMode();
   const std::size_t answer =
       QuestionDialog::Ask(skins, host_, kApplicationTitle, kSaveChangesQuestion + std::to_string(mode) + "?",
@@ -486,6 +434,15 @@ bool MainForm::SaveOrDropChanges() {
 }
 
 bool MainForm::ApplyClick() {
+  // A mode whose image file cannot be read whole has nothing true to send; it is never guessed.
+  std::string unreadable;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    if (modeFiles.Problem(mode)) unreadable += "\n" + modeFiles.UnreadableModeText(mode) + ".";
+  if (!unreadable.empty()) {
+    ShowOutcome(kApplyFailedStatus);
+    host_.ShowMessage(kApplyUnreadableMessage + unreadable);
+    return false;
+  }
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
   const CloseGuard::Hold hold = closeGuard.Begin();
   // A macro or settings file that cannot be read ends Apply with its message; the device link
@@ -514,29 +471,24 @@ void MainForm::DefaultSettingClick() {
     return;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
-  std::vector<std::string> targets{ConfigureFile(kGlobalFile)};
+  // A settings file the user does not have stays missing; an image file is made, or its mode
+  // could never be sent.
+  std::vector<FactoryCopy::Restore> files{{modeFiles.ConfigureFile(ModeFiles::kGlobalFile)}};
   for (int mode = 1; mode <= kModeCount; ++mode)
-    targets.push_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
-  for (int mode = 1; mode <= kModeCount; ++mode) targets.push_back(DataFile(ModeDataFile::FileName(mode)));
+    files.push_back({modeFiles.ConfigureFile("Mode" + std::to_string(mode) + ".ini")});
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    files.push_back({modeFiles.DataFile(ModeDataFile::FileName(mode)), true});
+  host_.ShowBusyWindow();
   try {
-    for (const std::string& target : targets) {
-      const std::string factory = FactoryCopy::FactoryFileOf(target);
-      std::error_code error;
-      // Only files the user has are restored; a missing one stays missing.
-      if (std::filesystem::exists(target, error) && std::filesystem::exists(factory, error)) {
-        host_.ShowBusyWindow();
-        FactoryCopy::CopyAsText(factory, target);
-      } else {
-        host_.HideBusyWindow();
-      }
-    }
+    // All or nothing: a failure leaves every file, and so the window, as it was.
+    FactoryCopy::RestoreAll(files);
   } catch (const UserError& error) {
     ShowOutcome(kDefaultFailedStatus);
-    EndWithMessage(error.what());
+    EndWithMessage(error.what() + std::string(kDefaultUnchangedMessage));
     return;
   }
   LoadOnModeClick = false;
-  LoadGlobalSettings();
+  modeFiles.LoadGlobalSettings();
   LoadOnModeClick = true;
   LoadAllModes();
   host_.ProcessMessages();
@@ -544,6 +496,7 @@ void MainForm::DefaultSettingClick() {
   deviceLink.ForgetMouse();
   // A failed Apply keeps its own outcome: the files are back, the mouse is not.
   if (ApplyClick()) ShowOutcome(kDefaultStatus);
+  host_.HideBusyWindow();
   SetCommandLabelsEnabled(true);
 }
 
@@ -577,22 +530,7 @@ void MainForm::LoadSkinImages() {
 
 void MainForm::DetectHIDDeviceCounterTimer() {
   deviceLink.DetectHIDDeviceCounterTimer();
-  // Unsigned difference: the tick counter wraps.
-  if (outcomeShown_ && host_.TickCount() - outcomeSince_ >= kOutcomeMilliseconds) {
-    outcomeShown_ = false;
-    controls.SetCaption(kStatusLine, connectionStatus_);
-  }
-}
-
-void MainForm::ShowConnectionStatus(const std::string& text) {
-  connectionStatus_ = text;
-  if (!outcomeShown_) controls.SetCaption(kStatusLine, text);
-}
-
-void MainForm::ShowOutcome(const std::string& text) {
-  outcomeShown_ = true;
-  outcomeSince_ = host_.TickCount();
-  controls.SetCaption(kStatusLine, text);
+  statusLine.Age();
 }
 
 void MainForm::DisableDeviceControls() {
@@ -624,94 +562,9 @@ void MainForm::LoadThemeFiles() {
   suiFileTheme2 = (std::filesystem::path(appPaths.baseDir) / "QMT_B.sui").string();
 }
 
-std::string MainForm::ConfigureFile(std::string_view name) const {
-  return (std::filesystem::path(appPaths.configureDir) / name).string();
-}
-
-std::string MainForm::DataFile(std::string_view name) const {
-  return (std::filesystem::path(appPaths.dataDir) / name).string();
-}
-
-void MainForm::ReplayModeSettings(const IniFile& file, std::string_view section) {
-  for (const SettingKey* key : modeKeys_)
-    if (key->load) key->load(file, section);
-}
-
-void MainForm::ReplayGlobalSettings(const IniFile& file) {
-  for (const SettingKey* key : globalOnlyKeys_)
-    if (key->load) key->load(file, kGlobalSection);
-}
-
-std::string MainForm::UnreadableFileMessage(const IniFile& file) {
-  return "Cannot read \"" + file.Path().string() + "\": " + file.UnreadableReason() +
-         ". It was not loaded; what it holds stays as it was.";
-}
-
-bool MainForm::ReadableOrReported(const IniFile& file) {
-  if (!file.Unreadable()) return true;
-  host_.ShowMessage(UnreadableFileMessage(file));
-  return false;
-}
-
-void MainForm::LoadGlobalSettings() {
-  const IniFile file(ConfigureFile(kGlobalFile));
-  if (ReadableOrReported(file) && file.Existed()) ReplayGlobalSettings(file);
-}
-
-void MainForm::SaveGlobalSettings() {
-  if (SkipSave) return;
-  IniFile file(ConfigureFile(kGlobalFile));
-  for (const SettingKey* key : modeKeys_) key->save(file, kGlobalSection);
-  for (const SettingKey* key : globalOnlyKeys_) key->save(file, kGlobalSection);
-  file.Save();
-}
-
-bool MainForm::LoadModeSettings(int mode) {
-  const std::string section = "Mode" + std::to_string(mode);
-  const IniFile file(ConfigureFile(section + ".ini"));
-  if (!ReadableOrReported(file)) return false;
-  if (file.Existed()) ReplayModeSettings(file, section);
-  return true;
-}
-
-void MainForm::SaveModeSettings(int mode) {
-  if (SkipSave) return;
-  const std::string section = "Mode" + std::to_string(mode);
-  IniFile file(ConfigureFile(section + ".ini"));
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  file.Save();
-}
-
-void MainForm::LoadModeData(int mode) {
-  const IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  // Zero bytes in place of the file would reach the mouse on the next Apply.
-  if (!ReadableOrReported(file)) return;
-  if (file.Existed()) ModeDataFile::Read(file, ModeDataFile::Section(mode), modeImages.working);
-  modeImages.StoreLoadedImage(mode);
-}
-
-// The working image, not the stored one: Save copied it there just before.
-void MainForm::SaveModeData(int mode) {
-  if (SkipSave) return;
-  IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  ModeDataFile::Write(file, ModeDataFile::Section(mode), modeImages.working);
-  file.Save();
-}
-
-// Every stored image comes back from disk, so unsaved edits of every mode are dropped here.
 void MainForm::LoadAllModes() {
-  const auto selected = modeImages.SelectedMode();
-  // The selected mode as it was, for a settings file that cannot be read: replaying nothing over
-  // the image file would give its page bytes the defaults.
-  const ModeImage before = selected ? modeImages.Stored(*selected) : ModeImage{};
-  for (int mode = 1; mode <= kModeCount; ++mode) LoadModeData(mode);
-  if (!selected) return;
-  modeImages.TakeStoredImage(*selected);
-  if (!LoadModeSettings(*selected)) {
-    modeImages.Stored(*selected) = before;
-    modeImages.TakeStoredImage(*selected);
-  }
-  RememberSavedMode();
+  modeFiles.LoadAllModes();
+  unsavedChanges.RememberSavedMode();
 }
 
 void MainForm::ModeSelected(int /*mode*/) {

@@ -7,6 +7,7 @@
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "support/FakeHost.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
@@ -50,6 +51,7 @@ protected:
     fs::remove_all(dir);
     for (const char* sub : {"work/configure", "work/data", "bin/Macro", "outside"})
       fs::create_directories(dir / sub);
+    test::WriteImageFiles(dir / "work" / "data");
     Files(dir / "bin" / "Macro").SaveMacroContent("b", Press("B", 5));
     Files(dir / "bin" / "Macro").SaveMacroContent("c", Press("C", 6));
     Files(dir / "outside").SaveMacroContent("a", Press("A", 4));

@@ -8,6 +8,7 @@
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "support/FakeHost.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
@@ -50,6 +51,7 @@ protected:
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
     fs::create_directories(dir / "bin");
+    test::WriteImageFiles(dir / "work" / "data");
     for (const auto& skin : kAllSkins) skins.insert(skin);
     bus.onListInterfaces = [this] { ++listings; };
   }
@@ -206,6 +208,7 @@ TEST_F(MainFormTest, MacrosOfAProgramInAFolderNotItsOwnLiveInTheWorkingFolder) {
 }
 
 TEST_F(MainFormTest, MissingMacroFolderIsCreatedAndOtherFoldersAreNot) {
+  fs::remove_all(dir / "work" / "data");
   Created();
   EXPECT_TRUE(fs::is_directory(dir / "bin" / "Macro"));
   EXPECT_FALSE(fs::exists(dir / "work" / "configure"));
