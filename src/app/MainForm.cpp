@@ -370,8 +370,9 @@ bool MainForm::FormCloseQuery(bool ask) {
   } catch (const UserError& error) {
     host_.ShowMessage(error.what());
     // Keep the window open once so the user can fix the folder and close again; a second close
-    // goes through, so an unwritable GM.ini never traps the user in the program.
-    if (!closeRefusedOnce_) {
+    // goes through, so an unwritable GM.ini never traps the user in the program. The system
+    // ending the program is never kept back.
+    if (ask && !closeRefusedOnce_) {
       closeRefusedOnce_ = true;
       return false;
     }
