@@ -120,6 +120,30 @@ private:
   Host& host_;
 };
 
+// The program's window on Qt's own host, connected, in a working folder whose modes can all be
+// sent and whose GM.ini the close can write.
+struct QtWindowRig {
+  explicit QtWindowRig(const QString& work)
+      : host(busy, pixmaps), mouse(host),
+        form(mouse, system, host,
+             MainForm::StartInfo{work.toStdString(), (work + "/bin/vorlix").toStdString(), 1280, 1024}),
+        window(form, host) {
+    QDir(work).mkpath("configure");
+    test::WriteImageFiles(std::filesystem::path(work.toStdString()) / "data");
+    host.SetDialogParent(&window);
+    window.Create();
+    window.show();
+    form.DetectHIDDeviceCounterTimer();
+  }
+  BusyWindow busy;
+  PixmapCache pixmaps;
+  QtHost host;
+  TimedMouse mouse;
+  test::RecordingSystemSettings system;
+  MainForm form;
+  MainWindow window;
+};
+
 // Notes when the watched window is hidden, on the Host's clock.
 class HideWatcher : public QObject {
 public:
@@ -387,21 +411,8 @@ private slots:
   void closeDuringApplyKeepsThePausesAndClosesAfterwards() {
     QFETCH(bool, bySignal);
     QTemporaryDir work;
-    QVERIFY(QDir(work.path()).mkpath("configure")); // the close writes GM.ini
-    test::WriteImageFiles(std::filesystem::path(work.path().toStdString()) / "data");
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    TimedMouse mouse(host);
-    test::RecordingSystemSettings system;
-    MainForm form(mouse, system, host,
-                  MainForm::StartInfo{work.path().toStdString(), (work.path() + "/bin/vorlix").toStdString(),
-                                      1280, 1024});
-    MainWindow window(form, host);
-    host.SetDialogParent(&window);
-    window.Create();
-    window.show();
-    form.DetectHIDDeviceCounterTimer();
+    QtWindowRig rig(work.path());
+    auto& [busy, pixmaps, host, mouse, system, form, window] = rig;
     form.modeImages.SelectMode(2);
     window.Refresh();
     QVERIFY(window.Widget("Apply")->isEnabled());
@@ -454,22 +465,9 @@ private slots:
   void terminationEndsTheRunWhateverDialogIsOpen() {
     QFETCH(QString, open);
     QTemporaryDir work;
-    QVERIFY(QDir(work.path()).mkpath("configure"));
-    test::WriteImageFiles(std::filesystem::path(work.path().toStdString()) / "data");
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    VirtualMouse mouse;
-    test::RecordingSystemSettings system;
-    MainForm form(mouse, system, host,
-                  MainForm::StartInfo{work.path().toStdString(), (work.path() + "/bin/vorlix").toStdString(),
-                                      1280, 1024});
-    MainWindow window(form, host);
-    host.SetDialogParent(&window);
-    window.Create();
-    window.show();
+    QtWindowRig rig(work.path());
+    auto& [busy, pixmaps, host, mouse, system, form, window] = rig;
     form.FormActivate();
-    form.DetectHIDDeviceCounterTimer();
     TerminationSignal termination;
     connect(&termination, &TerminationSignal::requested, &window, &MainWindow::CloseForTermination);
 
