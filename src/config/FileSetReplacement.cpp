@@ -47,7 +47,9 @@ void FileSetReplacement::Commit() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const FileWrite placed = ReplaceWithStaged(entries_[i].staged, entries_[i].target);
     if (placed.status != WriteStatus::kOk) {
-      PutBack(i);
+      // A rename that went through but could not be flushed is put back with the others.
+      std::error_code error;
+      PutBack(std::filesystem::exists(entries_[i].staged, error) ? i : i + 1);
       ThrowCannotCreate(entries_[i].target, placed);
     }
     entries_[i].staged.clear();
