@@ -85,7 +85,9 @@ private:
 } // namespace
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
-    : deviceLink(bus, host), compileAndApply(applySequence, host), frame({controls, bindings, skins, host}),
+    : modeFiles(appPaths, modeImages, host, SkipSave), unsavedChanges(modeImages, modeFiles),
+      statusLine(controls, host), deviceLink(bus, host), compileAndApply(applySequence, host),
+      frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
@@ -106,7 +108,9 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   // The picker lists the macros as the Macro page numbers them; a button plays the one it names.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
   macroPage.assignedMacros = [this] { return AssignedMacros(); };
-  CollectSettingKeys();
+  for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
+                           ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
+    modeFiles.AddKeys(std::move(keys));
   // The device controls start off until the watch finds a mouse; the line says why.
   ShowConnectionStatus(kNoMouseStatus);
 }
@@ -115,38 +119,6 @@ void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
                               ReceiverWindowFactory makeReceiverWindow) {
   keyCapture_ = std::make_unique<KeyCapture>(source, host_, library, std::move(makeReceiverWindow));
   recorder.Attach(*keyCapture_);
-}
-
-void MainForm::CollectSettingKeys() {
-  for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
-                           ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
-    for (SettingKey& key : keys) {
-      ++keyProviders_[std::string(key.key)];
-      settingKeys_.try_emplace(std::string(key.key), std::move(key));
-    }
-  for (std::string_view name : kModeKeyOrder)
-    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) modeKeys_.push_back(&it->second);
-  for (std::string_view name : kGlobalKeyOrder)
-    if (auto it = settingKeys_.find(name); it != settingKeys_.end()) globalOnlyKeys_.push_back(&it->second);
-}
-
-std::vector<std::string> MainForm::SettingKeyProblems() const {
-  std::vector<std::string> problems;
-  auto check = [&](std::string_view name) {
-    const auto it = keyProviders_.find(name);
-    if (it == keyProviders_.end()) problems.push_back("no page provides " + std::string(name));
-  };
-  for (std::string_view name : kModeKeyOrder) check(name);
-  for (std::string_view name : kGlobalKeyOrder) check(name);
-  const auto known = [](const auto& order, std::string_view name) {
-    return std::find(order.begin(), order.end(), name) != order.end();
-  };
-  for (const auto& [name, count] : keyProviders_) {
-    if (count > 1) problems.push_back(std::to_string(count) + " pages provide " + name);
-    if (!known(kModeKeyOrder, name) && !known(kGlobalKeyOrder, name))
-      problems.push_back("no place in the file for " + name);
-  }
-  return problems;
 }
 
 void MainForm::BindWindowHandlers() {
@@ -188,7 +160,7 @@ std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() c
     // The other modes' stored images came from their files, and so do their captions.
     captions[static_cast<std::size_t>(mode - 1)] =
         mode == selected ? keysPage.Captions()
-                         : ReadButtonCaptions(IniFile(ConfigureFile(section + ".ini")), section);
+                         : ReadButtonCaptions(IniFile(modeFiles.ConfigureFile(section + ".ini")), section);
   }
   return captions;
 }
@@ -209,8 +181,15 @@ RepeatSettings MainForm::Repeat() const {
 
 ApplyInput MainForm::ApplyInputOf() {
   ApplyInput input;
+  // The page's mode as the user sees it (unless its file could not be read and it was not saved
+  // since: then the page holds no true image), the others as their files hold them now, as
+  // vorlixctl would send them.
+  const std::optional<int> selected = modeImages.SelectedMode();
   for (int mode = 1; mode <= kModeCount; ++mode)
-    input.modes[static_cast<std::size_t>(mode - 1)] = modeImages.Stored(mode);
+    input.modes[static_cast<std::size_t>(mode - 1)] = mode != selected ? modeFiles.CurrentImage(mode)
+                                                      : modeFiles.Problem(mode)
+                                                          ? std::nullopt
+                                                          : std::optional(modeImages.Stored(mode));
   input.captions = ModeCaptions();
   for (std::size_t i = 0; i < input.modeNames.size(); ++i)
     input.modeNames[i] = controls[ModeBar::kNameLabels[i]].caption;
@@ -229,6 +208,13 @@ std::optional<CompileAndApply::Prepared> MainForm::CompileMacroSlots(const char*
   for (const std::string& line : prepared.problems) text += "\n" + line;
   host_.ShowMessage(text);
   return std::nullopt;
+}
+
+void MainForm::LoadGlobalSettings() {
+  modeFiles.LoadGlobalSettings();
+  // Without GM.ini, or with a selection outside the bar, the window still edits and sends a mode:
+  // the first, as vorlixctl takes it.
+  if (!modeImages.SelectedMode()) modeBar.pnl_modeClick(1);
 }
 
 void MainForm::Step(std::string_view name) {
@@ -325,12 +311,13 @@ bool MainForm::FormCloseQuery(bool ask) {
   if (!recorder.StopForClose(ask)) return false;
   if (ask && !SaveOrDropChanges()) return false;
   try {
-    SaveGlobalSettings();
+    modeFiles.SaveGlobalSettings();
   } catch (const UserError& error) {
     host_.ShowMessage(error.what());
     // Keep the window open once so the user can fix the folder and close again; a second close
-    // goes through, so an unwritable GM.ini never traps the user in the program.
-    if (!closeRefusedOnce_) {
+    // goes through, so an unwritable GM.ini never traps the user in the program. The system
+    // ending the program is never kept back.
+    if (ask && !closeRefusedOnce_) {
       closeRefusedOnce_ = true;
       return false;
     }
@@ -366,9 +353,9 @@ bool MainForm::SaveSelectedMode() {
   try {
     if (const auto mode = modeImages.FlaggedMode()) {
       modeImages.SaveWorkingImage(*mode);
-      SaveModeSettings(*mode);
-      SaveModeData(*mode);
-      RememberSavedMode();
+      modeFiles.SaveModeSettings(*mode);
+      modeFiles.SaveModeData(*mode);
+      unsavedChanges.RememberSavedMode();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
     }
   } catch (const UserError& error) {
@@ -381,32 +368,9 @@ bool MainForm::SaveSelectedMode() {
   return true;
 }
 
-std::string MainForm::ModeSettingsText(int mode) const {
-  const std::string section = "Mode" + std::to_string(mode);
-  IniFile file = IniFile::FromText("");
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  return file.ToText();
-}
-
-void MainForm::RememberSavedMode() {
-  const auto mode = modeImages.SelectedMode();
-  if (!mode) {
-    savedMode_.reset();
-    return;
-  }
-  savedMode_ = SavedMode{*mode, modeImages.working, ModeSettingsText(*mode)};
-}
-
-bool MainForm::ModeHasUnsavedChanges() const {
-  const auto mode = modeImages.SelectedMode();
-  if (!mode || !savedMode_) return false;
-  return savedMode_->mode != *mode || savedMode_->image != modeImages.working ||
-         savedMode_->settings != ModeSettingsText(*mode);
-}
-
 bool MainForm::SaveOrDropChanges() {
   // Before the window was activated nothing is written, so there is nothing a save could keep.
-  if (SkipSave || !ModeHasUnsavedChanges()) return true;
+  if (SkipSave || !unsavedChanges.ModeHasUnsavedChanges()) return true;
   const int mode = *modeImages.SelectedMode();
   const std::size_t answer =
       QuestionDialog::Ask(skins, host_, kApplicationTitle, kSaveChangesQuestion + std::to_string(mode) + "?",
@@ -440,7 +404,11 @@ bool MainForm::ApplyClick() {
     return false;
   }
   SetCommandLabelsEnabled(true);
-  const ApplyOutcome outcome = DescribeApply(report);
+  ApplyOutcome outcome = DescribeApply(report);
+  // A mode whose image file cannot be read whole has nothing true to send: the user learns which
+  // file and why.
+  for (int mode : report.ModesIn(ApplyReport::Mode::kNotSent))
+    outcome.message += "\n" + modeFiles.UnreadableModeText(mode) + ".";
   if (!outcome.status.empty()) ShowOutcome(outcome.status);
   if (!outcome.message.empty()) host_.ShowMessage(outcome.message);
   return report.Succeeded();
@@ -458,25 +426,20 @@ void MainForm::DefaultSettingClick() {
     return;
   const FlagScope running(sequenceRunning_);
   SetCommandLabelsEnabled(false);
-  std::vector<std::string> targets{ConfigureFile(kGlobalFile)};
+  // A settings file the user does not have stays missing; an image file is made, or its mode
+  // could never be sent.
+  std::vector<FactoryCopy::Restore> files{{modeFiles.ConfigureFile(ModeFiles::kGlobalFile)}};
   for (int mode = 1; mode <= kModeCount; ++mode)
-    targets.push_back(ConfigureFile("Mode" + std::to_string(mode) + ".ini"));
-  for (int mode = 1; mode <= kModeCount; ++mode) targets.push_back(DataFile(ModeDataFile::FileName(mode)));
+    files.push_back({modeFiles.ConfigureFile("Mode" + std::to_string(mode) + ".ini")});
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    files.push_back({modeFiles.DataFile(ModeDataFile::FileName(mode)), true});
+  host_.ShowBusyWindow();
   try {
-    for (const std::string& target : targets) {
-      const std::string factory = FactoryCopy::FactoryFileOf(target);
-      std::error_code error;
-      // Only files the user has are restored; a missing one stays missing.
-      if (std::filesystem::exists(target, error) && std::filesystem::exists(factory, error)) {
-        host_.ShowBusyWindow();
-        FactoryCopy::CopyAsText(factory, target);
-      } else {
-        host_.HideBusyWindow();
-      }
-    }
+    // All or nothing: a failure leaves every file, and so the window, as it was.
+    FactoryCopy::RestoreAll(files);
   } catch (const UserError& error) {
     ShowOutcome(kDefaultFailedStatus);
-    EndWithMessage(error.what());
+    EndWithMessage(error.what() + std::string(kDefaultUnchangedMessage));
     return;
   }
   LoadOnModeClick = false;
@@ -488,6 +451,7 @@ void MainForm::DefaultSettingClick() {
   mouseRecord.Forget();
   // A failed Apply keeps its own outcome: the files are back, the mouse is not.
   if (ApplyClick()) ShowOutcome(kDefaultStatus);
+  host_.HideBusyWindow();
   SetCommandLabelsEnabled(true);
 }
 
@@ -530,22 +494,7 @@ void MainForm::DetectHIDDeviceCounterTimer() {
     ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
     host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
   }
-  // Unsigned difference: the tick counter wraps.
-  if (outcomeShown_ && host_.TickCount() - outcomeSince_ >= kOutcomeMilliseconds) {
-    outcomeShown_ = false;
-    controls.SetCaption(kStatusLine, connectionStatus_);
-  }
-}
-
-void MainForm::ShowConnectionStatus(const std::string& text) {
-  connectionStatus_ = text;
-  if (!outcomeShown_) controls.SetCaption(kStatusLine, text);
-}
-
-void MainForm::ShowOutcome(const std::string& text) {
-  outcomeShown_ = true;
-  outcomeSince_ = host_.TickCount();
-  controls.SetCaption(kStatusLine, text);
+  statusLine.Age();
 }
 
 void MainForm::DisableDeviceControls() {
@@ -577,94 +526,9 @@ void MainForm::LoadThemeFiles() {
   suiFileTheme2 = (std::filesystem::path(appPaths.baseDir) / "QMT_B.sui").string();
 }
 
-std::string MainForm::ConfigureFile(std::string_view name) const {
-  return (std::filesystem::path(appPaths.configureDir) / name).string();
-}
-
-std::string MainForm::DataFile(std::string_view name) const {
-  return (std::filesystem::path(appPaths.dataDir) / name).string();
-}
-
-void MainForm::ReplayModeSettings(const IniFile& file, std::string_view section) {
-  for (const SettingKey* key : modeKeys_)
-    if (key->load) key->load(file, section);
-}
-
-void MainForm::ReplayGlobalSettings(const IniFile& file) {
-  for (const SettingKey* key : globalOnlyKeys_)
-    if (key->load) key->load(file, kGlobalSection);
-}
-
-std::string MainForm::UnreadableFileMessage(const IniFile& file) {
-  return "Cannot read \"" + file.Path().string() + "\": " + file.UnreadableReason() +
-         ". It was not loaded; what it holds stays as it was.";
-}
-
-bool MainForm::ReadableOrReported(const IniFile& file) {
-  if (!file.Unreadable()) return true;
-  host_.ShowMessage(UnreadableFileMessage(file));
-  return false;
-}
-
-void MainForm::LoadGlobalSettings() {
-  const IniFile file(ConfigureFile(kGlobalFile));
-  if (ReadableOrReported(file) && file.Existed()) ReplayGlobalSettings(file);
-}
-
-void MainForm::SaveGlobalSettings() {
-  if (SkipSave) return;
-  IniFile file(ConfigureFile(kGlobalFile));
-  for (const SettingKey* key : modeKeys_) key->save(file, kGlobalSection);
-  for (const SettingKey* key : globalOnlyKeys_) key->save(file, kGlobalSection);
-  file.Save();
-}
-
-bool MainForm::LoadModeSettings(int mode) {
-  const std::string section = "Mode" + std::to_string(mode);
-  const IniFile file(ConfigureFile(section + ".ini"));
-  if (!ReadableOrReported(file)) return false;
-  if (file.Existed()) ReplayModeSettings(file, section);
-  return true;
-}
-
-void MainForm::SaveModeSettings(int mode) {
-  if (SkipSave) return;
-  const std::string section = "Mode" + std::to_string(mode);
-  IniFile file(ConfigureFile(section + ".ini"));
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  file.Save();
-}
-
-void MainForm::LoadModeData(int mode) {
-  const IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  // Zero bytes in place of the file would reach the mouse on the next Apply.
-  if (!ReadableOrReported(file)) return;
-  if (file.Existed()) ModeDataFile::Read(file, ModeDataFile::Section(mode), modeImages.working);
-  modeImages.StoreLoadedImage(mode);
-}
-
-// The working image, not the stored one: Save copied it there just before.
-void MainForm::SaveModeData(int mode) {
-  if (SkipSave) return;
-  IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  ModeDataFile::Write(file, ModeDataFile::Section(mode), modeImages.working);
-  file.Save();
-}
-
-// Every stored image comes back from disk, so unsaved edits of every mode are dropped here.
 void MainForm::LoadAllModes() {
-  const auto selected = modeImages.SelectedMode();
-  // The selected mode as it was, for a settings file that cannot be read: replaying nothing over
-  // the image file would give its page bytes the defaults.
-  const ModeImage before = selected ? modeImages.Stored(*selected) : ModeImage{};
-  for (int mode = 1; mode <= kModeCount; ++mode) LoadModeData(mode);
-  if (!selected) return;
-  modeImages.TakeStoredImage(*selected);
-  if (!LoadModeSettings(*selected)) {
-    modeImages.Stored(*selected) = before;
-    modeImages.TakeStoredImage(*selected);
-  }
-  RememberSavedMode();
+  modeFiles.LoadAllModes();
+  unsavedChanges.RememberSavedMode();
 }
 
 void MainForm::ModeSelected(int /*mode*/) {

@@ -3,6 +3,8 @@
 #include "app/CloseGuard.h"
 #include "app/FormState.h"
 #include "app/MainWindowControls.h"
+#include "app/StatusLine.h"
+#include "app/UnsavedChanges.h"
 #include "apply/CompileAndApply.h"
 #include "buttons/FunctionMenu.h"
 #include "buttons/KeysPage.h"
@@ -10,8 +12,8 @@
 #include "config/DpiPage.h"
 #include "config/LedPage.h"
 #include "config/ModeBar.h"
+#include "config/ModeFiles.h"
 #include "config/ModeImage.h"
-#include "config/SettingKey.h"
 #include "device/ApplySequence.h"
 #include "device/ConnectionWatch.h"
 #include "device/DeviceLink.h"
@@ -56,7 +58,7 @@ public:
   static constexpr const char* kApplyFailedMessage = ApplyTexts::kFailedMessage;
   // The status line at the bottom of the window: the connection, and for a while the outcome of
   // the last Save, Apply or Default.
-  static constexpr const char* kStatusLine = "lbl_Status";
+  static constexpr const char* kStatusLine = StatusLine::kStatusLine;
   static constexpr const char* kNoMouseStatus = "No mouse found \u2014 plug it in to change its settings";
   static constexpr const char* kConnectedStatus = "Mouse connected, firmware ";
   static constexpr const char* kAppliedStatus = ApplyTexts::kAppliedStatus;
@@ -82,8 +84,10 @@ public:
       "Replace the settings of all five modes with the factory settings? Changes you made to any "
       "mode are lost.";
   static constexpr const char* kDefaultAnswer = "Replace";
-  // An outcome gives way to the connection at the first watch tick after this long.
-  static constexpr std::uint32_t kOutcomeMilliseconds = 4000;
+  // Follows the reason a Default failed: it replaces every file or none.
+  static constexpr const char* kDefaultUnchangedMessage =
+      "\nNo file was replaced; all modes are as they were.";
+  static constexpr std::uint32_t kOutcomeMilliseconds = StatusLine::kOutcomeMilliseconds;
 
   // What the process knows at start: its working directory, its own path and the primary screen.
   struct StartInfo {
@@ -108,20 +112,6 @@ public:
       {"pnl_page5", "lbl_title5", "img_title5", "page_MseAdv"},
   }};
 
-  // The keys of a mode's settings file, in the order they are written and replayed; GM.ini holds
-  // the same keys, then the global ones.
-  static constexpr std::array<std::string_view, 36> kModeKeyOrder{
-      "Key1",   "Key2",         "Key3",     "Key4",     "Key5",     "Key6",         "Key7",      "Key8",
-      "Key9",   "Key10",        "Key11",    "Key12",    "Speed",    "Enhance",      "Mse1",      "wheel",
-      "scroll", "Mse2",         "DBSpeed",  "wheel_X",  "XY",       "XYFlag",       "XYPos",     "ReportRate",
-      "DPI",    "TB_Step1",     "TB_Step2", "TB_Step3", "TB_Step4", "SensorDegree", "LEDSwitch", "Breathe",
-      "Freq",   "BreatheColor", "Motor",    "MotorStr"};
-  static constexpr std::array<std::string_view, 11> kGlobalKeyOrder{
-      "Mode1",     "Mode2",        "Mode3", "Mode4",     "Mode5",      "cbMode",
-      "Cycle_Max", "CycleMaxFlag", "Cycle", "CycleFlag", "Cycle_Count"};
-  static constexpr const char* kGlobalFile = "GM.ini";
-  static constexpr const char* kGlobalSection = "GM";
-
   MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start);
   // The platform's key events and watcher library for recording; these must outlive the form.
   void AttachKeyInput(KeySource& source, DynamicLibrary& library, ReceiverWindowFactory makeReceiverWindow);
@@ -140,6 +130,11 @@ public:
   std::string suiFileTheme2;       // theme of the function menus' track bars
   FormState form;
   ModeImages modeImages;
+  // GM.ini, ModeN.ini and ModeN_data.ini, and which modes cannot be read from them.
+  ModeFiles modeFiles;
+  // The selected mode as its files hold it, to tell unsaved changes by.
+  UnsavedChanges unsavedChanges;
+  StatusLine statusLine;
   // The ten macro slots as last compiled (Save or Apply), zero at start.
   MacroSlots macroSlots{};
   // The mouse: its link, what it is known to hold, the watch that sees it come and go, the write
@@ -189,9 +184,6 @@ public:
   void DefaultSettingClick();
   void TntLabel13Click();
 
-  // Whether the selected mode's page state or working image differ from what was last loaded from
-  // or saved to its files: what a mode switch, Default or closing would drop.
-  bool ModeHasUnsavedChanges() const;
   // Before the selected mode's changes would be dropped: asks whether to save them. True to go on
   // (saved, or not wanted); false to stay (Cancel, or the save failed).
   bool SaveOrDropChanges();
@@ -209,40 +201,16 @@ public:
   void SetVersionLabel(const std::string& caption);
   void SetCommandLabelsEnabled(bool enabled);
   // The status line: the connection stays, an outcome shows over it until it has aged.
-  void ShowConnectionStatus(const std::string& text);
-  void ShowOutcome(const std::string& text);
+  void ShowConnectionStatus(const std::string& text) { statusLine.ShowConnectionStatus(text); }
+  void ShowOutcome(const std::string& text) { statusLine.ShowOutcome(text); }
 
   void LoadThemeFiles();
 
-  // GM.ini: read at start-up and after Default (the mode names, the selected mode, the repeat
-  // settings); written on every close unless SkipSave.
-  void LoadGlobalSettings();
-  void SaveGlobalSettings();
-  // ModeN.ini of mode 1..5: every page's keys in file order; a load sets each control and runs
-  // its handler. False when the file is there but could not be read (reported; nothing replayed).
-  bool LoadModeSettings(int mode);
-  void SaveModeSettings(int mode);
-  // ModeN_data.ini: the working image's 64 bytes.
-  void LoadModeData(int mode);
-  void SaveModeData(int mode);
-  // All five image files into the stored images, then the selected mode into the pages.
+  // All five image files into the stored images, then the selected mode into the pages; what
+  // they hold is then the selected mode's saved state.
   void LoadAllModes();
   // The mode bar's selection: loads the mode when LoadOnModeClick allows.
   void ModeSelected(int mode);
-
-  // A settings or image file that is there but cannot be read is never loaded as an empty one: its
-  // mode (or the global settings) stays as it was, and this says which file and why, once per load.
-  static std::string UnreadableFileMessage(const IniFile& file);
-
-  // A settings file's keys applied to the pages, in file order (public for the fuzz target and
-  // the benchmark, which replay files they made in memory).
-  void ReplayModeSettings(const IniFile& file, std::string_view section);
-  void ReplayGlobalSettings(const IniFile& file);
-  // Canonical keys no page provides, keys two pages provide, and keys outside the canonical order.
-  std::vector<std::string> SettingKeyProblems() const;
-
-  std::string ConfigureFile(std::string_view name) const;
-  std::string DataFile(std::string_view name) const;
 
 private:
   // What the mouse is to hold: the macros compiled into `macroSlots` and the five stored images with
@@ -259,41 +227,20 @@ private:
   // The macros the buttons of all modes play, for the Macro page's question before a change pushes
   // one off the mouse.
   std::vector<std::string> AssignedMacros() const;
+  // GM.ini into the pages, with a mode selected whatever it holds.
+  void LoadGlobalSettings();
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();
-  void CollectSettingKeys();
   // The selected mode into its files; false when it was refused or failed (told).
   bool SaveSelectedMode();
-  // The selected mode's settings keys as its file would hold them.
-  std::string ModeSettingsText(int mode) const;
-  // What the selected mode's files hold now, to tell unsaved changes by.
-  void RememberSavedMode();
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
-  // False, after saying so, for a file that exists but could not be read.
-  bool ReadableOrReported(const IniFile& file);
-
-  // Every page's keys by name, and the replay orders resolved once, so a mode switch does no lookup.
-  std::map<std::string, SettingKey, std::less<>> settingKeys_;
-  std::map<std::string, int, std::less<>> keyProviders_;
-  std::vector<const SettingKey*> modeKeys_;
-  std::vector<const SettingKey*> globalOnlyKeys_;
 
   Host& host_;
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
-  // The selected mode as its files hold it: its number, working image and settings text.
-  struct SavedMode {
-    int mode = 0;
-    ModeImage image{};
-    std::string settings;
-  };
-  std::optional<SavedMode> savedMode_;
-  std::string connectionStatus_;
-  bool outcomeShown_ = false;
-  std::uint32_t outcomeSince_ = 0;
   // Save or Default is running: its pauses let clicks through, and none of them may start a
   // sequence that writes the same files or the mouse inside it.
   bool sequenceRunning_ = false;

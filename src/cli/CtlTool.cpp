@@ -8,7 +8,6 @@
 #include "device/ApplyReport.h"
 #include "device/DeviceProtocol.h"
 #include "device/HidDiscovery.h"
-#include "form/FileAccess.h"
 #include "form/UserError.h"
 #include "macro/MacroBinding.h"
 #include "macro/MacroCompiler.h"
@@ -50,34 +49,14 @@ void RequireFolder(const std::filesystem::path& dir) {
   if (!std::filesystem::is_directory(dir, error)) throw UserError(dir.string() + ": no such folder");
 }
 
-std::string ReadProblem(const FileRead& read) {
-  switch (read.status) {
-  case ReadStatus::kOk:
-    return {};
-  case ReadStatus::kMissing:
-    return "no such file";
-  case ReadStatus::kNotRegular:
-    return "not a regular file";
-  case ReadStatus::kTooLarge:
-    return "larger than a settings file can be";
-  case ReadStatus::kFailed:
-    break;
-  }
-  return "cannot be read (" + std::generic_category().message(read.error) + ")";
-}
-
 // Every key of the image must be there and hold a byte: a file that would send anything else to
-// the mouse is refused whole, naming the key.
+// the mouse is refused whole, naming the key. The window reads it with the same reader.
 ModeImage ReadImageFile(const std::filesystem::path& path, int mode) {
-  const FileRead read = ReadRegularFile(path.string(), kSettingsFileCap);
-  if (read.status != ReadStatus::kOk) throw UserError(path.string() + ": " + ReadProblem(read));
-  const IniFile file = IniFile::FromText(read.bytes, path);
-  ModeImage image{};
-  if (const auto problem = ModeDataFile::ReadStrict(file, ModeDataFile::Section(mode), image))
-    throw UserError(path.string() + ": " + *problem);
+  ModeDataFile::Reading read = ModeDataFile::ReadFile(path, mode);
+  if (!read.image) throw UserError(path.string() + ": " + read.problem);
   // As loading a mode does: byte 0 is the mode's number.
-  image[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
-  return image;
+  (*read.image)[modebyte::kModeNumber] = static_cast<std::uint8_t>(mode);
+  return *read.image;
 }
 
 IniFile ReadGlobalSettings(const std::filesystem::path& settingsDir) {

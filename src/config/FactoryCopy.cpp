@@ -1,5 +1,6 @@
 #include "config/FactoryCopy.h"
 
+#include "config/FileSetReplacement.h"
 #include "form/FileAccess.h"
 #include "form/UserError.h"
 
@@ -25,6 +26,14 @@ std::string ReadReason(const FileRead& read) {
     break;
   }
   return Reason(read.error, "Input/output error");
+}
+
+// The factory file's lines, each ended in CR LF; throws "Cannot open file ..." when it cannot be read.
+std::string FactoryText(const std::string& factory) {
+  const FileRead read = ReadRegularFile(factory, kSettingsFileCap);
+  if (read.status != ReadStatus::kOk)
+    throw UserError("Cannot open file \"" + factory + "\". " + ReadReason(read));
+  return FactoryCopy::WithCrLf(read.bytes);
 }
 
 } // namespace
@@ -54,14 +63,24 @@ std::string FactoryCopy::WithCrLf(std::string_view text) {
 }
 
 void FactoryCopy::CopyAsText(const std::string& factory, const std::string& target) {
-  const FileRead read = ReadRegularFile(factory, kSettingsFileCap);
-  if (read.status != ReadStatus::kOk)
-    throw UserError("Cannot open file \"" + factory + "\". " + ReadReason(read));
-  const FileWrite write = WriteFileAtomically(target, WithCrLf(read.bytes));
-  if (write.status == WriteStatus::kNotRegular)
-    throw UserError("Cannot create file \"" + target + "\". Not a regular file");
-  if (write.status != WriteStatus::kOk)
-    throw UserError("Cannot create file \"" + target + "\". " + Reason(write.error, "Input/output error"));
+  FileSetReplacement replacement;
+  replacement.Stage(target, FactoryText(factory));
+  replacement.Commit();
+}
+
+std::size_t FactoryCopy::RestoreAll(const std::vector<Restore>& files) {
+  FileSetReplacement replacement;
+  std::size_t restored = 0;
+  for (const Restore& file : files) {
+    const std::string factory = FactoryFileOf(file.target);
+    std::error_code error;
+    if (!std::filesystem::exists(factory, error)) continue;
+    if (!file.createMissing && !std::filesystem::exists(file.target, error)) continue;
+    replacement.Stage(file.target, FactoryText(factory));
+    ++restored;
+  }
+  replacement.Commit();
+  return restored;
 }
 
 } // namespace vorlix

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -19,6 +21,17 @@ public:
   // "Cannot create file "<target>". <reason>" when the target cannot be written; the target is
   // replaced atomically, so a failed copy leaves the old file whole.
   static void CopyAsText(const std::string& factory, const std::string& target);
+
+  // One file Default puts back: its working file, and whether a missing one is made from the
+  // factory copy (an image file: without it its mode cannot be sent) or stays missing.
+  struct Restore {
+    std::string target;
+    bool createMissing = false;
+  };
+  // Copies the factory file of every target as CopyAsText does, all or nothing: targets without a
+  // factory file are skipped, and on the first error (the same texts as CopyAsText) no file has
+  // changed. Returns how many files were replaced or made.
+  static std::size_t RestoreAll(const std::vector<Restore>& files);
 
   // `text` with every line ended by CR LF; CR LF, LF and a lone CR all end a line.
   static std::string WithCrLf(std::string_view text);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace vorlix {
 
@@ -48,6 +49,15 @@ std::optional<std::string> ModeDataFile::ReadStrict(const IniFile& file, std::st
   }
   image = read;
   return std::nullopt;
+}
+
+ModeDataFile::Reading ModeDataFile::ReadFile(const std::filesystem::path& path, int mode) {
+  const IniFile file(path);
+  if (file.Unreadable()) return {std::nullopt, file.UnreadableReason()};
+  if (!file.Existed()) return {std::nullopt, "no such file"};
+  ModeImage image{};
+  if (auto problem = ReadStrict(file, Section(mode), image)) return {std::nullopt, std::move(*problem)};
+  return {image, {}};
 }
 
 void ModeDataFile::Write(IniFile& file, std::string_view section, const ModeImage& image) {

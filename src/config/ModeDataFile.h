@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "config/ModeImage.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ public:
   // "key Data5 holds '300', not a byte (0 to 255)"). For tools that must not send guesses.
   static std::optional<std::string> ReadStrict(const IniFile& file, std::string_view section,
                                                ModeImage& image);
+  // What reading mode `mode`'s image file at `path` gave: the file's 64 bytes (byte 0 as the file
+  // holds it), or why there are none.
+  struct Reading {
+    std::optional<ModeImage> image;
+    std::string problem; // "no such file", "it is a link", "key Data19 is missing from [Mode2_data]"
+  };
+  // The one reader of image files for everything that sends them: whole (ReadStrict) or not at
+  // all, so a file cut short, missing or not a file is never taken for zeros or for another mode.
+  static Reading ReadFile(const std::filesystem::path& path, int mode);
   // Writes the 64 bytes as decimal text in byte order.
   static void Write(IniFile& file, std::string_view section, const ModeImage& image);
 };

@@ -46,7 +46,7 @@ bool ApplyReport::Succeeded() const {
   using enum Mode;
   if (!Ran() || noMouse || mouseLost || !failedStep.empty()) return false;
   return std::none_of(modes.begin(), modes.end(), [](Mode mode) {
-    return mode == kNotAsked || mode == kNotSent || mode == kDiffering || mode == kUnverified ||
+    return mode == kNotSent || mode == kDiffering || mode == kUnverified ||
            mode == kFailed;
   });
 }
@@ -104,7 +104,7 @@ ApplyOutcome DescribeApply(const ApplyReport& report) {
   if (!report.ModesIn(ApplyReport::Mode::kNotAsked).empty()) return {Texts::kNoModeStatus, ""};
   if (const auto notSent = report.ModesIn(ApplyReport::Mode::kNotSent); !notSent.empty())
     return {Texts::kNotSentStatus, ModeList(notSent) + (notSent.size() == 1 ? " was" : " were") +
-                                       " not sent to the mouse: its settings file could not be read."};
+                                       " not sent to the mouse: its image file could not be read."};
   return {Texts::kAppliedStatus, ""};
 }
 

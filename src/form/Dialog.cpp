@@ -14,4 +14,10 @@ void Dialog::Close(Result result) {
   if (onClose) onClose();
 }
 
+void Dialog::Dismiss() {
+  if (const std::string_view escape = EscapeButton(); !escape.empty())
+    Handlers().Dispatch(escape, ControlEvent::kClick);
+  if (!closed_) Close(Result::kCancel);
+}
+
 } // namespace vorlix

@@ -36,6 +36,9 @@ public:
   bool Closed() const { return closed_; }
   // Ends the modal run with `result`.
   void Close(Result result);
+  // Ends it with the answer Escape gives, which never destroys anything: the escape button's
+  // click, else kCancel.
+  void Dismiss();
   // The control whose click the Return key stands for; empty for none.
   virtual std::string_view DefaultButton() const { return {}; }
   // The control whose click the Escape key stands for; empty: Escape closes with kCancel.

@@ -51,6 +51,20 @@ struct FileWrite {
 // in the folder are removed.
 FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The two halves of WriteFileAtomically, for a caller that replaces several files together.
+// StageFile writes `bytes` to a new temporary file beside `path`, flushed, with the old file's
+// owner and mode; `path` itself is not touched. `temporary` is the new file's path, empty on failure.
+struct StagedFile {
+  FileWrite result;
+  std::string temporary;
+};
+StagedFile StageFile(const std::string& path, std::string_view bytes);
+// Renames a staged `temporary` over `path` in one step and flushes the folder, unless `path` is
+// now something other than a regular file; on failure the temporary file stays.
+FileWrite ReplaceWithStaged(const std::string& temporary, const std::string& path);
+// Removes a staged temporary file; any other name is left alone.
+void RemoveStaged(const std::string& temporary);
+
 // An exclusive advisory lock on the folder at `path` (not reached through a link), taken without
 // waiting: a handle for UnlockFolder, or -1 when another holder has the lock or there is no such
 // folder. Locking the folder leaves no lock file behind in it.

@@ -37,6 +37,10 @@ public:
   // A modal open-file chooser; nullopt when the user cancels. `filter` holds pairs of a
   // description and its patterns, all separated by "|": "LoadFile(*.spm)|*.spm".
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) = 0;
+  // The system is ending the program and no one may be there to answer: every modal dialog and
+  // chooser open now ends with its safe answer (as Escape gives it), and from now on none waits.
+  // Hosts whose dialogs never wait have nothing to do.
+  virtual void EndModalDialogs() {}
 };
 
 } // namespace vorlix

@@ -85,5 +85,18 @@ lay_out_working_folder() {
   done
 }
 
+# The five image files a new bundle has, all bytes 0 but the mode's number, in folder `$1`:
+# without them the start says that no mode can be sent.
+write_image_files() {
+  mkdir -p "$1"
+  local mode byte
+  for mode in 1 2 3 4 5; do
+    {
+      printf '[Mode%d_data]\r\nData0=%d\r\n' "$mode" "$mode"
+      for byte in $(seq 1 63); do printf 'Data%d=0\r\n' "$byte"; done
+    } >"$1/Mode${mode}_data.ini"
+  done
+}
+
 # The value of key `$3` in section `$2` of INI file `$1`.
 section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }

@@ -25,6 +25,7 @@ export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg
 # The pointer settings store of this run, never the user's own.
 export XDG_CONFIG_HOME=$work/config
 ln -s "$skins" "$work/cwd/skins"
+write_image_files "$work/cwd/data"
 
 start_program() {
   (cd "$work/cwd" && exec "$program") >"$work/program.log" 2>&1 &
@@ -84,7 +85,8 @@ else
   [[ $rc == 0 ]] && pass "closed with 0" || fail "closed with $rc"
 fi
 app_pid=
-written=$(cd "$work/cwd" && find . -path ./skins -prune -o -type f -print | grep -v '^./virtual-mouse.ini$' || true)
+written=$(cd "$work/cwd" && find . -path ./skins -prune -o -newer data/Mode5_data.ini -type f -print |
+  grep -v '^./virtual-mouse.ini$' || true)
 [[ -z $written ]] && pass "no settings file written" || fail "files written before activation: $written"
 [[ ! -e $work/cwd/configure ]] && pass "configure folder not created" || fail "configure folder created"
 

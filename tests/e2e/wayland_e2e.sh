@@ -39,6 +39,7 @@ chmod 700 "$work/run/xdg"
 export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg XDG_CONFIG_HOME=$work/config
 unset DISPLAY # Wayland only: nothing may fall back to an X server
 ln -s "$skins" "$work/cwd/skins"
+write_image_files "$work/cwd/data"
 for tool in weston weston-screenshooter; do
   command -v "$tool" >/dev/null || skip "weston cannot start here: $tool is not installed"
 done

@@ -48,8 +48,8 @@ vorlix::MainForm& Window() {
 void Replay(const vorlix::IniFile& file) {
   using namespace vorlix;
   MainForm& form = Window();
-  form.ReplayGlobalSettings(file);
-  form.ReplayModeSettings(file, "Mode1");
+  form.modeFiles.ReplayGlobalSettings(file);
+  form.modeFiles.ReplayModeSettings(file, "Mode1");
   ModeDataFile::Read(file, "Mode1_data", form.modeImages.working);
   form.modeImages.CommitModeImage();
   if (const auto mode = form.modeImages.SelectedMode()) {

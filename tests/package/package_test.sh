@@ -255,7 +255,7 @@ stop_program
 
 # 6. A changed file survives the next start; factory copies left by an older version follow the
 # installed ones, a factory copy that is current is not rewritten.
-printf '[Mode1_data]\r\nData0=1\r\nData1=77\r\n' >"$folder/data/Mode1_data.ini"
+sed -i 's/^Data1=.*/Data1=77\r/' "$folder/data/Mode1_data.ini" # whole, or mode 1 could not be sent
 printf '[Mode1_data]\r\nData0=1\r\nData1=11\r\n' >"$folder/data/Default_Mode1_data.ini"
 printf '[GM]\r\nMode=2\r\n' >"$folder/configure/Default_GM.ini"
 user_owned "$folder/data" "$folder/configure"

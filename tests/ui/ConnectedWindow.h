@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QtTest>
 
+#include <filesystem>
 #include <initializer_list>
 
 namespace vorlix::test {
@@ -22,6 +24,8 @@ struct ConnectedWindow {
       : form(bus, system, host,
              {workDir.toStdString(), (workDir + "/vorlix-driver").toStdString(), 1280, 1024}),
         window(form, host) {
+    // Every mode can be sent, as in a new bundle.
+    WriteImageFiles(std::filesystem::path(workDir.toStdString()) / "data");
     window.Create();
     window.show();
     form.DetectHIDDeviceCounterTimer();

@@ -8,10 +8,14 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "device/VirtualMouse.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -113,6 +118,30 @@ public:
 
 private:
   Host& host_;
+};
+
+// The program's window on Qt's own host, connected, in a working folder whose modes can all be
+// sent and whose GM.ini the close can write.
+struct QtWindowRig {
+  explicit QtWindowRig(const QString& work)
+      : host(busy, pixmaps), mouse(host),
+        form(mouse, system, host,
+             MainForm::StartInfo{work.toStdString(), (work + "/bin/vorlix").toStdString(), 1280, 1024}),
+        window(form, host) {
+    QDir(work).mkpath("configure");
+    test::WriteImageFiles(std::filesystem::path(work.toStdString()) / "data");
+    host.SetDialogParent(&window);
+    window.Create();
+    window.show();
+    form.DetectHIDDeviceCounterTimer();
+  }
+  BusyWindow busy;
+  PixmapCache pixmaps;
+  QtHost host;
+  TimedMouse mouse;
+  test::RecordingSystemSettings system;
+  MainForm form;
+  MainWindow window;
 };
 
 // Notes when the watched window is hidden, on the Host's clock.
@@ -382,20 +411,8 @@ private slots:
   void closeDuringApplyKeepsThePausesAndClosesAfterwards() {
     QFETCH(bool, bySignal);
     QTemporaryDir work;
-    QVERIFY(QDir(work.path()).mkpath("configure")); // the close writes GM.ini
-    BusyWindow busy;
-    PixmapCache pixmaps;
-    QtHost host(busy, pixmaps);
-    TimedMouse mouse(host);
-    test::RecordingSystemSettings system;
-    MainForm form(mouse, system, host,
-                  MainForm::StartInfo{work.path().toStdString(), (work.path() + "/bin/vorlix").toStdString(),
-                                      1280, 1024});
-    MainWindow window(form, host);
-    host.SetDialogParent(&window);
-    window.Create();
-    window.show();
-    form.DetectHIDDeviceCounterTimer();
+    QtWindowRig rig(work.path());
+    auto& [busy, pixmaps, host, mouse, system, form, window] = rig;
     form.modeImages.SelectMode(2);
     window.Refresh();
     QVERIFY(window.Widget("Apply")->isEnabled());
@@ -434,6 +451,57 @@ private slots:
     QVERIFY(*hidden.hiddenAt >= at.back());
     QVERIFY(!window.isVisible());
     QVERIFY(!busy.isVisible());
+  }
+
+  // A termination never waits on a dialog: a box open when it comes gets its safe answer, the
+  // close's own trouble (GM.ini cannot be written, as on a full disk) is not put in a box, and
+  // the program's run ends at the first signal.
+  void terminationEndsTheRunWhateverDialogIsOpen_data() {
+    QTest::addColumn<QString>("open");
+    QTest::newRow("message box") << "message";
+    QTest::newRow("question of a close") << "question";
+    QTest::newRow("GM.ini cannot be written") << "unwritable";
+  }
+  void terminationEndsTheRunWhateverDialogIsOpen() {
+    QFETCH(QString, open);
+    QTemporaryDir work;
+    QtWindowRig rig(work.path());
+    auto& [busy, pixmaps, host, mouse, system, form, window] = rig;
+    form.FormActivate();
+    TerminationSignal termination;
+    connect(&termination, &TerminationSignal::requested, &window, &MainWindow::CloseForTermination);
+
+    bool handlerEnded = open == "unwritable";
+    if (open == "message") {
+      QTimer::singleShot(0, &window, [&] {
+        host.ShowMessage("Something to read");
+        handlerEnded = true;
+      });
+    } else if (open == "question") {
+      form.modeImages.SelectMode(2);
+      form.unsavedChanges.RememberSavedMode();
+      form.modeImages.working[44] ^= 1; // an edit the close asks about
+      QTimer::singleShot(0, &window, [&] {
+        window.close();
+        handlerEnded = true;
+      });
+    } else {
+      QVERIFY(QDir(work.path()).mkpath("configure/GM.ini")); // a folder: GM.ini cannot be saved
+    }
+    QTimer::singleShot(500, &window, [] { ::raise(SIGTERM); });
+    QTimer guard; // never hang the test run
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    QCoreApplication::exec();
+
+    QVERIFY2(guard.isActive(), "the run waited on a dialog");
+    QVERIFY(handlerEnded);
+    QVERIFY(!window.isVisible());
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+      QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName() + " " + widget->windowTitle()));
+    // Saved without asking where it could be.
+    if (open != "unwritable") QVERIFY(QFileInfo(work.path() + "/configure/GM.ini").isFile());
   }
 };
 

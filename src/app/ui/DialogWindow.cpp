@@ -78,6 +78,11 @@ void DialogWindow::Exec() {
   hide();
 }
 
+void DialogWindow::Dismiss() {
+  // A dialog whose Cancel does more than close (a question's answer) runs it at the boundary.
+  if (!dialog_.Closed()) run_([this] { dialog_.Dismiss(); });
+}
+
 // The window takes the outline of its background picture (the first picture of its table, at or
 // near its top left), whose corners are see-through.
 void DialogWindow::UpdateShape() {
@@ -106,13 +111,8 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && !dialog_.Closed()) {
-    // A dialog whose Cancel does more than close (a question's answer) names it.
-    const std::string_view escape = dialog_.EscapeButton();
-    if (escape.empty())
-      dialog_.Close(Dialog::Result::kCancel);
-    else
-      run_([this, escape] { dialog_.Handlers().Dispatch(escape, ControlEvent::kClick); });
+  if (event->key() == Qt::Key_Escape) {
+    Dismiss();
     return;
   }
   const std::string_view button = dialog_.DefaultButton();

@@ -22,6 +22,8 @@ public:
 
   // Shows the window and waits until the dialog is closed by a handler or by the window system.
   void Exec();
+  // Ends the dialog with the answer Escape gives.
+  void Dismiss();
 
 protected:
   void paintEvent(QPaintEvent* event) override;

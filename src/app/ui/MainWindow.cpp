@@ -133,6 +133,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
   bool canClose = true;
   Run([&] { canClose = form_.FormCloseQuery(!terminating_); });
+  // The system asked to end while the user was being asked: the answer it got was the safe one,
+  // and the close goes on without asking.
+  if (!canClose && terminating_) Run([&] { canClose = form_.FormCloseQuery(false); });
   closing_ = false;
   if (!canClose) {
     event->ignore();
@@ -144,9 +147,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::CloseForTermination() {
+  // For good: a close that Apply defers is the system's too when it comes.
   terminating_ = true;
+  // A box waiting for an answer would hold the close back until someone clicks it.
+  host_.EndModalDialogs();
   close();
-  terminating_ = false;
 }
 
 void MainWindow::img_baseMouseDown(QPoint globalPosition) {

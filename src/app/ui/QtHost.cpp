@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace vorlix {
@@ -43,15 +44,33 @@ void QtHost::ShowBusyWindow() { busy_.ShowBusy(); }
 void QtHost::HideBusyWindow() { busy_.HideBusy(); }
 
 void QtHost::ShowMessage(const std::string& text) {
+  if (ending_) {
+    std::fprintf(stderr, "vorlix: %s\n", text.c_str());
+    std::fflush(stderr);
+    return;
+  }
   Skins noSkins; // before the form exists: the dialog's own colours
   MessageDialog dialog(skins_ != nullptr ? *skins_ : noSkins, *this, MainForm::kApplicationTitle, text);
   ShowModal(dialog);
 }
 
 void QtHost::ShowModal(Dialog& dialog) {
+  if (ending_) {
+    RunHandler(*this, [&dialog] { dialog.Dismiss(); });
+    return;
+  }
   DialogWindow window(dialog, pixmaps_, dialogParent_,
                       [this](const std::function<void()>& handler) { RunHandler(*this, handler); });
+  openDialogs_.push_back(&window);
   window.Exec();
+  std::erase(openDialogs_, &window);
+}
+
+void QtHost::EndModalDialogs() {
+  ending_ = true;
+  // Innermost first: an outer dialog's answer may run only once the one above it has gone.
+  for (auto it = openDialogs_.rbegin(); it != openDialogs_.rend(); ++it) (*it)->Dismiss();
+  if (chooser_) chooser_->reject();
 }
 
 namespace {
@@ -108,11 +127,13 @@ constexpr const char* kChooserStyle =
 } // namespace
 
 std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
+  if (ending_) return std::nullopt;
   QFileDialog chooser(dialogParent_, QString::fromStdString(title), QString(), QtFileFilter(filter));
   chooser.setOption(QFileDialog::DontUseNativeDialog);
   chooser.setFileMode(QFileDialog::ExistingFile);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
   chooser.setStyleSheet(kChooserStyle);
+  chooser_ = &chooser;
   if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return std::nullopt;
   return chooser.selectedFiles().front().toStdString();
 }

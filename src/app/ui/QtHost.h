@@ -3,10 +3,12 @@
 #include "form/Host.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -14,6 +16,7 @@ namespace vorlix {
 QString QtFileFilter(const std::string& filter);
 
 class BusyWindow;
+class DialogWindow;
 class PixmapCache;
 class Skins;
 
@@ -37,6 +40,8 @@ public:
   void ShowMessage(const std::string& text) override;
   void ShowModal(Dialog& dialog) override;
   std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+  // Messages from then on go to the standard error stream instead of a box.
+  void EndModalDialogs() override;
 
 private:
   BusyWindow& busy_;
@@ -44,6 +49,10 @@ private:
   Skins* skins_ = nullptr;
   QPointer<QWidget> dialogParent_;
   QElapsedTimer clock_;
+  // The dialogs shown now, innermost last, and the chooser, for a termination to end.
+  std::vector<DialogWindow*> openDialogs_;
+  QPointer<QFileDialog> chooser_;
+  bool ending_ = false;
 };
 
 } // namespace vorlix

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <sys/file.h>
@@ -203,44 +204,87 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The folder of a target, opened, and the target's name in it: everything below happens relative
+// to the folder, so it stays the same folder throughout one call.
+struct TargetInFolder {
+  FileWrite opened;
+  std::unique_ptr<Descriptor> folder;
+  std::string name;
+};
+
+TargetInFolder OpenTargetFolder(const std::string& path) {
   const std::filesystem::path target(path);
-  const std::string name = target.filename().string();
-  if (name.empty() || name == "." || name == "..") return WriteFailure(WriteStatus::kNotRegular, EISDIR);
+  TargetInFolder result{{WriteStatus::kOk, 0}, nullptr, target.filename().string()};
+  if (result.name.empty() || result.name == "." || result.name == "..") {
+    result.opened = WriteFailure(WriteStatus::kNotRegular, EISDIR);
+    return result;
+  }
   const std::string folderPath = target.has_parent_path() ? target.parent_path().string() : ".";
-  // Everything below happens relative to the folder, so it stays the same folder throughout.
-  const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return WriteFailure(WriteStatus::kFailed, errno);
+  result.folder =
+      std::make_unique<Descriptor>(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (result.folder->get() < 0) result.opened = WriteFailure(WriteStatus::kFailed, errno);
+  return result;
+}
+
+} // namespace
+
+StagedFile StageFile(const std::string& path, std::string_view bytes) {
+  const TargetInFolder target = OpenTargetFolder(path);
+  if (target.opened.status != WriteStatus::kOk) return {target.opened, {}};
+  const int folder = target.folder->get();
 
   struct stat old {};
   bool replacing = false;
-  if (const auto checked = InspectTarget(folder.get(), name, old, replacing);
+  if (const auto checked = InspectTarget(folder, target.name, old, replacing);
       checked.status != WriteStatus::kOk)
-    return checked;
+    return {checked, {}};
 
-  RemoveStaleTempFiles(folder.get());
+  RemoveStaleTempFiles(folder);
 
   // A file that replaces another is private until it has that file's owner and mode; a new file
   // gets the default mode the system gives new files (umask, default ACL).
   std::string tempName;
-  Descriptor temp(CreateTempFile(folder.get(), replacing ? 0600 : 0666, tempName));
-  if (temp.get() < 0) return WriteFailure(WriteStatus::kFailed, errno);
-  TempFileGuard guard(folder.get(), tempName);
+  Descriptor temp(CreateTempFile(folder, replacing ? 0600 : 0666, tempName));
+  if (temp.get() < 0) return {WriteFailure(WriteStatus::kFailed, errno), {}};
+  TempFileGuard guard(folder, tempName);
 
-  if (replacing && !TakeOwnerAndMode(temp.get(), old)) return WriteFailure(WriteStatus::kFailed, errno);
+  if (replacing && !TakeOwnerAndMode(temp.get(), old)) return {WriteFailure(WriteStatus::kFailed, errno), {}};
   if (!WriteAll(temp.get(), bytes) || ::fsync(temp.get()) != 0 || !temp.Close())
-    return WriteFailure(WriteStatus::kFailed, errno);
+    return {WriteFailure(WriteStatus::kFailed, errno), {}};
+  guard.Release();
+  return {{WriteStatus::kOk, 0}, (std::filesystem::path(path).parent_path() / tempName).string()};
+}
 
+FileWrite ReplaceWithStaged(const std::string& temporary, const std::string& path) {
+  const TargetInFolder target = OpenTargetFolder(path);
+  if (target.opened.status != WriteStatus::kOk) return target.opened;
+  const int folder = target.folder->get();
   // Something may have taken the target's place meanwhile; a link or a folder is still not ours.
-  if (const auto checked = InspectTarget(folder.get(), name, old, replacing);
+  struct stat old {};
+  bool replacing = false;
+  if (const auto checked = InspectTarget(folder, target.name, old, replacing);
       checked.status != WriteStatus::kOk)
     return checked;
-  if (::renameat(folder.get(), tempName.c_str(), folder.get(), name.c_str()) != 0)
+  const std::string tempName = std::filesystem::path(temporary).filename().string();
+  if (::renameat(folder, tempName.c_str(), folder, target.name.c_str()) != 0)
     return WriteFailure(WriteStatus::kFailed, errno);
-  guard.Release();
   // The rename itself must reach the disk too. Some file systems cannot sync a folder (EINVAL).
-  if (::fsync(folder.get()) != 0 && errno != EINVAL) return WriteFailure(WriteStatus::kFailed, errno);
+  if (::fsync(folder) != 0 && errno != EINVAL) return WriteFailure(WriteStatus::kFailed, errno);
   return {WriteStatus::kOk, 0};
+}
+
+void RemoveStaged(const std::string& temporary) {
+  if (IsTempName(std::filesystem::path(temporary).filename().string())) ::unlink(temporary.c_str());
+}
+
+FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const StagedFile staged = StageFile(path, bytes);
+  if (staged.result.status != WriteStatus::kOk) return staged.result;
+  const FileWrite placed = ReplaceWithStaged(staged.temporary, path);
+  if (placed.status != WriteStatus::kOk) RemoveStaged(staged.temporary);
+  return placed;
 }
 
 int TryLockFolder(const std::string& path) {

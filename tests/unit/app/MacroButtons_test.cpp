@@ -9,6 +9,7 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
 #include "support/FakeHost.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
@@ -200,7 +201,7 @@ TEST_F(MacroButtonsTest, ALoadThatShiftsTheSlotsKeepsEveryButtonOnItsMacro) {
   for (int mode = 1; mode <= kModeCount; ++mode)
     EXPECT_EQ(form->modeImages.Stored(mode), images.Stored(mode));
   EXPECT_EQ(ModeFiles(), files);
-  EXPECT_FALSE(form->ModeHasUnsavedChanges());
+  EXPECT_FALSE(form->unsavedChanges.ModeHasUnsavedChanges());
 }
 
 // Macros added while the program was closed change no button: after a restart Apply still gives

@@ -12,6 +12,7 @@
 #include "macro/MacroFile.h"
 #include "support/FakeHost.h"
 #include "support/FakeWatchLibrary.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 #include "support/ScriptedKeySource.h"
 
@@ -57,6 +58,7 @@ protected:
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
     fs::create_directories(dir / "bin");
+    test::WriteImageFiles(dir / "work" / "data");
     for (const auto& skin : kAllSkins) skins.insert(skin);
     bus.onListInterfaces = [this] { ++listings; };
   }
@@ -141,9 +143,10 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_EQ(modes.firstUnderline, "title_base_3");
   EXPECT_TRUE(modes.loadOnModeClick);
   EXPECT_TRUE(modes.watchEnabled);
-  EXPECT_EQ(modes.processMessagesCalls, 2); // step 11 and the tab click
+  // Step 11, the tab click, and the first mode's selection of a folder without GM.ini.
+  EXPECT_EQ(modes.processMessagesCalls, 3);
 
-  EXPECT_EQ(host.processMessagesCalls, 3);
+  EXPECT_EQ(host.processMessagesCalls, 4);
   EXPECT_EQ(Control("DetectHIDDeviceCounter").interval, 2500);
   EXPECT_EQ(listings, 0);
   EXPECT_TRUE(bus.Log().empty());
@@ -213,6 +216,7 @@ TEST_F(MainFormTest, MacrosOfAProgramInAFolderNotItsOwnLiveInTheWorkingFolder) {
 }
 
 TEST_F(MainFormTest, MissingMacroFolderIsCreatedAndOtherFoldersAreNot) {
+  fs::remove_all(dir / "work" / "data");
   Created();
   EXPECT_TRUE(fs::is_directory(dir / "bin" / "Macro"));
   EXPECT_FALSE(fs::exists(dir / "work" / "configure"));

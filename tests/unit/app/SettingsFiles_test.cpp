@@ -8,6 +8,8 @@
 #include "form/FileAccess.h"
 #include "form/UserError.h"
 #include "support/FakeHost.h"
+#include "support/FileBytes.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -30,7 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +75,7 @@ protected:
           ("vorlix_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(work() / "configure");
-    fs::create_directories(work() / "data");
+    test::WriteImageFiles(work() / "data");
     fs::create_directories(dir / "bin");
   }
   ~SettingsFilesTest() override { fs::remove_all(dir); }
@@ -91,7 +96,7 @@ protected:
     form.reset();
     fs::remove_all(work());
     fs::create_directories(work() / "configure");
-    fs::create_directories(work() / "data");
+    test::WriteImageFiles(work() / "data");
     return Running();
   }
   // Created, activated and connected, as a user finds the window.
@@ -117,43 +122,111 @@ protected:
 };
 
 TEST_F(SettingsFilesTest, NoKeyIsProvidedTwiceOrOutsideTheFileOrder) {
-  for (const std::string& problem : Form().SettingKeyProblems())
+  for (const std::string& problem : Form().modeFiles.SettingKeyProblems())
     EXPECT_EQ(problem.rfind("no page provides ", 0), 0u) << problem;
 }
 
 // Enable at the merge of the DPI, LED and System pages: every key has exactly one page.
 TEST_F(SettingsFilesTest, EveryKeyOfTheFilesHasExactlyOnePage) {
-  EXPECT_THAT(Form().SettingKeyProblems(), IsEmpty());
+  EXPECT_THAT(Form().modeFiles.SettingKeyProblems(), IsEmpty());
 }
 
-TEST_F(SettingsFilesTest, MissingImageFileTakesTheWorkingImageOfThatMoment) {
-  for (int mode : {1, 2, 4, 5}) WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, mode * 40));
-  MainForm& f = Form();
-  f.LoadAllModes();
-  for (int mode : {1, 2, 4, 5}) {
-    ModeImage expected = ImageOf(mode * 40);
-    expected[0] = static_cast<std::uint8_t>(mode);
-    EXPECT_EQ(f.modeImages.Stored(mode), expected) << mode;
+// An image file cut short, missing or not a file makes its mode unreadable: told once with the
+// file and why, its stored image neither zeros nor the previous mode's bytes, and Apply sends
+// nothing, naming the mode and the file. (Before, the cut file went to the mouse as zeros and the
+// missing one as mode 2's bytes, both with "Settings applied".)
+TEST_F(SettingsFilesTest, ImageFileThatIsNotWholeIsToldAndItsModeIsNeverSent) {
+  const struct {
+    const char* name;
+    int mode;
+    std::function<void(const fs::path&)> spoil;
+    const char* why;
+  } cases[] = {
+      {"cut to 200 bytes", 2, [](const fs::path& p) { fs::resize_file(p, 200); },
+       "is missing from [Mode2_data]"},
+      {"missing", 3, [](const fs::path& p) { fs::remove(p); }, "no such file"},
+      {"folder", 4,
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       },
+       "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    fs::remove_all(work() / "data");
+    fs::create_directories(work() / "data");
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, mode * 40));
+    WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
+    host.messages.clear();
+    MainForm& f = Running();
+    ASSERT_THAT(host.messages, IsEmpty());
+    const fs::path file = Data(ModeDataFile::FileName(c.mode));
+
+    c.spoil(file);
+    f.modeBar.pnl_modeClick(1);
+    f.modeBar.pnl_modeClick(1);
+
+    ASSERT_EQ(host.messages.size(), 1u) << "told once";
+    EXPECT_THAT(host.messages[0], HasSubstr("Mode " + std::to_string(c.mode) + " cannot be read from \"" +
+                                            file.string() + "\""));
+    EXPECT_THAT(host.messages[0], HasSubstr(c.why));
+    ModeImage kept = ImageOf(c.mode * 40);
+    kept[0] = static_cast<std::uint8_t>(c.mode);
+    EXPECT_EQ(f.modeImages.Stored(c.mode), kept);
+    EXPECT_EQ(f.modeFiles.Problem(c.mode).has_value(), true);
+
+    std::array<unsigned, kModeCount> writes{};
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      writes[static_cast<std::size_t>(mode - 1)] = bus.ModeWrites(mode);
+    f.controls.SetEnabled("Apply", true);
+    EXPECT_FALSE(f.ApplyClick());
+    // The others go to the mouse; the one that cannot be read is never sent, and the user is told.
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      EXPECT_EQ(bus.ModeWrites(mode) - writes[static_cast<std::size_t>(mode - 1)], mode == c.mode ? 0u : 1u)
+          << "mode " << mode;
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_THAT(host.messages[1], HasSubstr("Mode " + std::to_string(c.mode) + " cannot be read from \"" +
+                                            file.string() + "\": "));
+    EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, ApplyTexts::kNotSentStatus);
+    EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
   }
-  ModeImage third = ImageOf(80);
-  third[0] = 3;
-  EXPECT_EQ(f.modeImages.Stored(3), third) << "mode 2's bytes with its own number";
-  EXPECT_EQ(f.modeImages.working, ImageOf(200)) << "no mode selected: the last file read";
 }
 
-TEST_F(SettingsFilesTest, AllImageFilesMissingGiveTheStartImageWithEachNumber) {
+// vorlixctl refuses the same files with the same reason: one reader for both.
+TEST_F(SettingsFilesTest, VorlixctlRefusesTheImageFilesTheWindowCannotRead) {
+  WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
+  fs::resize_file(Data("Mode2_data.ini"), 200);
+  MainForm& f = Running();
+  ASSERT_TRUE(f.modeFiles.Problem(2));
+  std::ostringstream out;
+  std::ostringstream err;
+  VirtualMouse ctlMouse;
+  CtlTool tool(ctlMouse, host, out, err);
+  EXPECT_EQ(tool.Apply(work()), CtlTool::kBadFile);
+  const std::string reason = f.modeFiles.Problem(2)->substr(f.modeFiles.Problem(2)->find("\": ") + 3);
+  EXPECT_THAT(err.str(), HasSubstr(Data("Mode2_data.ini").string() + ": " + reason));
+}
+
+TEST_F(SettingsFilesTest, AllImageFilesMissingLeaveEveryModeWithoutBytesAndUnsendable) {
+  fs::remove_all(work() / "data");
   MainForm& f = Form();
   f.LoadAllModes();
+  EXPECT_EQ(host.messages.size(), 1u);
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    ModeImage expected{};
-    expected[0] = static_cast<std::uint8_t>(mode);
-    EXPECT_EQ(f.modeImages.Stored(mode), expected);
+    EXPECT_EQ(f.modeImages.Stored(mode), ModeImage{}) << mode;
+    EXPECT_TRUE(f.modeFiles.Problem(mode)) << mode;
   }
 }
 
 TEST_F(SettingsFilesTest, StartUpSelectsTheModeOfGmIniAndTakesItsImage) {
   WriteBytes(Configure("GM.ini"), "[GM]\r\nMode2=Fps\r\ncbMode=4\r\n");
-  WriteBytes(Data("Mode5_data.ini"), "[Mode5_data]\r\nData0=9\r\nData7=300\r\n");
+  ModeImage image{};
+  image[0] = 9;
+  image[7] = 44;
+  WriteBytes(Data("Mode5_data.ini"), test::ImageFileText(5, image));
   MainForm& f = Form();
   f.FormCreate();
   EXPECT_EQ(f.modeImages.SelectedMode(), 5);
@@ -163,13 +236,14 @@ TEST_F(SettingsFilesTest, StartUpSelectsTheModeOfGmIniAndTakesItsImage) {
   EXPECT_EQ(f.modeBar.ModeName(1), "");
 }
 
-TEST_F(SettingsFilesTest, StartUpWithoutGmIniSelectsNothingAndKeepsTheDesignNames) {
+// Without GM.ini the window still has a mode to edit and send: the first, as vorlixctl takes it.
+TEST_F(SettingsFilesTest, StartUpWithoutGmIniSelectsTheFirstModeAndKeepsTheDesignNames) {
   WriteBytes(Configure("Mode1.ini"), "[Mode1]\r\nKey1=Copy\r\n");
   MainForm& f = Form();
   f.FormCreate();
-  EXPECT_EQ(f.modeImages.SelectedMode(), std::nullopt);
+  EXPECT_EQ(f.modeImages.SelectedMode(), 1);
   EXPECT_EQ(f.modeBar.ModeName(1), "Mode1");
-  EXPECT_EQ(f.controls["Key1"].caption, "Left Key") << "no mode file is read";
+  EXPECT_EQ(f.controls["Key1"].caption, "Copy");
 }
 
 TEST_F(SettingsFilesTest, SelectingAModeReloadsItsFilesAndDropsUnsavedEdits) {
@@ -229,6 +303,9 @@ TEST_F(SettingsFilesTest, SaveWritesTheSelectedModeAndReadsBackAfterARestart) {
 }
 
 TEST_F(SettingsFilesTest, SaveWithoutASelectedModeOrBeforeActivationWritesNothing) {
+  std::vector<std::string> images;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    images.push_back(ReadBytes(Data(ModeDataFile::FileName(mode))));
   MainForm& f = Form();
   f.FormCreate();
   f.SaveConfClick(); // SkipSave still set
@@ -239,7 +316,8 @@ TEST_F(SettingsFilesTest, SaveWithoutASelectedModeOrBeforeActivationWritesNothin
   f.modeBar.ResetModeBar();
   f.SaveConfClick();
   EXPECT_TRUE(fs::is_empty(work() / "configure"));
-  EXPECT_TRUE(fs::is_empty(work() / "data"));
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    EXPECT_EQ(ReadBytes(Data(ModeDataFile::FileName(mode))), images[static_cast<std::size_t>(mode - 1)]);
   EXPECT_THAT(host.messages, IsEmpty());
 }
 
@@ -262,6 +340,7 @@ TEST_F(SettingsFilesTest, FailedSaveKeepsTheOldFileWhole) {
   const std::string old = "[Mode1]\r\nKey1=Left Key\r\n";
   WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
   WriteBytes(Configure("Mode1.ini"), old);
+  const std::string image = ReadBytes(Data("Mode1_data.ini"));
   MainForm& f = Running();
   fs::remove(Configure("Mode1.ini"));
   fs::create_directory_symlink(dir, Configure("Mode1.ini")); // not a file of ours to replace
@@ -269,7 +348,7 @@ TEST_F(SettingsFilesTest, FailedSaveKeepsTheOldFileWhole) {
   f.SaveConfClick();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_TRUE(fs::is_symlink(Configure("Mode1.ini")));
-  EXPECT_FALSE(fs::exists(Data("Mode1_data.ini"))) << "the save ended at the first file";
+  EXPECT_EQ(ReadBytes(Data("Mode1_data.ini")), image) << "the save ended at the first file";
 }
 
 TEST_F(SettingsFilesTest, GmIniHoldsThePageKeysThenTheGlobalOnesInOrder) {
@@ -363,51 +442,87 @@ TEST_F(SettingsFilesTest, DefaultRestoresOnlyExistingTargetsReloadsAndApplies) {
   EXPECT_FALSE(host.busyVisible);
 }
 
-TEST_F(SettingsFilesTest, DefaultThatCannotCopyTellsWhyAndLeavesTheWindowUsable) {
+// Default replaces every file or none: whatever stops it part-way, all files and the window stay
+// as they were, and the message says why. (Before, a folder in place of Mode5_data.ini left GM.ini,
+// Mode1-5.ini and Mode1-4_data.ini replaced while the window showed the old names and values.)
+TEST_F(SettingsFilesTest, DefaultThatCannotReplaceEveryFileReplacesNoneAndTellsWhy) {
   struct Case {
     const char* name;
-    std::function<void(const fs::path& target, const fs::path& factory)> spoil;
+    fs::path spoiled;
     std::string message;
   };
   const std::vector<Case> cases{
-      {"unreadable factory file",
-       [](const fs::path&, const fs::path& factory) {
-         fs::remove(factory);
-         fs::create_directory(factory);
-       },
+      {"unreadable factory file", Configure("Default_Mode2.ini"),
        "Cannot open file \"" + Configure("Default_Mode2.ini").string() + "\". Not a regular file"},
-      {"target that is a link",
-       [this](const fs::path& target, const fs::path&) {
-         fs::remove(target);
-         fs::create_symlink(dir / "elsewhere.ini", target);
-         WriteBytes(dir / "elsewhere.ini", "theirs");
-       },
+      {"settings file that is a folder", Configure("Mode2.ini"),
        "Cannot create file \"" + Configure("Mode2.ini").string() + "\". Not a regular file"},
+      {"image file that is a folder", Data("Mode5_data.ini"),
+       "Cannot create file \"" + Data("Mode5_data.ini").string() + "\". Not a regular file"},
   };
   for (const Case& c : cases) {
-    for (const char* name : {"GM.ini", "Mode1.ini", "Mode2.ini"}) {
-      fs::remove_all(Configure(name));
-      fs::remove_all(Configure(std::string("Default_") + name));
-      WriteBytes(Configure(name), "[x]\r\nmine=1\r\n");
-      WriteBytes(Configure(std::string("Default_") + name), "[x]\nfactory=1\n");
+    SCOPED_TRACE(c.name);
+    form.reset();
+    for (const fs::path& folder : {work() / "configure", work() / "data"}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
     }
-    c.spoil(Configure("Mode2.ini"), Configure("Default_Mode2.ini"));
+    WriteBytes(Configure("GM.ini"), "[GM]\r\nMode1=Mine\r\ncbMode=0\r\n");
+    WriteBytes(Configure("Default_GM.ini"), "[GM]\nMode1=Factory\ncbMode=1\n");
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      const std::string name = "Mode" + std::to_string(mode) + ".ini";
+      WriteBytes(Configure(name), "[Mode" + std::to_string(mode) + "]\r\nKey1=Copy\r\n");
+      WriteBytes(Configure("Default_" + name), "[Mode" + std::to_string(mode) + "]\nKey1=Paste\n");
+      WriteBytes(Data(ModeDataFile::FileName(mode)), ImageText(mode, 1));
+      WriteBytes(Data("Default_" + ModeDataFile::FileName(mode)), ImageText(mode, 10 * mode));
+    }
     host.messages.clear();
     MainForm& f = Running();
+    ASSERT_THAT(host.messages, IsEmpty());
+    const ModeImages before = f.modeImages;
+    fs::remove(c.spoiled);
+    fs::create_directory(c.spoiled);
+    const auto configure = test::FolderListing(work() / "configure");
+    const auto data = test::FolderListing(work() / "data");
     bus.ClearLog();
     host.Answer(0);
     f.DefaultSettingClick();
-    EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.name;
-    EXPECT_EQ(ReadBytes(Configure("Mode1.ini")), "[x]\r\nfactory=1\r\n") << "copied before stays copied";
-    EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply")) << c.name;
-    EXPECT_FALSE(host.busyVisible) << c.name;
-    EXPECT_TRUE(bus.Log().empty()) << "no Apply after a failed copy";
+
+    EXPECT_THAT(host.messages, ElementsAre(c.message + MainForm::kDefaultUnchangedMessage));
+    EXPECT_EQ(test::FolderListing(work() / "configure"), configure)
+        << "no file replaced, no temporary file left";
+    EXPECT_EQ(test::FolderListing(work() / "data"), data);
+    EXPECT_EQ(f.modeBar.ModeName(1), "Mine");
+    EXPECT_EQ(f.controls["Key1"].caption, "Copy");
+    for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(f.modeImages.Stored(mode), before.Stored(mode));
+    EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kDefaultFailedStatus);
+    EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+    EXPECT_FALSE(host.busyVisible);
+    EXPECT_TRUE(bus.Log().empty()) << "no Apply after a failed Default";
   }
-  EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "theirs");
 }
 
-// Whatever the files hold, a load ends with the files' defaults and never throws.
-TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
+// A missing image file would leave its mode unsendable, so Default makes it from its factory
+// copy; a missing settings file stays missing.
+TEST_F(SettingsFilesTest, DefaultMakesAMissingImageFileButNoMissingSettingsFile) {
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    WriteBytes(Data("Default_" + ModeDataFile::FileName(mode)), ImageText(mode, 10 * mode));
+  WriteBytes(Configure("Default_Mode4.ini"), "[Mode4]\nKey2=Paste\n");
+  fs::remove(Data("Mode3_data.ini"));
+  MainForm& f = Running();
+  ASSERT_TRUE(f.modeFiles.Problem(3));
+  host.messages.clear();
+  host.Answer(0);
+  f.DefaultSettingClick();
+  EXPECT_THAT(host.messages, IsEmpty());
+  EXPECT_EQ(ReadBytes(Data("Mode3_data.ini")), ImageText(3, 30));
+  EXPECT_EQ(f.modeFiles.Problem(3), std::nullopt);
+  EXPECT_FALSE(fs::exists(Configure("Mode4.ini")));
+  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kDefaultStatus);
+}
+
+// Whatever the settings files hold, a load ends with the files' defaults and never throws; an
+// image file is read whole or not at all.
+TEST_F(SettingsFilesTest, DamagedSettingsFilesLoadAsDefaultsAndDamagedImageFilesAsNothing) {
   static const char kJunk[] = "\0\x01\xFF[GM\n=\n[\n]]\ncbMode=\x80\x81\n";
   const std::vector<std::string> texts{
       "",
@@ -420,7 +535,6 @@ TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
   for (const std::string& text : texts) {
     WriteBytes(Configure("GM.ini"), text);
     WriteBytes(Configure("Mode1.ini"), text);
-    for (int mode = 1; mode <= kModeCount; ++mode) WriteBytes(Data(ModeDataFile::FileName(mode)), text);
     MainForm& f = Form();
     EXPECT_NO_THROW(f.FormCreate()) << text;
     EXPECT_LE(f.modeBar.ModeName(1).size(), IniFile::kMaxValueLength);
@@ -430,21 +544,24 @@ TEST_F(SettingsFilesTest, DamagedFilesLoadAsDefaults) {
     }
     EXPECT_THAT(host.messages, IsEmpty()) << "a damaged file is still a readable one";
   }
-  // What the rules give for an image file's damaged keys (no mode selected, so nothing is
-  // replayed over them): not an integer reads 0, -300 and 300 keep their low 8 bits, a missing key
-  // reads 0; the mode number comes from the mode.
+  // Keys that are not bytes, or missing, would reach the mouse as guesses: every such file is
+  // told, in one message, and its mode keeps no bytes from it.
   fs::remove(Configure("GM.ini"));
   for (int mode = 1; mode <= kModeCount; ++mode)
     WriteBytes(Data(ModeDataFile::FileName(mode)),
                "[" + ModeDataFile::Section(mode) + "]\nData0=zz\nData5=-300\nData7=300\nData9=0x\n");
+  host.messages.clear();
   MainForm& f = Form();
   f.FormCreate();
+  ASSERT_EQ(host.messages.size(), 1u);
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    ModeImage expected{};
-    expected[0] = static_cast<std::uint8_t>(mode);
-    expected[5] = 212;
-    expected[7] = 44;
-    EXPECT_EQ(f.modeImages.Stored(mode), expected) << mode;
+    EXPECT_THAT(host.messages[0], HasSubstr(Data(ModeDataFile::FileName(mode)).string() +
+                                            "\": key Data0 holds 'zz', not a byte"));
+    EXPECT_TRUE(f.modeFiles.Problem(mode)) << mode;
+    // The selected mode holds what its page keys replayed, and is never sent either.
+    if (mode != f.modeImages.SelectedMode()) {
+      EXPECT_EQ(f.modeImages.Stored(mode), ModeImage{}) << mode;
+    }
   }
 }
 
@@ -489,7 +606,7 @@ TEST_F(SettingsFilesTest, VorlixctlApplySendsWhatTheWindowSends) {
 
 // A settings or image file that is there but cannot be read is never taken for an empty one: the
 // window says which file and why, once, and the mode keeps what it had, so the next Apply sends
-// that and not defaults.
+// that and not defaults, or, for an image file, nothing.
 TEST_F(SettingsFilesTest, UnreadableFilesAreReportedAndLeaveTheirModeAsItWas) {
   struct Spoil {
     const char* name;
@@ -544,9 +661,14 @@ TEST_F(SettingsFilesTest, UnreadableFilesAreReportedAndLeaveTheirModeAsItWas) {
       const int spoiled = file.find("Mode4") != std::string::npos ? 4 : 2;
       EXPECT_EQ(f.modeImages.Stored(spoiled), before.Stored(spoiled));
       EXPECT_EQ(f.modeImages.working, f.modeImages.Stored(2));
-      bus.ClearLog();
-      f.ApplyClick();
-      EXPECT_EQ(bus.Mode(spoiled), before.Stored(spoiled)) << "Apply sends what the mode had";
+      const unsigned writes = bus.ModeWrites(spoiled);
+      const bool applied = f.ApplyClick();
+      if (file.starts_with("data/")) {
+        EXPECT_FALSE(applied);
+        EXPECT_EQ(bus.ModeWrites(spoiled), writes) << "a mode whose image file cannot be read is never sent";
+      } else {
+        EXPECT_EQ(bus.Mode(spoiled), before.Stored(spoiled)) << "Apply sends what the mode had";
+      }
       fs::remove_all(work() / file);
     }
   }
@@ -646,7 +768,7 @@ TEST_F(SettingsFilesTest, LeavingAnEditedModeAsksAndDoesWhatTheAnswerSays) {
     f.SaveConfClick();
     const std::string savedFile = ReadBytes(Data("Mode2_data.ini"));
     const int rate = EditReportRate(f);
-    ASSERT_TRUE(f.ModeHasUnsavedChanges());
+    ASSERT_TRUE(f.unsavedChanges.ModeHasUnsavedChanges());
     AskedQuestions asked(host);
     host.Answer(c.answer);
     f.modeBar.pnl_modeClick(4);
@@ -695,7 +817,7 @@ TEST_F(SettingsFilesTest, NothingIsAskedWhenNothingWouldBeLost) {
     f.modeBar.pnl_modeClick(1);
     c.run(f);
     const std::size_t shown = host.dialogsShown.size();
-    EXPECT_FALSE(f.ModeHasUnsavedChanges());
+    EXPECT_FALSE(f.unsavedChanges.ModeHasUnsavedChanges());
     f.modeBar.pnl_modeClick(3);
     EXPECT_EQ(f.modeImages.SelectedMode(), 3);
     EXPECT_TRUE(f.FormCloseQuery());

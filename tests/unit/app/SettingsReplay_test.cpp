@@ -5,6 +5,7 @@
 #include "config/ModeDataFile.h"
 #include "device/VirtualMouse.h"
 #include "support/FakeHost.h"
+#include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
           ("vorlix_replay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "work" / "configure");
-    fs::create_directories(dir / "work" / "data");
+    test::WriteImageFiles(dir / "work" / "data");
     form = std::make_unique<MainForm>(
         bus, system, host,
         MainForm::StartInfo{(dir / "work").string(), (dir / "vorlix-driver").string(), 1920, 1080});
@@ -44,8 +45,10 @@ protected:
   // Mode 1's settings file holds `keys`; the image file gives byte 3 = 2 and bytes 60..63 = 24.
   void Load(const std::string& keys) {
     WriteBytes(dir / "work" / "configure" / "Mode1.ini", "[Mode1]\r\n" + keys + "\r\n");
-    WriteBytes(dir / "work" / "data" / "Mode1_data.ini",
-               "[Mode1_data]\r\nData3=2\r\nData60=24\r\nData61=24\r\nData62=24\r\nData63=24\r\n");
+    ModeImage image{};
+    image[3] = 2;
+    for (std::size_t i = 60; i < 64; ++i) image[i] = 24;
+    WriteBytes(dir / "work" / "data" / "Mode1_data.ini", test::ImageFileText(1, image));
     form->modeBar.pnl_modeClick(1);
   }
   const ControlState& Control(const std::string& name) { return form->controls[name]; }

@@ -430,26 +430,33 @@ TEST(DescribeApply, TellsEachOutcomeOnce) {
   running.refused = ApplyReport::Refusal::kRunning;
   ApplyReport notSent = ReportWith({}, {});
   notSent.modes[1] = ModeState::kNotSent;
+  ApplyReport noMode = ReportWith({}, {});
+  noMode.modes.fill(ModeState::kNotAsked);
   const struct {
     const char* name;
     ApplyReport report;
     std::string status;
     std::string message;
+    bool succeeded;
   } cases[] = {
-      {"applied", ReportWith({}, {}), ApplyTexts::kAppliedStatus, ""},
-      {"busy", busy, "", DeviceLink::kBusyMessage},
-      {"running", running, "", ""},
-      {"differs", ReportWith({2}, {}), ApplyTexts::kDiffersStatus, VerificationMessage(ReportWith({2}, {}))},
+      {"applied", ReportWith({}, {}), ApplyTexts::kAppliedStatus, "", true},
+      // An earlier outcome must not stand on the line for an Apply that did not run.
+      {"busy", busy, ApplyTexts::kBusyStatus, DeviceLink::kBusyMessage, false},
+      {"running", running, "", "", false},
+      {"differs", ReportWith({2}, {}), ApplyTexts::kDiffersStatus, VerificationMessage(ReportWith({2}, {})),
+       false},
       {"unverified", ReportWith({}, {2}), ApplyTexts::kNotVerifiedStatus,
-       VerificationMessage(ReportWith({}, {2}))},
+       VerificationMessage(ReportWith({}, {2})), false},
       {"not sent", notSent, ApplyTexts::kNotSentStatus,
-       "Mode 2 was not sent to the mouse: its settings file could not be read."},
+       "Mode 2 was not sent to the mouse: its image file could not be read.", false},
+      // The slots and the pointer went through, but no mode did: not told as "applied".
+      {"no mode selected", noMode, ApplyTexts::kNoModeStatus, "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DescribeApply(c.report).status, c.status);
     EXPECT_EQ(DescribeApply(c.report).message, c.message);
-    EXPECT_EQ(c.report.Succeeded(), std::string(c.name) == "applied");
+    EXPECT_EQ(c.report.Succeeded(), c.succeeded);
   }
 }
 
