@@ -46,8 +46,7 @@ bool ApplyReport::Succeeded() const {
   using enum Mode;
   if (!Ran() || noMouse || mouseLost || !failedStep.empty()) return false;
   return std::none_of(modes.begin(), modes.end(), [](Mode mode) {
-    return mode == kNotSent || mode == kDiffering || mode == kUnverified ||
-           mode == kFailed;
+    return mode == kNotSent || mode == kDiffering || mode == kUnverified || mode == kFailed;
   });
 }
 
@@ -103,8 +102,10 @@ ApplyOutcome DescribeApply(const ApplyReport& report) {
             verification};
   if (!report.ModesIn(ApplyReport::Mode::kNotAsked).empty()) return {Texts::kNoModeStatus, ""};
   if (const auto notSent = report.ModesIn(ApplyReport::Mode::kNotSent); !notSent.empty())
-    return {Texts::kNotSentStatus, ModeList(notSent) + (notSent.size() == 1 ? " was" : " were") +
-                                       " not sent to the mouse: its image file could not be read."};
+    return {Texts::kNotSentStatus,
+            ModeList(notSent) + (notSent.size() == 1
+                                     ? " was not sent to the mouse: its image file could not be read."
+                                     : " were not sent to the mouse: their image files could not be read.")};
   return {Texts::kAppliedStatus, ""};
 }
 

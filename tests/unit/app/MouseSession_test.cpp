@@ -25,7 +25,9 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
 #include "support/FakeHost.h"
+#include "support/FakeWatchLibrary.h"
 #include "support/RecordingSystemSettings.h"
+#include "support/ScriptedKeySource.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +73,8 @@ enum class Action {
   OtherWriter,
   Unplug,
   UnplugDuringApply,
+  RestoreMacros,
+  Record,
 };
 struct ActionRow {
   Action action;
@@ -97,6 +102,8 @@ constexpr ActionRow kActions[] = {
     {Action::OtherWriter, "OtherWriter", 2},
     {Action::Unplug, "Unplug", 1},
     {Action::UnplugDuringApply, "UnplugDuringApply", 2},
+    {Action::RestoreMacros, "RestoreMacros", 4},
+    {Action::Record, "Record", 3},
 };
 
 // Names a user may give, among them the captions of functions and a name differing only in case.
@@ -138,6 +145,7 @@ protected:
     mouseFile = dir / "mouse" / VirtualMouse::kPersistenceFileName;
     fs::create_directories(mouseFile.parent_path());
     bus = std::make_unique<VirtualMouse>(mouseFile);
+    keys.clock = [this] { return host.now; };
   }
 
   static MacroFile Files(const fs::path& folder) {
@@ -152,6 +160,7 @@ protected:
         MainForm::StartInfo{(dir / "work").string(), (dir / "bin" / "vorlix-driver").string(), 1920, 1080});
     f->FormCreate();
     f->FormActivate();
+    f->AttachKeyInput(keys, watchLibrary, watchLibrary.WindowFactory());
     f->DetectHIDDeviceCounterTimer();
   }
 
@@ -296,7 +305,8 @@ protected:
     if (done) {
       std::string problems = CheckMouse(repeat);
       if (problems.empty()) return " (done)";
-      for (std::size_t i = before; i < host.messages.size(); ++i) problems += "told: " + host.messages[i] + "\n";
+      for (std::size_t i = before; i < host.messages.size(); ++i)
+        problems += "told: " + host.messages[i] + "\n";
       return " (done)\n" + problems;
     }
     const bool told = host.messages.size() > before || status != statusBefore;
@@ -466,6 +476,66 @@ protected:
       text = "Repair " + path.filename().string();
       break;
     }
+    case Action::RestoreMacros: {
+      // The user brings back from a backup every macro a button names that would not play and
+      // every damaged one, with the window's Load, so Applies go through again.
+      const auto order = listedNames();
+      std::set<std::string> wanted;
+      const std::optional<int> selected = f->modeImages.SelectedMode();
+      for (int m = 1; m <= kModeCount; ++m) {
+        const std::optional<ModeImage> image =
+            m == selected ? f->modeImages.Stored(m) : ReadImage(DataPath(m), m);
+        if (!image) continue;
+        const ButtonCaptions captions = m == selected ? f->keysPage.Captions() : FileCaptions(m);
+        for (int b = 1; b <= kButtonCount; ++b)
+          if ((*image)[modebyte::ButtonSlot(b)] == 9 && !captions[static_cast<std::size_t>(b - 1)].empty())
+            wanted.insert(captions[static_cast<std::size_t>(b - 1)]);
+      }
+      // A listed macro that cannot be compiled keeps the mouse from every Apply too.
+      for (const std::string& name : order)
+        if (!Compiled(name, 0, Repeat())) wanted.insert(name);
+      text = "Restore macros:";
+      fs::create_directories(dir / "backup");
+      for (const std::string& name : wanted) {
+        const auto listed = std::find_if(order.begin(), order.end(),
+                                         [&](const std::string& n) { return SameMacroName(n, name); });
+        if (listed != order.end() && Compiled(*listed, 0, Repeat())) continue;
+        Files(dir / "backup").SaveMacroContent(name, Press(40 + static_cast<int>(pick(6)), 60));
+        host.fileAnswers = {(dir / "backup" / (name + ".spm")).string()};
+        Click("lbl_load");
+        host.fileAnswers.clear();
+        text += " " + name;
+      }
+      break;
+    }
+    case Action::Record: {
+      // Keys held over each other, pressed again while held, released out of order.
+      if (!f->controls["lbl_REC"].enabled) return "Record (disabled)";
+      text = "Record";
+      Click("lbl_REC");
+      if (!f->recorder.Recording()) {
+        text += " (not started)";
+        break;
+      }
+      std::set<std::uint16_t> held;
+      for (int i = static_cast<int>(pick(16)) + 2; i > 0 && f->recorder.Recording(); --i) {
+        const auto vk = static_cast<std::uint16_t>(0x41 + pick(5));
+        host.Advance(static_cast<std::uint32_t>(pick(4) * 40));
+        const bool down = !held.count(vk) || pick(3) == 0;
+        if (down) {
+          keys.Press(vk);
+          held.insert(vk);
+        } else {
+          keys.Release(vk);
+          held.erase(vk);
+        }
+        text += std::string(" ") + static_cast<char>(vk) + (down ? "v" : "^");
+      }
+      for (const std::uint16_t vk : held)
+        if (f->recorder.Recording()) keys.Release(vk);
+      if (f->recorder.Recording()) Click("lbl_REC");
+      break;
+    }
     case Action::OtherWriter: {
       // vorlixctl on the same mouse: the working folder's modes, every macro slot written empty.
       VirtualMouse other(mouseFile);
@@ -514,6 +584,8 @@ protected:
   test::FakeHost host;
   std::unique_ptr<VirtualMouse> bus;
   test::RecordingSystemSettings system;
+  test::ScriptedKeySource keys;
+  test::FakeWatchLibrary watchLibrary;
   std::unique_ptr<MainForm> f;
 };
 
@@ -529,6 +601,8 @@ TEST_F(MouseSessionTest, EveryAppliedStepLeavesTheMousePlayingWhatTheWindowShows
   int total = 0;
   for (const ActionRow& row : kActions) total += row.weight;
   std::vector<std::string> history;
+  int done = 0;
+  int notDone = 0;
   for (int step = 1; step <= steps; ++step) {
     int roll = std::uniform_int_distribution<int>(0, total - 1)(random);
     const ActionRow* chosen = &kActions[0];
@@ -540,6 +614,8 @@ TEST_F(MouseSessionTest, EveryAppliedStepLeavesTheMousePlayingWhatTheWindowShows
       roll -= row.weight;
     }
     history.push_back(Step(random, chosen->action));
+    for (const auto& [mark, count] : {std::pair{" (done)", &done}, std::pair{" (not done", &notDone}})
+      if (history.back().find(mark) != std::string::npos) ++*count;
     const std::size_t cut = history.back().find('\n');
     if (cut != std::string::npos) {
       std::ostringstream last;
@@ -551,6 +627,8 @@ TEST_F(MouseSessionTest, EveryAppliedStepLeavesTheMousePlayingWhatTheWindowShows
              << last.str();
     }
   }
+  std::cout << "mouse session: " << done << " Applies done and judged on the mouse, " << notDone
+            << " not done and told\n";
 }
 
 } // namespace
