@@ -413,7 +413,7 @@ private slots:
     QTemporaryDir work;
     QtWindowRig rig(work.path());
     auto& [busy, pixmaps, host, mouse, system, form, window] = rig;
-    form.modeImages.SelectMode(2);
+    form.modeBar.pnl_modeClick(2); // a switch as the user makes it: nothing unsaved
     window.Refresh();
     QVERIFY(window.Widget("Apply")->isEnabled());
     TerminationSignal termination;
@@ -478,7 +478,7 @@ private slots:
         handlerEnded = true;
       });
     } else if (open == "question") {
-      form.modeImages.SelectMode(2);
+      form.modeBar.pnl_modeClick(2); // a switch as the user makes it: nothing unsaved
       form.unsavedChanges.RememberSavedMode();
       form.modeImages.working[44] ^= 1; // an edit the close asks about
       QTimer::singleShot(0, &window, [&] {
