@@ -593,7 +593,7 @@ TEST_F(MouseSessionTest, EveryAppliedStepLeavesTheMousePlayingWhatTheWindowShows
   const char* seedText = std::getenv("VORLIX_SESSION_SEED");
   const char* stepsText = std::getenv("VORLIX_SESSION_STEPS");
   const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261216u;
-  const int steps = stepsText ? std::atoi(stepsText) : 10000;
+  const int steps = stepsText ? std::atoi(stepsText) : VORLIX_SESSION_DEFAULT_STEPS;
   std::cout << "mouse session: seed " << seed << ", " << steps << " steps\n";
   std::mt19937 random(seed);
   Start();
