@@ -8,6 +8,7 @@
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
+#include "support/FactoryFolder.h"
 #include "support/FakeHost.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
@@ -60,14 +61,7 @@ protected:
     fs::remove_all(dir);
     for (const char* sub : {"work/configure", "work/data", "bin/Macro", "outside"})
       fs::create_directories(dir / sub);
-    const char* source = std::getenv("VORLIX_SOURCE_DIR");
-    const fs::path assets = fs::path(source != nullptr ? source : ".") / "assets";
-    for (const char* sub : {"configure", "data"})
-      for (const auto& entry : fs::directory_iterator(assets / sub)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("Default_Mode"))
-          fs::copy_file(entry.path(), dir / "work" / sub / name.substr(std::string("Default_").size()));
-      }
+    test::SeedFactoryFiles(dir / "work", "Default_Mode", false);
     Save(Macros(), "b", 5);
     Save(Macros(), "c", 6);
     Save(Files(dir / "outside"), "a", 4);

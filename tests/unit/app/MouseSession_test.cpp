@@ -24,6 +24,7 @@
 #include "macro/MacroCompiler.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
+#include "support/FactoryFolder.h"
 #include "support/FakeHost.h"
 #include "support/FakeWatchLibrary.h"
 #include "support/RecordingSystemSettings.h"
@@ -130,15 +131,7 @@ protected:
     dir = temp.Path();
     for (const char* sub : {"work/configure", "work/data", "bin/Macro", "outside", "other"})
       fs::create_directories(dir / sub);
-    const char* source = std::getenv("VORLIX_SOURCE_DIR");
-    const fs::path assets = fs::path(source != nullptr ? source : ".") / "assets";
-    for (const char* sub : {"configure", "data"})
-      for (const auto& entry : fs::directory_iterator(assets / sub)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with("Default_")) continue;
-        fs::copy_file(entry.path(), dir / "work" / sub / name);
-        fs::copy_file(entry.path(), dir / "work" / sub / name.substr(std::string("Default_").size()));
-      }
+    test::SeedFactoryFiles(dir / "work");
     for (std::size_t i = 0; i < std::size(kOutsideNames); ++i)
       Files(dir / "outside")
           .SaveMacroContent(kOutsideNames[i], Press(4 + static_cast<int>(i), 40 + 10 * static_cast<int>(i)));

@@ -18,6 +18,7 @@
 #include "macro/MacroEditing.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
+#include "support/FactoryFolder.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
 #include "support/TempDir.h"
@@ -112,17 +113,8 @@ protected:
     dir = temp.Path();
     for (const char* sub : {"work/configure", "work/data", "bin/Macro", "outside"})
       fs::create_directories(dir / sub);
-    const char* source = std::getenv("VORLIX_SOURCE_DIR");
-    const fs::path assets = fs::path(source != nullptr ? source : ".") / "assets";
-    for (const char* sub : {"configure", "data"})
-      for (const auto& entry : fs::directory_iterator(assets / sub)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with("Default_")) continue;
-        fs::copy_file(entry.path(), dir / "work" / sub / name);
-        // Every mode has its files, as after a first run.
-        if (name != "Default_GM.ini")
-          fs::copy_file(entry.path(), dir / "work" / sub / name.substr(std::string("Default_").size()));
-      }
+    // Every mode has its files, as after a first run.
+    test::SeedFactoryFiles(dir / "work", "Default_", true, "Default_GM.ini");
     for (int i = 0; i < 4; ++i) {
       const std::string key(1, static_cast<char>('A' + i));
       const std::string code = "000" + std::to_string(4 + i);
