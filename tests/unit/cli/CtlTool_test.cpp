@@ -279,17 +279,18 @@ INSTANTIATE_TEST_SUITE_P(
                     MacroFile(in / "Macro", "Brolt").SaveMacroContent("bad", {"1", "1 A CODE:00G4"});
                   },
                   CtlTool::kBadFile, "bad.spm: line 2: '1 A CODE:00G4' is not a key line", false},
-        ErrorCase{"ButtonOnAMissingMacro", kApply,
-                  [](const fs::path& in, VirtualMouse&) {
-                    IniFile file(in / "Mode2_data.ini");
-                    file.WriteString("Mode2_data", "Data17", "9"); // Key4 plays a macro
-                    file.Save();
-                    WriteText(in / "Mode2.ini", "[Mode2]\r\nKey4=Gone\r\n");
-                    fs::create_directories(in / "Macro");
-                  },
-                  CtlTool::kBadFile,
-                  "Mode 2, Back button (Key4), macro \"Gone\": there is no macro of that name in the Macro folder",
-                  false},
+        ErrorCase{
+            "ButtonOnAMissingMacro", kApply,
+            [](const fs::path& in, VirtualMouse&) {
+              IniFile file(in / "Mode2_data.ini");
+              file.WriteString("Mode2_data", "Data17", "9"); // Key4 plays a macro
+              file.Save();
+              WriteText(in / "Mode2.ini", "[Mode2]\r\nKey4=Gone\r\n");
+              fs::create_directories(in / "Macro");
+            },
+            CtlTool::kBadFile,
+            "Mode 2, Back button (Key4), macro \"Gone\": there is no macro of that name in the Macro folder",
+            false},
         ErrorCase{"MacroFileTooLarge", kApply,
                   [](const fs::path& in, VirtualMouse&) {
                     WriteText(in / "Macro" / "big.spm", std::string(MacroFile::kMaxLines + 1, '\n'));
