@@ -165,13 +165,14 @@ std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() c
   return captions;
 }
 
-std::vector<std::string> MainForm::AssignedMacros() const {
-  const auto captions = ModeCaptions();
+std::vector<std::string> MainForm::AssignedMacros() {
+  // The modes as Apply would send them, so the question before a Load and Apply agree.
+  const ApplyInput input = ApplyInputOf();
   std::vector<std::string> names;
-  for (int mode = 1; mode <= kModeCount; ++mode)
-    for (std::string& name :
-         MacroBinding::NamedMacros(modeImages.Stored(mode), captions[static_cast<std::size_t>(mode - 1)]))
-      names.push_back(std::move(name));
+  for (std::size_t i = 0; i < input.modes.size(); ++i)
+    if (input.modes[i])
+      for (std::string& name : MacroBinding::NamedMacros(*input.modes[i], input.captions[i]))
+        names.push_back(std::move(name));
   return names;
 }
 
