@@ -18,6 +18,10 @@ std::optional<double> LibinputSpeed(int mouseSpeed) {
   return static_cast<double>(mouseSpeed - kNeutralSpeed) / kNeutralSpeed;
 }
 
+double SpeedFromLibinput(double libinputSpeed) {
+  return kNeutralSpeed + std::clamp(libinputSpeed, -1.0, 1.0) * kNeutralSpeed;
+}
+
 AccelProfile ProfileFor(int acceleration) {
   return acceleration != 0 ? AccelProfile::kAdaptive : AccelProfile::kFlat;
 }

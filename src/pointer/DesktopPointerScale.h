@@ -21,6 +21,9 @@ namespace desktop_scale {
 // GNOME's "speed", Plasma's "PointerAcceleration" and X11's "libinput Accel Speed" all take it.
 std::optional<double> LibinputSpeed(int mouseSpeed);
 
+// The inverse: libinput's speed as a MouseSensitivity, 0..20.
+double SpeedFromLibinput(double libinputSpeed);
+
 // libinput's two profiles: precision on is the adaptive one, off the flat one (a constant factor).
 enum class AccelProfile { kFlat, kAdaptive };
 AccelProfile ProfileFor(int acceleration);
@@ -47,6 +50,17 @@ std::optional<int> WheelLines(int lines);
 std::string PlasmaReal(double value);
 
 } // namespace desktop_scale
+
+// What a desktop holds, in the page's scales (as the writers above take them); a value the desktop
+// has no counterpart for, or could not be read, is absent. Values are not rounded to the page's
+// steps: a desktop speed between two positions stays between them here.
+struct PointerValues {
+  std::optional<double> speed;        // MouseSensitivity, 1..20 with 10 the neutral speed
+  std::optional<bool> precision;      // acceleration on
+  std::optional<int> doubleClickTime; // milliseconds
+  std::optional<int> wheelLines;      // -1: one screen at a time
+  friend bool operator==(const PointerValues&, const PointerValues&) = default;
+};
 
 // The desktops the program writes pointer settings to, and the settings each takes.
 enum class PointerSetting { kSpeed, kPrecision, kDoubleClick, kWheelLines };

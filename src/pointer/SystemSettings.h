@@ -29,6 +29,9 @@ public:
   virtual void SetDoubleClickTime(int milliseconds) = 0;
   virtual void SetWheelScrollLines(int lines) = 0; // -1: one screen at a time
 
+  // What the running desktop holds now; nothing by default.
+  virtual PointerValues ReadDesktop() { return {}; }
+
   // The desktop the four values go to, for the page to name; none by default.
   virtual PointerDesktop Desktop() const { return {}; }
 };

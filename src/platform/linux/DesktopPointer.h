@@ -16,6 +16,10 @@ public:
   // What the page names: the desktop and the settings it takes.
   virtual PointerDesktop Describe() const = 0;
 
+  // The values the desktop holds now, for the page to show at start-up. Apply then calls only the
+  // setters of the values the user changed, so a setter must leave every other value as it is.
+  virtual PointerValues Read() { return {}; }
+
   // False when the desktop could not be reached or refused; `error` then says why, in one line.
   virtual bool SetMouseSpeed(int speed, std::string& error) = 0;
   virtual bool SetMouseParams(int threshold1, int threshold2, int acceleration, std::string& error) = 0;

@@ -94,6 +94,18 @@ void LinuxSystemSettings::SetWheelScrollLines(int lines) {
   });
 }
 
+PointerValues LinuxSystemSettings::ReadDesktop() {
+  PointerValues all;
+  for (const auto& desktop : desktops_) {
+    const PointerValues one = desktop->Read();
+    if (!all.speed) all.speed = one.speed;
+    if (!all.precision) all.precision = one.precision;
+    if (!all.doubleClickTime) all.doubleClickTime = one.doubleClickTime;
+    if (!all.wheelLines) all.wheelLines = one.wheelLines;
+  }
+  return all;
+}
+
 PointerDesktop LinuxSystemSettings::Desktop() const {
   PointerDesktop all;
   for (const auto& desktop : desktops_) {

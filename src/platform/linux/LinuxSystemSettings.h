@@ -45,6 +45,8 @@ public:
   void SetMouseParams(int threshold1, int threshold2, int acceleration) override;
   void SetDoubleClickTime(int milliseconds) override;
   void SetWheelScrollLines(int lines) override;
+  // Each value from the first desktop that holds it.
+  PointerValues ReadDesktop() override;
   // The desktops' names joined, and every setting one of them takes.
   PointerDesktop Desktop() const override;
 
