@@ -283,6 +283,12 @@ void MainForm::FormCreate() {
   Step("LoadAllModes");
   LoadAllModes();
 
+  // The System page starts from what the desktop holds, not the mode's own positions, so an Apply
+  // gives the desktop back nothing the user did not change; the mode counts as loaded with them.
+  Step("ShowDesktopPointer");
+  systemPage.ShowDesktop();
+  unsavedChanges.RememberSavedMode();
+
   Step("ProcessMessages");
   host_.ProcessMessages();
 

@@ -2,7 +2,9 @@
 
 #include "form/WindowLayout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +146,11 @@ std::optional<int> WheelLinesAt(int position) {
   return HasValue(position) ? std::optional(position) : std::nullopt;
 }
 
+// A desktop's value on the page's 1..10 scale, to the nearest position.
+int NearestPosition(double position) {
+  return static_cast<int>(std::lround(std::clamp(position, 1.0, 10.0)));
+}
+
 constexpr SystemPage::MouseParams kPrecisionOn{6, 10, 1};
 constexpr int kOneScreen = -1;
 
@@ -158,6 +165,7 @@ SystemPage::SystemPage(FormContext context, SystemSettings& system) : Page(conte
   AddNumberRows(controls);
   controls.SetCaption("lbl_msedesktop", PointerDesktopHint(system_.Desktop()));
   using enum ControlEvent;
+  shown_ = ShownNow();
   Bind("spin_msespeed", kChange, [this] { spin_msespeedChange(); });
   Bind("spin_msedbspeed", kChange, [this] { spin_msedbspeedChange(); });
   Bind("spin_msewheel", kChange, [this] { spin_msewheelChange(); });
@@ -171,6 +179,7 @@ SystemPage::SystemPage(FormContext context, SystemSettings& system) : Page(conte
 }
 
 void SystemPage::btnChangeRegPro1Click() {
+  NoteChanges();
   const std::optional<int> speed = MouseSensitivityAt(controls["spin_msespeed"].position);
   const MouseParams params = controls["cb_msespeed"].checked ? kPrecisionOn : MouseParams{};
   const std::optional<int> doubleClick = DoubleClickTimeAt(controls["spin_msedbspeed"].position);
@@ -187,6 +196,7 @@ void SystemPage::btnChangeRegPro1Click() {
 }
 
 void SystemPage::btnChangeRegPro2Click() {
+  NoteChanges();
   const std::optional<int> lines = controls["cb_msewheel"].checked
                                        ? std::optional(kOneScreen)
                                        : WheelLinesAt(controls["spin_msewheel"].position);
@@ -214,10 +224,58 @@ void SystemPage::ToggleOption(int option) {
 void SystemPage::ApplyPointerSettings() {
   btnChangeRegPro1Click();
   btnChangeRegPro2Click();
-  system_.SetMouseSpeed(SysMouseSpeed);
-  system_.SetMouseParams(SysMouseParams.threshold1, SysMouseParams.threshold2, SysMouseParams.acceleration);
-  system_.SetDoubleClickTime(SysDoubleClickTime);
-  system_.SetWheelScrollLines(SysWheelLines);
+  using enum PointerSetting;
+  if (Changed(kSpeed)) system_.SetMouseSpeed(SysMouseSpeed);
+  if (Changed(kPrecision))
+    system_.SetMouseParams(SysMouseParams.threshold1, SysMouseParams.threshold2, SysMouseParams.acceleration);
+  if (Changed(kDoubleClick)) system_.SetDoubleClickTime(SysDoubleClickTime);
+  if (Changed(kWheelLines)) system_.SetWheelScrollLines(SysWheelLines);
+  changed_ = {};
+}
+
+void SystemPage::ShowDesktopValues(const PointerValues& values) {
+  if (values.speed) SetTrackBar("spin_msespeed", NearestPosition(*values.speed / 2));
+  if (values.precision) ShowOption(0, *values.precision);
+  if (values.wheelLines) {
+    const bool oneScreen = *values.wheelLines == kOneScreen;
+    if (!oneScreen) SetTrackBar("spin_msewheel", NearestPosition(*values.wheelLines));
+    ShowOption(1, oneScreen);
+  }
+  if (values.doubleClickTime)
+    SetTrackBar("spin_msedbspeed", NearestPosition((970.0 - *values.doubleClickTime) / 70));
+  // The handlers above wrote the store; the desktop already holds what the page now shows.
+  btnChangeRegPro1Click();
+  btnChangeRegPro2Click();
+  changed_ = {};
+}
+
+SystemPage::Shown SystemPage::ShownNow() {
+  const bool oneScreen = controls["cb_msewheel"].checked;
+  return {.speed = controls["spin_msespeed"].position,
+          .precision = controls["cb_msespeed"].checked,
+          .doubleClick = controls["spin_msedbspeed"].position,
+          .wheel = oneScreen ? kOneScreen : controls["spin_msewheel"].position};
+}
+
+void SystemPage::NoteChanges() {
+  const Shown now = ShownNow();
+  using enum PointerSetting;
+  const auto note = [this](PointerSetting setting, bool differs) {
+    if (differs) changed_[static_cast<std::size_t>(setting)] = true;
+  };
+  note(kSpeed, now.speed != shown_.speed);
+  note(kPrecision, now.precision != shown_.precision);
+  note(kDoubleClick, now.doubleClick != shown_.doubleClick);
+  note(kWheelLines, now.wheel != shown_.wheel);
+  shown_ = now;
+}
+
+void SystemPage::ShowOption(int option, bool checked) {
+  const OptionRow& row = kOptions[static_cast<std::size_t>(option)];
+  SetCheckBox(row.checkBox, checked);
+  this->*row.state = checked;
+  controls.SetVisible(row.mark, checked);
+  (this->*row.click)();
 }
 
 void SystemPage::SetCheckBox(std::string_view name, bool checked) {
@@ -247,17 +305,14 @@ SettingKeys SystemPage::SettingsKeys() {
   };
   // An option's hidden check box; loading sets it, the option's state and mark follow, then its
   // click handler runs.
-  const auto checkBox = [this](std::string_view key, const OptionRow& row) {
+  const auto checkBox = [this](std::string_view key, int option) {
+    const std::string_view box = kOptions[static_cast<std::size_t>(option)].checkBox;
     return SettingKey{key,
-                      [this, key, row](IniFile& file, std::string_view section) {
-                        file.WriteBool(section, key, controls[row.checkBox].checked);
+                      [this, key, box](IniFile& file, std::string_view section) {
+                        file.WriteBool(section, key, controls[box].checked);
                       },
-                      [this, key, row](const IniFile& file, std::string_view section) {
-                        const bool checked = file.ReadBool(section, key, false);
-                        SetCheckBox(row.checkBox, checked);
-                        this->*row.state = checked;
-                        controls.SetVisible(row.mark, checked);
-                        (this->*row.click)();
+                      [this, key, option](const IniFile& file, std::string_view section) {
+                        ShowOption(option, file.ReadBool(section, key, false));
                       }};
   };
   // An option's own state: written, never read back.
@@ -270,10 +325,10 @@ SettingKeys SystemPage::SettingsKeys() {
   };
   return {
       slider("Speed", "spin_msespeed", &SystemPage::spin_msespeedChange),
-      checkBox("Enhance", kOptions[0]),
+      checkBox("Enhance", 0),
       optionState("Mse1", kOptions[0]),
       slider("wheel", "spin_msewheel", &SystemPage::spin_msewheelChange),
-      checkBox("scroll", kOptions[1]),
+      checkBox("scroll", 1),
       optionState("Mse2", kOptions[1]),
       slider("DBSpeed", "spin_msedbspeed", &SystemPage::spin_msedbspeedChange),
       slider("wheel_X", "spin_msewheel_X", nullptr),

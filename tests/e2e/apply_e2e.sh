@@ -39,23 +39,6 @@ mode_y=560
 apply_x=528
 command_y=562
 
-writes() { section_value "$mouse" Device ModeWrites 2>/dev/null; }
-
-# Waits up to 20 s for the mouse's write counts to read `$1` and for Apply to end: the mouse's file
-# is rewritten with every write it takes, so it rests once the macro slots are written too.
-wait_writes() {
-  local stamp rested=0
-  for _ in $(seq 200); do
-    if [[ $(writes) == "$1" ]]; then
-      [[ $(stat -c %Y.%y "$mouse") == "${stamp:-}" ]] && rested=$((rested + 1)) || rested=0
-      ((rested >= 15)) && return 0
-    fi
-    stamp=$(stat -c %Y.%y "$mouse" 2>/dev/null)
-    sleep 0.1
-  done
-  return 1
-}
-
 # Sets key `$1` of the [Device] section of the mouse's file to `$2`, or removes it without `$2`.
 set_device_key() {
   sed -i "/^$1=/d" "$mouse"

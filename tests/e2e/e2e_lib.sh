@@ -100,3 +100,21 @@ write_image_files() {
 
 # The value of key `$3` in section `$2` of INI file `$1`.
 section_value() { awk -v s="[$2]" -v k="$3=" '$0 ~ /^\[/ { on = ($0 == s "\r" || $0 == s) } on && index($0, k) == 1 { sub(/\r$/, ""); print substr($0, length(k) + 1); exit }' "$1"; }
+
+# The virtual mouse's write counts per mode ("1,1,1,1,1"); its file is $mouse.
+writes() { section_value "$mouse" Device ModeWrites 2>/dev/null; }
+
+# Waits up to 20 s for the mouse's write counts to read `$1` and for Apply to end: the mouse's file
+# is rewritten with every write it takes, so it rests once the macro slots are written too.
+wait_writes() {
+  local stamp rested=0
+  for _ in $(seq 200); do
+    if [[ $(writes) == "$1" ]]; then
+      [[ $(stat -c %Y.%y "$mouse") == "${stamp:-}" ]] && rested=$((rested + 1)) || rested=0
+      ((rested >= 15)) && return 0
+    fi
+    stamp=$(stat -c %Y.%y "$mouse" 2>/dev/null)
+    sleep 0.1
+  done
+  return 1
+}

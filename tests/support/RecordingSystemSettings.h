@@ -17,13 +17,15 @@ public:
   void SetMouseParams(int threshold1, int threshold2, int acceleration) override;
   void SetDoubleClickTime(int milliseconds) override;
   void SetWheelScrollLines(int lines) override;
+  PointerValues ReadDesktop() override { return desktopValues; }
   PointerDesktop Desktop() const override { return desktop; }
 
   // The store's current text of `name`, "" when never written.
   std::string Value(Store store, const std::string& name) const;
 
   bool storeOpens = true;
-  PointerDesktop desktop; // what Desktop() reports
+  PointerDesktop desktop;      // what Desktop() reports
+  PointerValues desktopValues; // what the running desktop holds
   std::map<Store, std::map<std::string, std::string>> stores;
   // Every accepted write, in order.
   struct Write {

@@ -52,6 +52,17 @@ GnomePointerSettings::~GnomePointerSettings() = default;
 
 PointerDesktop GnomePointerSettings::Describe() const { return {"GNOME", {true, true, true, false}}; }
 
+PointerValues GnomePointerSettings::Read() {
+  PointerValues values;
+  values.speed = desktop_scale::SpeedFromLibinput(g_settings_get_double(handle_->settings, "speed"));
+  // "default" is libinput's own choice, which is the adaptive profile for every mouse.
+  gchar* profile = g_settings_get_string(handle_->settings, "accel-profile");
+  values.precision = std::string_view(profile) != "flat";
+  g_free(profile);
+  values.doubleClickTime = g_settings_get_int(handle_->settings, "double-click");
+  return values;
+}
+
 bool GnomePointerSettings::SetMouseSpeed(int speed, std::string& error) {
   const auto value = desktop_scale::LibinputSpeed(speed);
   if (!value) return true;

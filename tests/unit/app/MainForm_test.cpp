@@ -110,8 +110,8 @@ TEST_F(MainFormTest, CreationRunsItsStepsInOrder) {
   EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths", "Size", "Centre",
                                  "DeviceIdTable", "LoadThemeFiles", "LoadSkinImages", "LoadGlobalSettings",
                                  "ProcessMessages", "pnl_page1Click", "LoadOnModeClick", "EnableDetectTimer",
-                                 "LoadAllModes", "ProcessMessages", "CreateMacroDir", "ListMacroFiles",
-                                 "FillMacroList"));
+                                 "LoadAllModes", "ShowDesktopPointer", "ProcessMessages", "CreateMacroDir",
+                                 "ListMacroFiles", "FillMacroList"));
 }
 
 // What the later steps rely on: global settings see the skins but no selected tab and no mode
@@ -722,12 +722,15 @@ TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
     const char* name;
     int failingTransfer; // 0: none
     std::size_t desktopCalls;
-  } cases[] = {{"all written", 0, 4}, {"first mode failed", 1, 0}, {"last macro half failed", 60, 0}};
+  } cases[] = {{"all written", 0, 2}, {"first mode failed", 1, 0}, {"last macro half failed", 60, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     system = {};
     MainForm& f = Created();
     f.DetectHIDDeviceCounterTimer();
+    f.controls.SetPosition("spin_msespeed", 9);
+    f.bindings.Dispatch("spin_msespeed", ControlEvent::kChange);
+    f.systemPage.lbl_mse1Click();
     f.modeImages.SelectMode(1);
     bus.ClearLog();
     if (c.failingTransfer > 0) bus.FailTransfer(c.failingTransfer);
@@ -737,6 +740,21 @@ TEST_F(MainFormTest, ApplyPushesThePointerSettingsOnlyAfterEveryDeviceWrite) {
       EXPECT_EQ(bus.Log().size(), 60u); // after the 25 written pairs and the 5 read back
     }
   }
+}
+
+// The System page starts from what the desktop holds, to the nearest position, and the mode does
+// not count as changed by it; an Apply then gives the desktop nothing back.
+TEST_F(MainFormTest, TheSystemPageStartsFromTheDesktopAndApplyGivesItNothingBack) {
+  system.desktopValues = {10.5, false, 400, 7};
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control("spin_msespeed").position, 5);
+  EXPECT_FALSE(Control("cb_msespeed").checked);
+  EXPECT_EQ(Control("spin_msedbspeed").position, 8);
+  EXPECT_EQ(Control("spin_msewheel").position, 7);
+  EXPECT_FALSE(f.unsavedChanges.ModeHasUnsavedChanges());
+  EXPECT_TRUE(f.ApplyClick());
+  EXPECT_TRUE(system.desktopCalls.empty());
 }
 
 // After an Apply the mouse took, the next one writes the selected mode only (the others read back
@@ -794,6 +812,7 @@ TEST_F(MainFormTest, ApplyWritesEverythingOnlyWhenTheMouseIsNotKnown) {
 
 TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {
   MainForm& f = Created();
+  system.stores.clear(); // what start-up wrote
   EXPECT_FALSE(Control("page_Device").visible);
   EXPECT_EQ(Control("btnChangeRegPro1").caption, "Change Register Process 1");
   EXPECT_EQ(Control("btnChangeRegPro2").caption, "Change Register Process 2");

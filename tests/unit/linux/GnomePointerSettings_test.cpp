@@ -1,9 +1,13 @@
 #include "platform/linux/GnomePointerSettings.h"
 
 #include "platform/linux/KConfigText.h"
+#include "platform/linux/LinuxSystemSettings.h"
+#include "pointer/SystemPage.h"
+#include "support/FakeHost.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,12 +41,25 @@ protected:
     settings = GnomePointerSettings::Open(why);
     if (!settings) GTEST_SKIP() << why;
   }
-  // The key as the keyfile holds it, "" when absent.
-  static std::string Key(const char* key) {
+  // The whole keyfile.
+  static std::string KeyFile() {
     std::ifstream in(dir->Path() / "glib-2.0" / "settings" / "keyfile");
     std::ostringstream text;
     text << in.rdbuf();
-    return KConfigText(text.str()).Get({"org/gnome/desktop/peripherals/mouse"}, key).value_or("");
+    return text.str();
+  }
+  // GNOME's own settings page at work: values our page cannot show exactly.
+  static void SetAsGnome(double speed, const char* profile, int doubleClick) {
+    GSettings* gnome = g_settings_new(std::string(GnomePointerSettings::kSchema).c_str());
+    g_settings_set_double(gnome, "speed", speed);
+    g_settings_set_string(gnome, "accel-profile", profile);
+    g_settings_set_int(gnome, "double-click", doubleClick);
+    g_settings_sync();
+    g_object_unref(gnome);
+  }
+  // The key as the keyfile holds it, "" when absent.
+  static std::string Key(const char* key) {
+    return KConfigText(KeyFile()).Get({"org/gnome/desktop/peripherals/mouse"}, key).value_or("");
   }
 
   static inline test::TempDir* dir = nullptr;
@@ -85,6 +102,49 @@ TEST_F(GnomePointerSettingsTest, ValuesNoSliderChoseKeepGnomesOwn) {
   ASSERT_TRUE(settings->SetDoubleClickTime(0, error));
   EXPECT_EQ(Key("speed"), "0.40000000000000002");
   EXPECT_EQ(Key("double-click"), "340");
+}
+
+TEST_F(GnomePointerSettingsTest, ReadGivesGnomesValuesInThePagesScales) {
+  const struct {
+    double speed;
+    const char* profile;
+    int doubleClick;
+    PointerValues expected;
+  } cases[] = {
+      {0.05, "default", 400, {10.5, true, 400, std::nullopt}},
+      {-1.0, "flat", 1000, {0.0, false, 1000, std::nullopt}},
+      {0.5, "adaptive", 250, {15.0, true, 250, std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    SetAsGnome(c.speed, c.profile, c.doubleClick);
+    EXPECT_EQ(settings->Read(), c.expected);
+  }
+}
+
+// GNOME's values through the System page and back: an Apply that changes nothing leaves the keys
+// byte for byte; a control the user moves changes its own key only.
+TEST_F(GnomePointerSettingsTest, ThePageGivesGnomeBackOnlyWhatTheUserChanged) {
+  SetAsGnome(0.05, "default", 400);
+  LinuxSystemSettings::Desktops desktops;
+  desktops.push_back(std::move(settings));
+  LinuxSystemSettings system(dir->Path() / "pointer.ini", std::move(desktops), nullptr);
+  ControlTable controls;
+  Bindings bindings;
+  Skins skins;
+  test::FakeHost host;
+  SystemPage page({controls, bindings, skins, host}, system);
+
+  page.ShowDesktop();
+  const std::string before = KeyFile();
+  page.ApplyPointerSettings();
+  EXPECT_EQ(KeyFile(), before);
+
+  page.lbl_mse1Click(); // precision off
+  page.ApplyPointerSettings();
+  EXPECT_EQ(Key("accel-profile"), "'flat'");
+  EXPECT_EQ(Key("speed"), "0.050000000000000003");
+  EXPECT_EQ(Key("double-click"), "400");
 }
 
 } // namespace

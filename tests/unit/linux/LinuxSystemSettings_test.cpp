@@ -216,6 +216,23 @@ TEST_F(LinuxSystemSettingsTest, TheDesktopsAreNamedTogether) {
   EXPECT_EQ(LinuxSystemSettings(Store(), {}, nullptr).Desktop(), PointerDesktop{});
 }
 
+// Stacked desktops (Plasma's files over the X server's devices): each value from the first that
+// holds it.
+TEST_F(LinuxSystemSettingsTest, EachDesktopValueComesFromTheFirstDesktopHoldingIt) {
+  struct Holding : RecordingDesktop {
+    Holding(std::vector<std::string>& calls, const bool& fails, PointerValues values)
+        : RecordingDesktop(calls, fails), values(values) {}
+    PointerValues Read() override { return values; }
+    PointerValues values;
+  };
+  LinuxSystemSettings::Desktops desktops;
+  desktops.push_back(std::make_unique<Holding>(calls, fails, PointerValues{std::nullopt, false, 400, 3}));
+  desktops.push_back(std::make_unique<Holding>(calls, fails, PointerValues{10.5, true, std::nullopt, 5}));
+  LinuxSystemSettings settings(Store(), std::move(desktops), nullptr);
+  EXPECT_EQ(settings.ReadDesktop(), (PointerValues{10.5, false, 400, 3}));
+  EXPECT_EQ(LinuxSystemSettings(Store(), {}, nullptr).ReadDesktop(), PointerValues{});
+}
+
 TEST(PointerAccelerationTest, SpeedAndPrecisionMapOntoTheCorePointerControl) {
   const struct {
     int speed;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,34 +133,115 @@ TEST_F(SystemPageTest, PointerSpeedSevenIsFourteenOnApply) {
   EXPECT_EQ(system.desktopCalls.front(), "SetMouseSpeed 14");
 }
 
-TEST_F(SystemPageTest, ApplyWritesBothStoresThenCallsTheDesktopInOrder) {
+TEST_F(SystemPageTest, ApplyWritesBothStoresThenPassesTheChangedValuesInOrder) {
+  Drag("spin_msewheel", 5);
   Click("lbl_mse1");
-  Drag("spin_msedbspeed", 10);
+  Drag("spin_msedbspeed", 9);
+  Drag("spin_msespeed", 4);
   system.writes.clear();
   page.ApplyPointerSettings();
   ASSERT_EQ(system.writes.size(), 2u);
   EXPECT_EQ(system.writes[0].store, Store::kMouse);
   EXPECT_THAT(system.writes[0].values,
-              ElementsAre(std::pair<std::string, std::string>{"MouseSensitivity", "6"},
+              ElementsAre(std::pair<std::string, std::string>{"MouseSensitivity", "8"},
                           std::pair<std::string, std::string>{"MouseSpeed", "1"},
                           std::pair<std::string, std::string>{"MouseThreshold1", "6"},
                           std::pair<std::string, std::string>{"MouseThreshold2", "10"},
-                          std::pair<std::string, std::string>{"DoubleClickSpeed", "270"}));
+                          std::pair<std::string, std::string>{"DoubleClickSpeed", "340"}));
   EXPECT_EQ(system.writes[1].store, Store::kDesktop);
-  EXPECT_THAT(system.desktopCalls, ElementsAre("SetMouseSpeed 6", "SetMouseParams 6 10 1",
-                                               "SetDoubleClickTime 270", "SetWheelScrollLines 3"));
+  EXPECT_THAT(system.desktopCalls, ElementsAre("SetMouseSpeed 8", "SetMouseParams 6 10 1",
+                                               "SetDoubleClickTime 340", "SetWheelScrollLines 5"));
 }
 
-// With every slider at 0 since start nothing was ever chosen: Apply passes the zeros it holds.
-TEST_F(SystemPageTest, SlidersAtZeroSinceStartPassZeros) {
-  for (const char* bar : {"spin_msespeed", "spin_msedbspeed", "spin_msewheel"}) controls.SetPosition(bar, 0);
+// Nothing the user changed reaches the desktop, not even the values the stores hold.
+TEST_F(SystemPageTest, ApplyWithNothingChangedPassesNothingAndAnApplyClearsTheChanges) {
   page.ApplyPointerSettings();
-  EXPECT_THAT(system.desktopCalls, ElementsAre("SetMouseSpeed 0", "SetMouseParams 0 0 0",
-                                               "SetDoubleClickTime 0", "SetWheelScrollLines 0"));
-  EXPECT_EQ(Mouse("MouseSensitivity"), "");
-  EXPECT_EQ(Mouse("DoubleClickSpeed"), "");
-  EXPECT_EQ(Desktop("WheelScrollLines"), "");
-  EXPECT_EQ(Mouse("MouseSpeed"), "0"); // precision has a value at every position
+  EXPECT_TRUE(system.desktopCalls.empty());
+  EXPECT_EQ(Mouse("MouseSensitivity"), "6"); // the stores are still written
+  Drag("spin_msewheel", 7);
+  page.ApplyPointerSettings();
+  page.ApplyPointerSettings();
+  EXPECT_THAT(system.desktopCalls, ElementsAre("SetWheelScrollLines 7"));
+}
+
+// Position 0 has no value: a slider moved there passes the value last chosen since start (here:
+// the speed's design position, written when the double-click slider moved).
+TEST_F(SystemPageTest, ASliderMovedToZeroPassesTheValueLastChosen) {
+  Drag("spin_msedbspeed", 2);
+  Drag("spin_msedbspeed", 0);
+  Drag("spin_msespeed", 0);
+  page.ApplyPointerSettings();
+  EXPECT_THAT(system.desktopCalls, ElementsAre("SetMouseSpeed 6", "SetDoubleClickTime 830"));
+  EXPECT_EQ(Mouse("MouseSensitivity"), "6");
+  EXPECT_EQ(Mouse("DoubleClickSpeed"), "830");
+}
+
+TEST_F(SystemPageTest, DesktopValuesShowAtTheirNearestPositions) {
+  const struct {
+    PointerValues values;
+    int speed, doubleClick, wheel;
+    bool precision, oneScreen;
+  } rows[] = {
+      // libinput 0.05 is MouseSensitivity 10.5; GNOME's 400 ms lies between 410 and 340.
+      {{10.5, true, 400, 3}, 5, 8, 3, true, false},
+      {{0.0, false, 1500, -1}, 1, 1, 3, false, true},
+      {{20.0, std::nullopt, 100, 25}, 10, 10, 10, false, false},
+      {{}, 3, 10, 3, false, false},
+  };
+  for (const auto& row : rows) {
+    controls.SetPosition("spin_msespeed", 3);
+    controls.SetPosition("spin_msedbspeed", 10);
+    controls.SetPosition("spin_msewheel", 3);
+    for (const char* box : {"cb_msespeed", "cb_msewheel"}) controls.SetChecked(box, false);
+    page.ShowDesktopValues(row.values);
+    EXPECT_EQ(Control("spin_msespeed").position, row.speed);
+    EXPECT_EQ(Control("spin_msedbspeed").position, row.doubleClick);
+    EXPECT_EQ(Control("spin_msewheel").position, row.wheel);
+    EXPECT_EQ(Control("cb_msespeed").checked, row.precision);
+    EXPECT_EQ(page.mse1, row.precision);
+    EXPECT_EQ(Control("lbl_mse1_check").visible, row.precision);
+    EXPECT_EQ(Control("cb_msewheel").checked, row.oneScreen);
+    EXPECT_EQ(Control("spin_msewheel").enabled, !row.oneScreen);
+  }
+}
+
+// Reading the desktop into the page and applying gives the desktop nothing back; each control the
+// user then moves passes its own value only, also when moved back to where it stood.
+TEST_F(SystemPageTest, OnlyWhatTheUserMovesAfterTheDesktopWasShownReachesIt) {
+  page.ShowDesktopValues({10.5, true, 400, 3});
+  page.ApplyPointerSettings();
+  EXPECT_TRUE(system.desktopCalls.empty());
+
+  const struct {
+    std::function<void()> move;
+    const char* call;
+  } rows[] = {
+      {[&] { Drag("spin_msespeed", 6); }, "SetMouseSpeed 12"},
+      {[&] { Click("lbl_mse1"); }, "SetMouseParams 0 0 0"},
+      {[&] { Drag("spin_msedbspeed", 2); }, "SetDoubleClickTime 830"},
+      {[&] { Drag("spin_msewheel", 4); }, "SetWheelScrollLines 4"},
+      {[&] { Click("lbl_mse2"); }, "SetWheelScrollLines -1"},
+      {[&] {
+         Drag("spin_msespeed", 7);
+         Drag("spin_msespeed", 6);
+       },
+       "SetMouseSpeed 12"},
+  };
+  for (const auto& row : rows) {
+    system.desktopCalls.clear();
+    row.move();
+    page.ApplyPointerSettings();
+    EXPECT_THAT(system.desktopCalls, ElementsAre(row.call));
+  }
+}
+
+// A mode load moves the controls as the user would: a value it changes reaches the desktop, one
+// it leaves where it was does not.
+TEST_F(SystemPageTest, AModeLoadPassesTheValuesItChanges) {
+  page.ShowDesktopValues({10.0, true, 410, 3});
+  Load("Speed=5\nEnhance=1\nwheel=3\nscroll=0\nDBSpeed=2\n");
+  page.ApplyPointerSettings();
+  EXPECT_THAT(system.desktopCalls, ElementsAre("SetDoubleClickTime 830"));
 }
 
 TEST_F(SystemPageTest, PrecisionOptionFlipsMarkCheckBoxAndValuesWritingTwice) {
@@ -178,8 +260,8 @@ TEST_F(SystemPageTest, PrecisionOptionFlipsMarkCheckBoxAndValuesWritingTwice) {
   EXPECT_FALSE(Control("cb_msespeed").checked);
   for (const char* name : {"MouseSpeed", "MouseThreshold1", "MouseThreshold2"})
     EXPECT_EQ(Mouse(name), "0") << name;
-  page.ApplyPointerSettings();
-  EXPECT_EQ(system.desktopCalls[1], "SetMouseParams 0 0 0");
+  page.ApplyPointerSettings(); // back where it started, but the user moved it
+  EXPECT_THAT(system.desktopCalls, ElementsAre("SetMouseParams 0 0 0"));
 }
 
 TEST_F(SystemPageTest, WholeScreenScrollingDisablesTheWheelSliderAndWritesMinusOne) {
