@@ -20,11 +20,15 @@ public:
   virtual std::optional<std::vector<int>> SlavePointers() = 0;
   // The device's name, for the log.
   virtual std::string DeviceName(int device) = 0;
+  // The device's type as its driver names it ("MOUSE", "TOUCHPAD"...); "" when it names none.
+  virtual std::string DeviceType(int device) = 0;
   // The property's 8-bit items, or its 32-bit float items; nullopt when the device lacks it.
   virtual std::optional<std::vector<unsigned char>> Bytes(int device, std::string_view property) = 0;
   virtual std::optional<std::vector<float>> Floats(int device, std::string_view property) = 0;
   virtual bool SetBytes(int device, std::string_view property, const std::vector<unsigned char>& items) = 0;
   virtual bool SetFloats(int device, std::string_view property, const std::vector<float>& items) = 0;
+  // The core pointer control as the server holds it; nullopt when it could not be read.
+  virtual std::optional<PointerAcceleration> CoreControl() = 0;
   virtual bool SetCoreControl(const PointerAcceleration& acceleration) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 
 #include <cstring>
@@ -112,6 +113,24 @@ std::string XInputDeviceProperties::DeviceName(int device) {
   return name;
 }
 
+std::string XInputDeviceProperties::DeviceType(int device) {
+  const Connection x;
+  if (x.get() == nullptr) return {};
+  // XInput 2 has no device types; the drivers still name one in the first version's list.
+  int count = 0;
+  XDeviceInfo* info = XListInputDevices(x.get(), &count);
+  std::string type;
+  for (int i = 0; i < count; ++i) {
+    if (static_cast<int>(info[i].id) != device || info[i].type == None) continue;
+    if (char* name = XGetAtomName(x.get(), info[i].type)) {
+      type = name;
+      XFree(name);
+    }
+  }
+  if (info != nullptr) XFreeDeviceList(info);
+  return type;
+}
+
 std::optional<std::vector<unsigned char>> XInputDeviceProperties::Bytes(int device, std::string_view name) {
   const Connection x;
   if (x.get() == nullptr) return std::nullopt;
@@ -144,6 +163,15 @@ bool XInputDeviceProperties::SetFloats(int device, std::string_view name, const 
   static_assert(sizeof(float) == 4);
   return Change(x, device, name, x.AtomOf("FLOAT"), 32, reinterpret_cast<const unsigned char*>(items.data()),
                 static_cast<int>(items.size()));
+}
+
+std::optional<PointerAcceleration> XInputDeviceProperties::CoreControl() {
+  const Connection x;
+  if (x.get() == nullptr) return std::nullopt;
+  PointerAcceleration control;
+  XGetPointerControl(x.get(), &control.numerator, &control.denominator, &control.threshold);
+  if (!x.Synced()) return std::nullopt;
+  return control;
 }
 
 bool XInputDeviceProperties::SetCoreControl(const PointerAcceleration& acceleration) {

@@ -11,10 +11,12 @@ class XInputDeviceProperties : public PointerDeviceProperties {
 public:
   std::optional<std::vector<int>> SlavePointers() override;
   std::string DeviceName(int device) override;
+  std::string DeviceType(int device) override;
   std::optional<std::vector<unsigned char>> Bytes(int device, std::string_view property) override;
   std::optional<std::vector<float>> Floats(int device, std::string_view property) override;
   bool SetBytes(int device, std::string_view property, const std::vector<unsigned char>& items) override;
   bool SetFloats(int device, std::string_view property, const std::vector<float>& items) override;
+  std::optional<PointerAcceleration> CoreControl() override;
   bool SetCoreControl(const PointerAcceleration& acceleration) override;
 };
 

@@ -247,7 +247,7 @@ TEST(PointerAccelerationTest, SpeedAndPrecisionMapOntoTheCorePointerControl) {
       {10, 6, 1, {2, 1, 6}},  // precision: doubled beyond the first threshold
       {20, 6, 1, {4, 1, 6}},  //
       {2, 6, 1, {2, 1, 6}},   //
-      {16, 0, 1, {16, 5, 1}}, // a threshold below one pixel counts as one
+      {16, 0, 1, {16, 5, 2}}, // precision needs a threshold above one pixel
       {0, 6, 1, {2, 1, 6}},   // no speed: the middle
       {21, 0, 0, {1, 1, 1}},  //
   };
