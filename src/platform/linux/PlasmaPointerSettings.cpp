@@ -29,6 +29,11 @@ const Device* ShownMouse(const std::vector<Device>& mice) {
   return mice.empty() ? nullptr : &mice.front();
 }
 
+std::optional<double> SpeedOf(std::optional<double> libinputSpeed) {
+  if (!libinputSpeed) return std::nullopt;
+  return desktop_scale::SpeedFromLibinput(*libinputSpeed);
+}
+
 std::optional<bool> PrecisionOfProfile(std::optional<int> profile) {
   using desktop_scale::AccelProfile;
   using desktop_scale::PlasmaProfile;
@@ -55,8 +60,7 @@ PointerValues PlasmaPointerSettings::Read() {
   } else if (const auto input = Load(kInputFile, ignored)) {
     // A key the file lacks leaves the value to the X server's devices.
     const KConfigText text(*input);
-    if (const auto speed = text.Real(kMouseGroup, "XLbInptPointerAcceleration"))
-      values.speed = desktop_scale::SpeedFromLibinput(*speed);
+    values.speed = SpeedOf(text.Real(kMouseGroup, "XLbInptPointerAcceleration"));
     if (const auto flat = text.Flag(kMouseGroup, "XLbInptAccelProfileFlat")) values.precision = !*flat;
   }
   if (const auto globals = Load(kGlobalsFile, ignored)) {
@@ -75,8 +79,7 @@ void PlasmaPointerSettings::ReadWaylandMouse(PointerValues& values) {
     if (const auto mice = services_.kwin->Mice(error)) {
       const Device* mouse = ShownMouse(*mice);
       if (mouse == nullptr) return;
-      if (const auto speed = services_.kwin->Acceleration(mouse->sysName, error))
-        values.speed = desktop_scale::SpeedFromLibinput(*speed);
+      values.speed = SpeedOf(services_.kwin->Acceleration(mouse->sysName, error));
       if (const auto flat = services_.kwin->FlatProfile(mouse->sysName, error)) values.precision = !*flat;
       return;
     }
@@ -87,8 +90,7 @@ void PlasmaPointerSettings::ReadWaylandMouse(PointerValues& values) {
   const auto input = Load(kInputFile, error);
   if (mouse == nullptr || !input) return;
   const KConfigText text(*input);
-  if (const auto speed = text.Real(MouseGroup(*mouse), "PointerAcceleration"))
-    values.speed = desktop_scale::SpeedFromLibinput(*speed);
+  values.speed = SpeedOf(text.Real(MouseGroup(*mouse), "PointerAcceleration"));
   values.precision = PrecisionOfProfile(text.Integer(MouseGroup(*mouse), "PointerAccelerationProfile"));
 }
 
