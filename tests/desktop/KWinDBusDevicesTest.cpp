@@ -171,12 +171,12 @@ TEST_F(KWinDBusDevicesTest, KdeglobalsChangesAreAnnouncedOnTheBus) {
                                              QStringLiteral("marker")));
     QElapsedTimer waited;
     waited.start();
-    while (!recorder.heard.contains(QStringLiteral("marker")) && waited.elapsed() < 10000)
+    while (!recorder.heard.contains(QStringLiteral("marker()")) && waited.elapsed() < 10000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     return recorder.heard;
   };
-  const QStringList notice{QStringLiteral("notifyChange 3 0"), QStringLiteral("marker")};
-  const QStringList none{QStringLiteral("marker")};
+  const QStringList notice{QStringLiteral("notifyChange(ii) 3 0"), QStringLiteral("marker()")};
+  const QStringList none{QStringLiteral("marker()")};
   EXPECT_EQ(heardAfter([&] { return plasma.SetDoubleClickTime(480, error); }), notice);
   EXPECT_EQ(heardAfter([&] { return plasma.SetWheelScrollLines(5, error); }), notice);
   EXPECT_EQ(heardAfter([&] { return plasma.SetWheelScrollLines(5, error); }), none);

@@ -6,7 +6,7 @@
 
 namespace vorlix::test {
 
-// Signals heard on a bus, each as its member and arguments ("notifyChange 3 0").
+// Signals heard on a bus, each as its member, signature and arguments ("notifyChange(ii) 3 0").
 class SignalRecorder : public QObject {
   Q_OBJECT
 
@@ -15,7 +15,7 @@ public:
 
 public slots:
   void Heard(const QDBusMessage& message) {
-    QStringList line{message.member()};
+    QStringList line{message.member() + QLatin1Char('(') + message.signature() + QLatin1Char(')')};
     for (const QVariant& argument : message.arguments()) line << argument.toString();
     heard << line.join(QLatin1Char(' '));
   }
