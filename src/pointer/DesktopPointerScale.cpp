@@ -1,7 +1,7 @@
 #include "pointer/DesktopPointerScale.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace vorlix {
 
@@ -49,11 +49,13 @@ std::optional<int> DoubleClickTime(int milliseconds) {
 std::optional<int> WheelLines(int lines) { return lines > 0 ? std::optional(lines) : std::nullopt; }
 
 std::string PlasmaReal(double value) {
+  // Never through the C locale: a comma locale's "0,600" is no number to KConfig.
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  const std::string_view real(text, static_cast<std::size_t>(written.ptr - text));
   // "-0.000" reads back as 0 but is not what Plasma writes for it.
-  if (std::string_view(text) == "-0.000") return "0.000";
-  return text;
+  if (real == "-0.000") return "0.000";
+  return std::string(real);
 }
 
 } // namespace desktop_scale

@@ -46,7 +46,7 @@ std::optional<int> DoubleClickTime(int milliseconds);
 // Plasma's "WheelScrollLines"; Plasma has no whole-screen scrolling, so -1 gives no value.
 std::optional<int> WheelLines(int lines);
 
-// A real number as Plasma writes it into its files: three decimals.
+// A real number as Plasma writes it into its files: three decimals and a point, whatever the locale.
 std::string PlasmaReal(double value);
 
 } // namespace desktop_scale

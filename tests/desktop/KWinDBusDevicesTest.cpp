@@ -1,20 +1,24 @@
 #include "platform/linux/KWinDBusDevices.h"
 #include "FakeKWinDevice.h"
+#include "SignalRecorder.h"
+#include "platform/linux/KGlobalSettingsDBus.h"
 #include "platform/linux/PlasmaPointerSettings.h"
+#include "support/FileBytes.h"
+#include "support/SysfsInputFixture.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 #include <memory>
-#include <sstream>
 
 namespace vorlix {
 namespace {
@@ -70,6 +74,13 @@ protected:
     devices.push_back(std::move(device));
   }
   QDBusConnection Client() { return QDBusConnection::connectToBus(address, QStringLiteral("client")); }
+  // The Plasma adapter on Wayland over the private bus, the mice of `sysfs` for when KWin is away.
+  PlasmaPointerSettings Plasma(const std::filesystem::path& sysfs = "/nonexistent") {
+    return PlasmaPointerSettings(config.Path(), PlasmaPointerSettings::Session::kWayland,
+                                 {std::make_unique<KWinDBusDevices>(Client()), SysfsInputMice(sysfs),
+                                  std::make_unique<KGlobalSettingsDBus>(Client()),
+                                  [this](const std::string& line) { log.push_back(line); }});
+  }
 
   QProcess daemon;
   QString address;
@@ -77,6 +88,8 @@ protected:
   QThread serviceThread;
   test::FakeKWinManager manager;
   std::vector<std::unique_ptr<test::FakeKWinDevice>> devices;
+  test::TempDir config;
+  std::vector<std::string> log;
   std::string error;
 };
 
@@ -94,22 +107,81 @@ TEST_F(KWinDBusDevicesTest, ListsTheMiceAndChangesThemLive) {
   EXPECT_FALSE(kwin.SetAcceleration("event9", 0.5, error));
 }
 
-// The whole Plasma adapter on Wayland against the fake KWin: the live values and the user's file.
-TEST_F(KWinDBusDevicesTest, PlasmaOnWaylandSetsKWinAndItsFile) {
-  const test::TempDir config;
-  std::ofstream(config.Path() / "kcminputrc") << "[Keyboard]\nNumLock=0\n";
-  PlasmaPointerSettings plasma(config.Path(), PlasmaPointerSettings::Session::kWayland,
-                               std::make_unique<KWinDBusDevices>(Client()));
+TEST_F(KWinDBusDevicesTest, ReadsTheValuesOfAMouse) {
+  devices[0]->pointerAcceleration = 0.05;
+  devices[0]->profileFlat = true;
+  KWinDBusDevices kwin(Client());
+  EXPECT_EQ(kwin.Acceleration("event5", error), 0.05);
+  EXPECT_EQ(kwin.FlatProfile("event5", error), true);
+  EXPECT_EQ(kwin.Acceleration("event9", error), std::nullopt);
+  EXPECT_THAT(error, ::testing::StartsWith("KWin did not answer"));
+  EXPECT_EQ(kwin.Acceleration("../event5", error), std::nullopt);
+}
+
+// The whole Plasma adapter on Wayland against the fake KWin: KWin's values are the page's, and a
+// change goes to KWin alone, which saves kcminputrc itself.
+TEST_F(KWinDBusDevicesTest, PlasmaOnWaylandReadsAndTellsKWinOnly) {
+  const std::string input = "[Keyboard]\nNumLock=0\n\n[Libinput][1241][63015][USB Gaming Mouse]\n"
+                            "PointerAcceleration=0.200\n";
+  test::WriteBytes(config.Path() / "kcminputrc", input);
+  devices[0]->pointerAcceleration = 0.05;
+  auto plasma = Plasma();
+  const PointerValues values = plasma.Read();
+  EXPECT_EQ(values.speed, 10.5);
+  EXPECT_EQ(values.precision, true);
   ASSERT_TRUE(plasma.SetMouseSpeed(15, error)) << error;
-  ASSERT_TRUE(plasma.SetMouseParams(6, 10, 1, error)) << error;
+  ASSERT_TRUE(plasma.SetMouseParams(0, 0, 0, error)) << error;
   EXPECT_EQ(devices[0]->pointerAcceleration, 0.5);
-  EXPECT_FALSE(devices[0]->profileFlat);
+  EXPECT_TRUE(devices[0]->profileFlat);
   EXPECT_EQ(devices[1]->pointerAcceleration, 0.0); // the touchpad is not a mouse
-  std::ifstream in(config.Path() / "kcminputrc");
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "[Keyboard]\nNumLock=0\n\n[Libinput][1241][63015][USB Gaming Mouse]\n"
-                        "PointerAcceleration=0.500\nPointerAccelerationProfile=2\n");
+  EXPECT_EQ(test::ReadBytes(config.Path() / "kcminputrc"), input);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KWinDBusDevicesTest, PlasmaOnWaylandWithoutKWinWritesTheFileForTheKernelsMice) {
+  service->unregisterService(QStringLiteral("org.kde.KWin"));
+  const test::TempDir sysfs;
+  test::AddUsualInputDevices(sysfs.Path());
+  auto plasma = Plasma(sysfs.Path());
+  ASSERT_TRUE(plasma.SetMouseSpeed(15, error)) << error;
+  EXPECT_EQ(test::ReadBytes(config.Path() / "kcminputrc"),
+            "[Libinput][1241][63015][USB Gaming Mouse]\nPointerAcceleration=0.500\n\n"
+            "[Libinput][17185][26505][Vorlix]\nPointerAcceleration=0.500\n");
+  EXPECT_EQ(devices[0]->pointerAcceleration, 0.0);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], ::testing::HasSubstr("KWin did not answer"));
+  EXPECT_THAT(log[0], ::testing::EndsWith("kcminputrc written for the next login instead"));
+}
+
+// Running programs hear Plasma's notice after kdeglobals changed, and nothing when it did not: a
+// marker sent after each step on the same connection arrives after any notice the step sent.
+TEST_F(KWinDBusDevicesTest, KdeglobalsChangesAreAnnouncedOnTheBus) {
+  QDBusConnection listener = QDBusConnection::connectToBus(address, QStringLiteral("listener"));
+  test::SignalRecorder recorder;
+  for (const char* member : {"notifyChange", "marker"})
+    ASSERT_TRUE(listener.connect(QString(), QStringLiteral("/KGlobalSettings"),
+                                 QStringLiteral("org.kde.KGlobalSettings"), QLatin1String(member), &recorder,
+                                 SLOT(Heard(QDBusMessage))));
+  auto plasma = Plasma();
+  const auto heardAfter = [&](const std::function<bool()>& step) {
+    recorder.heard.clear();
+    EXPECT_TRUE(step()) << error;
+    Client().send(QDBusMessage::createSignal(QStringLiteral("/KGlobalSettings"),
+                                             QStringLiteral("org.kde.KGlobalSettings"),
+                                             QStringLiteral("marker")));
+    QElapsedTimer waited;
+    waited.start();
+    while (!recorder.heard.contains(QStringLiteral("marker()")) && waited.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    return recorder.heard;
+  };
+  const QStringList notice{QStringLiteral("notifyChange(ii) 3 0"), QStringLiteral("marker()")};
+  const QStringList none{QStringLiteral("marker()")};
+  EXPECT_EQ(heardAfter([&] { return plasma.SetDoubleClickTime(480, error); }), notice);
+  EXPECT_EQ(heardAfter([&] { return plasma.SetWheelScrollLines(5, error); }), notice);
+  EXPECT_EQ(heardAfter([&] { return plasma.SetWheelScrollLines(5, error); }), none);
+  EXPECT_EQ(heardAfter([&] { return plasma.SetMouseSpeed(15, error); }), none);
+  QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
 }
 
 TEST_F(KWinDBusDevicesTest, WithoutKWinOnTheBusItFailsAtOnce) {

@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = kValues[(data[0] / 4) % 4];
   const std::string before(reinterpret_cast<const char*>(data + 1), size - 1);
   vorlix::KConfigText text(before);
+  // Reading the key as a number or flag survives whatever the file holds.
+  (void)text.Real(group, "PointerAcceleration");
+  (void)text.Integer(group, "PointerAcceleration");
+  (void)text.Flag(group, "PointerAcceleration");
   text.Set(group, "PointerAcceleration", value);
   if (text.Get(group, "PointerAcceleration") != value) __builtin_trap();
   const std::string once = text.Text();

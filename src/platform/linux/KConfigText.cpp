@@ -1,6 +1,10 @@
 #include "platform/linux/KConfigText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace vorlix {
 
@@ -79,6 +83,19 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
+// A number as Qt reads one for KConfig: the C notation, an optional "+", blanks around it.
+template <typename Number> std::optional<Number> ParseNumber(std::optional<std::string> text) {
+  if (!text) return std::nullopt;
+  std::string_view digits = Trim(*text);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  Number number{};
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<Number>)
+    if (!std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
 } // namespace
 
 std::string KConfigText::Header(const Group& group) {
@@ -116,7 +133,7 @@ KConfigText::Found KConfigText::Find(const Group& group, std::string_view key) c
     if (content.empty() || content.front() == '#') continue;
     const auto equals = content.find('=');
     if (equals == std::string_view::npos || Trim(content.substr(0, equals)) != key) continue;
-    if (!found.key) found.key = line;
+    found.key = line;
   }
   if (inGroup && firstSection) found.end = lastContent;
   return found;
@@ -154,6 +171,23 @@ std::optional<std::string> KConfigText::Get(const Group& group, std::string_view
   const std::string_view line =
       std::string_view(text_).substr(found.key->begin, found.key->end - found.key->begin);
   return Unescape(Trim(line.substr(line.find('=') + 1)));
+}
+
+std::optional<double> KConfigText::Real(const Group& group, std::string_view key) const {
+  return ParseNumber<double>(Get(group, key));
+}
+
+std::optional<int> KConfigText::Integer(const Group& group, std::string_view key) const {
+  return ParseNumber<int>(Get(group, key));
+}
+
+std::optional<bool> KConfigText::Flag(const Group& group, std::string_view key) const {
+  const auto text = Get(group, key);
+  if (!text) return std::nullopt;
+  std::string lower(Trim(*text));
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower != "false" && lower != "off" && lower != "no" && lower != "0";
 }
 
 } // namespace vorlix

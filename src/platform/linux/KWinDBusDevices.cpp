@@ -65,6 +65,36 @@ std::optional<std::vector<KWinInputDevices::Device>> KWinDBusDevices::Mice(std::
   return mice;
 }
 
+std::optional<QVariant> KWinDBusDevices::Property(const std::string& sysName, const QString& property,
+                                                  QMetaType type, std::string& error) {
+  const QString name = QString::fromStdString(sysName);
+  if (!PathElement(name)) {
+    error = "no KWin device " + sysName;
+    return std::nullopt;
+  }
+  auto value = Get(DevicePath(name), kDevice, property, error);
+  if (!value) return std::nullopt;
+  if (!value->convert(type)) {
+    error = "KWin's " + property.toStdString() + " of " + sysName + " is no " + type.name();
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> KWinDBusDevices::Acceleration(const std::string& sysName, std::string& error) {
+  const auto value =
+      Property(sysName, QStringLiteral("pointerAcceleration"), QMetaType::fromType<double>(), error);
+  if (!value) return std::nullopt;
+  return value->toDouble();
+}
+
+std::optional<bool> KWinDBusDevices::FlatProfile(const std::string& sysName, std::string& error) {
+  const auto value =
+      Property(sysName, QStringLiteral("pointerAccelerationProfileFlat"), QMetaType::fromType<bool>(), error);
+  if (!value) return std::nullopt;
+  return value->toBool();
+}
+
 bool KWinDBusDevices::Set(const std::string& sysName, const QString& property, const QVariant& value,
                           std::string& error) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, DevicePath(QString::fromStdString(sysName)),

@@ -23,6 +23,10 @@ public:
 
   // The mice: pointers that are not touchpads. Nullopt, with `error`, when KWin did not answer.
   virtual std::optional<std::vector<Device>> Mice(std::string& error) = 0;
+  // A mouse's "pointerAcceleration" (-1..1) and "pointerAccelerationProfileFlat" now; nullopt, with
+  // `error`, when KWin did not answer.
+  virtual std::optional<double> Acceleration(const std::string& sysName, std::string& error) = 0;
+  virtual std::optional<bool> FlatProfile(const std::string& sysName, std::string& error) = 0;
   // "pointerAcceleration", -1..1.
   virtual bool SetAcceleration(const std::string& sysName, double value, std::string& error) = 0;
   // "pointerAccelerationProfileFlat" or "pointerAccelerationProfileAdaptive" set true.

@@ -2,34 +2,51 @@
 
 #include "platform/linux/DesktopPointer.h"
 #include "platform/linux/KConfigText.h"
+#include "platform/linux/KGlobalSettingsNotice.h"
 #include "platform/linux/KWinInputDevices.h"
+#include "platform/linux/SysfsInputMice.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace vorlix {
 
-// Plasma's own mouse settings, written as its mouse settings page writes them:
-// - kcminputrc: on Wayland one group per mouse, [Libinput][vendor][product][name], with
-//   "PointerAcceleration" and "PointerAccelerationProfile" (the mice as KWin lists them); on X11
-//   the [Mouse] keys "XLbInptPointerAcceleration" and "X11LibInputXAccelProfileFlat";
-// - kdeglobals [KDE]: "DoubleClickInterval" and "WheelScrollLines".
-// On Wayland KWin takes speed and precision at once through its input devices; on X11 the server's
-// devices do (X11DevicePointer, stacked beside this one), and the files hold them for the next
-// session. Each file keeps every other group and key byte for byte and is replaced atomically.
+// Plasma's own mouse settings, where its mouse settings page keeps them:
+// - on Wayland KWin's input devices, which save kcminputrc themselves; only when KWin does not
+//   answer, kcminputrc's group of each mouse, [Libinput][vendor][product][name], with
+//   "PointerAcceleration" and "PointerAccelerationProfile" (the mice as the kernel lists them);
+// - on X11 kcminputrc's [Mouse] "XLbInptPointerAcceleration" and "XLbInptAccelProfileFlat" for the
+//   next session (the server's devices take them now: X11DevicePointer, stacked beside this one);
+// - kdeglobals [KDE] "DoubleClickInterval" and "WheelScrollLines", then Plasma's change notice so
+//   that running programs read them again.
+// Each setter changes its own keys only; each file keeps every other byte and is replaced
+// atomically. Numbers are written and read in C notation whatever the locale.
 class PlasmaPointerSettings : public DesktopPointer {
 public:
   enum class Session { kWayland, kX11 };
+  using Log = std::function<void(const std::string& line)>;
   static constexpr std::string_view kInputFile = "kcminputrc";
   static constexpr std::string_view kGlobalsFile = "kdeglobals";
+  // What Plasma takes when kdeglobals holds no value.
+  static constexpr int kDefaultDoubleClickInterval = 400;
+  static constexpr int kDefaultWheelScrollLines = 3;
 
-  // `kwin` is used on Wayland only and may be null elsewhere.
-  PlasmaPointerSettings(std::filesystem::path configDir, Session session,
-                        std::unique_ptr<KWinInputDevices> kwin);
+  struct Services {
+    std::unique_ptr<KWinInputDevices> kwin; // Wayland only; null elsewhere
+    SysfsInputMice mice;                    // the mice when KWin does not answer
+    std::unique_ptr<KGlobalSettingsNotice> notice;
+    Log log; // why the file was written instead of KWin, or running programs were not told
+  };
+
+  PlasmaPointerSettings(std::filesystem::path configDir, Session session, Services services);
 
   PointerDesktop Describe() const override;
+  // Speed and precision of our mouse where KWin or the file has it (else of the first mouse);
+  // double-click and wheel lines from kdeglobals, Plasma's defaults when it has none.
+  PointerValues Read() override;
   bool SetMouseSpeed(int speed, std::string& error) override;
   bool SetMouseParams(int threshold1, int threshold2, int acceleration, std::string& error) override;
   bool SetDoubleClickTime(int milliseconds, std::string& error) override;
@@ -41,17 +58,25 @@ private:
     std::string key;
     std::string value;
   };
-  // Sets the entries in one file and replaces it; false, with `error`, when it cannot be read or
+  enum class Written { kFailed, kUnchanged, kReplaced };
+  // The file's text; nullopt, with `error`, when it exists but cannot be read. A missing file is empty.
+  std::optional<std::string> Load(std::string_view file, std::string& error) const;
+  // Sets the entries in one file and replaces it; kFailed, with `error`, when it cannot be read or
   // written (it is then left as it was).
-  bool Write(std::string_view file, const std::vector<Entry>& entries, std::string& error) const;
-  // The mice's groups in kcminputrc, each with `key` set to `value`, then `live` on each mouse.
+  Written Write(std::string_view file, const std::vector<Entry>& entries, std::string& error) const;
+  bool WriteGlobals(std::string_view key, int value, std::string& error);
+  // `live` on each mouse KWin lists; when KWin does not answer, `key` set to `value` in the group of
+  // each mouse the kernel lists.
   bool ForEachMouse(std::string_view key, const std::string& value,
                     const std::function<bool(const std::string& sysName, std::string& error)>& live,
                     std::string& error);
+  void ReadWaylandMouse(PointerValues& values);
+  void Say(const std::string& line) const;
 
   std::filesystem::path configDir_;
   Session session_;
-  std::unique_ptr<KWinInputDevices> kwin_;
+  Services services_;
+  bool fileInsteadOfKWin_ = false; // said once until KWin answers again
 };
 
 } // namespace vorlix

@@ -1,6 +1,7 @@
 #include "platform/linux/SessionPointerDesktops.h"
 
 #include "platform/linux/GnomePointerSettings.h"
+#include "platform/linux/KGlobalSettingsDBus.h"
 #include "platform/linux/KWinDBusDevices.h"
 #include "platform/linux/PlasmaPointerSettings.h"
 #include "platform/linux/SessionDesktops.h"
@@ -47,13 +48,13 @@ LinuxSystemSettings::Desktops SessionPointerDesktops(const LinuxSystemSettings::
     const std::filesystem::path config = ConfigHome();
     if (config.empty()) {
       log("Pointer settings: Plasma skipped: no home folder");
-    } else if (session.wayland) {
-      desktops.push_back(std::make_unique<PlasmaPointerSettings>(
-          config, PlasmaPointerSettings::Session::kWayland,
-          std::make_unique<KWinDBusDevices>(QDBusConnection::sessionBus())));
     } else {
-      desktops.push_back(
-          std::make_unique<PlasmaPointerSettings>(config, PlasmaPointerSettings::Session::kX11, nullptr));
+      const auto kind =
+          session.wayland ? PlasmaPointerSettings::Session::kWayland : PlasmaPointerSettings::Session::kX11;
+      PlasmaPointerSettings::Services services{
+          session.wayland ? std::make_unique<KWinDBusDevices>(QDBusConnection::sessionBus()) : nullptr,
+          SysfsInputMice(), std::make_unique<KGlobalSettingsDBus>(QDBusConnection::sessionBus()), log};
+      desktops.push_back(std::make_unique<PlasmaPointerSettings>(config, kind, std::move(services)));
     }
   }
   if (session.x11) {

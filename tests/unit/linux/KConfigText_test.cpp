@@ -1,5 +1,7 @@
 #include "platform/linux/KConfigText.h"
 
+#include "support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +40,9 @@ TEST(KConfigTextTest, SettingAKeyTouchesOnlyItsValue) {
        "[Mouse]\na=1\n[Other]\n[Mouse]\nXLbInptPointerAcceleration=-0.500\n"},
       {"a subgroup is not its parent", kMouse, "[Mouse][Sub]\nXLbInptPointerAcceleration=1\n",
        "[Mouse][Sub]\nXLbInptPointerAcceleration=1\n\n[Mouse]\nXLbInptPointerAcceleration=-0.500\n"},
+      {"a key written twice is KConfig's by its last line", kMouse,
+       "[Mouse]\nXLbInptPointerAcceleration=1\n[Other]\n[Mouse]\nXLbInptPointerAcceleration=0.2\n",
+       "[Mouse]\nXLbInptPointerAcceleration=1\n[Other]\n[Mouse]\nXLbInptPointerAcceleration=-0.500\n"},
       {"bytes that are no text stay", kMouse, "\xff\xfe[\x01\n[Mouse]\n\x80=\x90\n",
        "\xff\xfe[\x01\n[Mouse]\n\x80=\x90\nXLbInptPointerAcceleration=-0.500\n"},
   };
@@ -60,6 +65,44 @@ TEST(KConfigTextTest, GroupNamesAndValuesAreEscapedAsPlasmaWritesThem) {
   EXPECT_EQ(text.Get(group, "Name"), " padded\tvalue ");
   EXPECT_EQ(text.Get(group, "Other"), std::nullopt);
   EXPECT_EQ(text.Get({"Nothing"}, "Name"), std::nullopt);
+}
+
+// Integers and flags as kreadconfig5 reads them (checked against it), reals as Qt's C notation:
+// a comma locale changes nothing, and what is no finite number is none.
+TEST(KConfigTextTest, NumbersAndFlagsReadAsKConfigReadsThem) {
+  const test::ScopedLocale comma(test::kCommaLocale);
+  if (!comma.Ok()) GTEST_SKIP() << test::kCommaLocale << " is missing: run scripts/setup to make it";
+  const struct {
+    const char* value;
+    std::optional<double> real;
+    std::optional<int> integer;
+    bool flag;
+  } cases[] = {
+      {"0.050", 0.05, std::nullopt, true},
+      {"0,600", std::nullopt, std::nullopt, true},
+      {" -0.5 ", -0.5, std::nullopt, true},
+      {"1e-1", 0.1, std::nullopt, true},
+      {"+7", 7, 7, true},
+      {"7x", std::nullopt, std::nullopt, true},
+      {"0x10", std::nullopt, std::nullopt, true},
+      {"nan", std::nullopt, std::nullopt, true},
+      {"0", 0, 0, false},
+      {"OFF", std::nullopt, std::nullopt, false},
+      {"No", std::nullopt, std::nullopt, false},
+      {"false", std::nullopt, std::nullopt, false},
+      {"", std::nullopt, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const KConfigText text(std::string("[Mouse]\nKey=") + c.value + "\n");
+    EXPECT_EQ(text.Real(kMouse, "Key"), c.real);
+    EXPECT_EQ(text.Integer(kMouse, "Key"), c.integer);
+    EXPECT_EQ(text.Flag(kMouse, "Key"), c.flag);
+  }
+  const KConfigText empty("");
+  EXPECT_EQ(empty.Real(kMouse, "Key"), std::nullopt);
+  EXPECT_EQ(empty.Integer(kMouse, "Key"), std::nullopt);
+  EXPECT_EQ(empty.Flag(kMouse, "Key"), std::nullopt);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pointer/SystemPage.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSystemSettings.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,15 @@ TEST(DesktopPointerScaleTest, PlasmaRealsHaveThreeDecimalsAndNoNegativeZero) {
   EXPECT_EQ(scale::PlasmaReal(-1e-9), "0.000");
   EXPECT_EQ(scale::PlasmaReal(0.4), "0.400");
   EXPECT_EQ(scale::PlasmaReal(-1.0), "-1.000");
+}
+
+// A Qt program runs under the user's locale; KConfig reads only the point.
+TEST(DesktopPointerScaleTest, PlasmaRealsKeepThePointUnderACommaLocale) {
+  const test::ScopedLocale comma(test::kCommaLocale);
+  if (!comma.Ok()) GTEST_SKIP() << test::kCommaLocale << " is missing: run scripts/setup to make it";
+  EXPECT_EQ(scale::PlasmaReal(0.6), "0.600");
+  EXPECT_EQ(scale::PlasmaReal(-0.5), "-0.500");
+  EXPECT_EQ(scale::PlasmaReal(-1e-9), "0.000");
 }
 
 TEST(DesktopPointerScaleTest, HintNamesTheDesktopAndTheSettingsItTakes) {
