@@ -2,7 +2,10 @@
 #include "FakeKWinDevice.h"
 #include "SignalRecorder.h"
 #include "platform/linux/KGlobalSettingsDBus.h"
+#include "platform/linux/LinuxSystemSettings.h"
 #include "platform/linux/PlasmaPointerSettings.h"
+#include "pointer/SystemPage.h"
+#include "support/FakeHost.h"
 #include "support/FileBytes.h"
 #include "support/SysfsInputFixture.h"
 #include "support/TempDir.h"
@@ -136,6 +139,34 @@ TEST_F(KWinDBusDevicesTest, PlasmaOnWaylandReadsAndTellsKWinOnly) {
   EXPECT_EQ(devices[1]->pointerAcceleration, 0.0); // the touchpad is not a mouse
   EXPECT_EQ(test::ReadBytes(config.Path() / "kcminputrc"), input);
   EXPECT_TRUE(log.empty());
+}
+
+// KWin's values through the System page and back: an Apply that follows no change leaves KWin's
+// properties and Plasma's files as they were; a moved control reaches KWin alone.
+TEST_F(KWinDBusDevicesTest, ThePageGivesKWinBackOnlyWhatTheUserChanged) {
+  devices[0]->pointerAcceleration = 0.05;
+  devices[0]->profileFlat = false;
+  LinuxSystemSettings::Desktops desktops;
+  desktops.push_back(std::make_unique<PlasmaPointerSettings>(Plasma()));
+  LinuxSystemSettings system(config.Path() / "vorlix-driver" / "pointer.ini", std::move(desktops), nullptr);
+  ControlTable controls;
+  Bindings bindings;
+  Skins skins;
+  test::FakeHost host;
+  SystemPage page({controls, bindings, skins, host}, system);
+
+  page.ShowDesktop();
+  page.ApplyPointerSettings();
+  EXPECT_EQ(devices[0]->pointerAcceleration, 0.05);
+  EXPECT_FALSE(devices[0]->profileFlat);
+  EXPECT_FALSE(std::filesystem::exists(config.Path() / "kcminputrc"));
+  EXPECT_FALSE(std::filesystem::exists(config.Path() / "kdeglobals"));
+
+  page.lbl_mse1Click(); // precision off
+  page.ApplyPointerSettings();
+  EXPECT_TRUE(devices[0]->profileFlat);
+  EXPECT_EQ(devices[0]->pointerAcceleration, 0.05);
+  EXPECT_FALSE(std::filesystem::exists(config.Path() / "kcminputrc"));
 }
 
 TEST_F(KWinDBusDevicesTest, PlasmaOnWaylandWithoutKWinWritesTheFileForTheKernelsMice) {

@@ -21,6 +21,8 @@ apply_x=528
 command_y=562
 system_tab=(740 116)
 precision=(520 310)
+speed_7=(683 266)        # "Mouse Pointer Speed" at 7
+double_click_2=(523 189) # "Mouse Double-click Speed" at 2
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 
@@ -107,6 +109,20 @@ apply || fail "Apply did not end (Plasma)"
   fail "Plasma: the files changed: $(cat "$kde/kcminputrc" "$kde/kdeglobals")"
 [[ $(pointer_control) == "$control" ]] && pass "Plasma: Apply left the pointer control as it was" ||
   fail "Plasma: the pointer control changed: $(pointer_control) (was $control)"
+# What it writes, KConfig reads as the page shows it, whatever the locale.
+click "${system_tab[@]}"
+sleep 0.3
+for control in speed_7 precision double_click_2; do
+  declare -n at=$control
+  click "${at[@]}"
+  sleep 0.3
+done
+apply || fail "second Apply did not end (Plasma)"
+read_kde() { kreadconfig5 --file "$kde/$1" --group "$2" --key "$3"; }
+got=$(read_kde kcminputrc Mouse XLbInptPointerAcceleration),$(read_kde kcminputrc Mouse XLbInptAccelProfileFlat),$(
+  read_kde kdeglobals KDE DoubleClickInterval),$(read_kde kdeglobals KDE WheelScrollLines)
+[[ $got == "0.400,true,830,4" ]] && pass "Plasma: kreadconfig5 reads speed 0.4, flat, 830 ms and the wheel kept" ||
+  fail "Plasma: kreadconfig5 reads $got"
 stop_program
 
 ((failures == 0)) || exit 1
