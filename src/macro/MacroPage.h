@@ -132,6 +132,8 @@ public:
   static constexpr std::string_view kWindowKeys = "Recording keys typed in this window";
   static constexpr std::string_view kSessionKeys = "Recording keys typed anywhere on the desktop";
   void ShowKeySource(bool inWindow);
+  // One of the two above; empty while no key source listens.
+  std::string_view KeySourceLine() const { return keySource_; }
   // The same line while a recording runs (`text`, from RecordingText) and after it stopped by
   // itself; RecordLine::kSource puts the key source back.
   static constexpr std::string_view kRecordingStopped =

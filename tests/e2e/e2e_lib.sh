@@ -22,6 +22,11 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+# Ends the script as skipped (status 77), where what it needs cannot run here.
+skip() {
+  echo "skip: $*"
+  exit 77
+}
 
 start_xvfb() {
   for n in $(seq 91 199); do
@@ -30,7 +35,9 @@ start_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
+        # An X11 session of its own, whatever session runs the tests.
+        export DISPLAY=":$n" XDG_SESSION_TYPE=x11
+        unset WAYLAND_DISPLAY
         return 0
       fi
       kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -83,6 +90,17 @@ lay_out_working_folder() {
       cp "$file" "$cwd/$dir/$(basename "$file" | sed 's/^Default_//')"
     done
   done
+}
+
+# The program `$1` copied to $bin with the key-watcher library it loads from its own folder (the
+# Macro folder is made next to the executable: a copy keeps the build tree clean), and the
+# working folder $cwd laid out from the assets `$2` and the skins `$3` of the build.
+copy_program_with_macros() {
+  bin=$work/bin
+  cwd=$work/cwd
+  mkdir -p "$bin"
+  cp "$1" "$(dirname "$3")/watchdll.so" "$bin/"
+  lay_out_working_folder "$2" "$3"
 }
 
 # The five image files a new bundle has, all bytes 0 but the mode's number, in folder `$1`:

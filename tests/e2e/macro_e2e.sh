@@ -16,14 +16,7 @@ assets=$(realpath "$3")
 macro_lines=$(realpath "$4")
 source "$(dirname "$(realpath "$0")")/e2e_lib.sh"
 
-# The Macro folder sits next to the executable: a copy of it keeps the build tree clean.
-bin=$work/bin
-cwd=$work/cwd
-mkdir -p "$bin"
-cp "$program" "$bin/"
-# The key-watcher library is loaded from the executable's folder.
-cp "$(dirname "$skins")/watchdll.so" "$bin/"
-lay_out_working_folder "$assets" "$skins"
+copy_program_with_macros "$program" "$assets" "$skins"
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 # "Start" over a macro with lines asks first; the question's first answer ("Record") is clicked.

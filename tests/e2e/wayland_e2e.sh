@@ -29,11 +29,6 @@ stop_all() {
 }
 trap stop_all EXIT
 
-skip() {
-  echo "skip: $*"
-  exit 77
-}
-
 mkdir -p "$work/run/tmp" "$work/run/xdg" "$work/cwd" "$work/shooter"
 chmod 700 "$work/run/xdg"
 export TMPDIR=$work/run/tmp XDG_RUNTIME_DIR=$work/run/xdg XDG_CONFIG_HOME=$work/config
@@ -151,7 +146,8 @@ else
   cat "$work/program.log"
 fi
 app_pid=
-if grep -i 'wayland' "$work/program.log" "$work/second.log"; then
+# Qt's warnings, not the program's own lines (which name the session).
+if grep -iH 'wayland' "$work/program.log" "$work/second.log" | grep -v ':vorlix: '; then
   fail "the compositor was asked for something it does not do (above)"
 else
   pass "no warning from Qt's Wayland platform"

@@ -34,6 +34,10 @@ protected:
   void keyReleaseEvent(QKeyEvent*) override { ++keys; }
 };
 
+// A session whose keys X can hear, and one (GNOME on Wayland, Qt on XWayland) whose keys it cannot.
+Session X11Session() { return Session::For({"XFCE", "x11", "", ":0"}, "xcb"); }
+Session XWaylandSession() { return Session::For({"GNOME", "wayland", "wayland-0", ":0"}, "xcb"); }
+
 struct WindowKey {
   int evdev;
   Qt::Key qtKey;
@@ -52,7 +56,7 @@ private slots:
     std::vector<std::int32_t> seen;
     std::unique_ptr<ReceiverWindow> window;
     test::FakeHost host;
-    QtKeyInput input("/nonexistent", host);
+    QtKeyInput input("/nonexistent", host, X11Session());
     window = input.ReceiverWindows()([&](const WatchMessage& message) {
       seen.push_back(message.wParam);
       if (message.wParam == 2) window.reset();
@@ -75,7 +79,7 @@ private slots:
   // is shown as the window's handlers show theirs, and the program goes on.
   void AnErrorOfAKeyHandlerIsShownAndTheLoopGoesOn() {
     test::FakeHost host;
-    QtKeyInput input("/nonexistent", host);
+    QtKeyInput input("/nonexistent", host, X11Session());
     std::vector<std::int32_t> seen;
     std::unique_ptr<ReceiverWindow> window = input.ReceiverWindows()([&](const WatchMessage& message) {
       seen.push_back(message.wParam);
@@ -88,11 +92,12 @@ private slots:
     QTRY_COMPARE(seen.back(), 2);
   }
 
+  // An X11 session whose server cannot be reached.
   void WithoutADisplayTheKeysComeFromTheWindow() {
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
     test::FakeHost host;
-    QtKeyInput input("/nonexistent", host);
+    QtKeyInput input("/nonexistent", host, X11Session());
     bool called = false;
     QVERIFY(input.Start([&](const KeyEvent&) { called = true; }));
     QVERIFY(input.InWindow());
@@ -108,10 +113,8 @@ private slots:
   // keystroke data that tells left from right); none reaches the widget. Outside a recording the
   // widget has them all.
   void KeysTypedIntoTheWindowAreTheSessionsKeysAndOnlyTheRecordingsWhileItRuns() {
-    const QByteArray display = qgetenv("DISPLAY");
-    qunsetenv("DISPLAY");
     test::FakeHost host;
-    QtKeyInput input("/nonexistent", host);
+    QtKeyInput input("/nonexistent", host, XWaylandSession());
     std::vector<KeyEvent> seen;
     QVERIFY(input.Start([&](const KeyEvent& event) { seen.push_back(event); }));
     bool recording = true;
@@ -167,7 +170,38 @@ private slots:
     QCoreApplication::sendEvent(&widget, &press);
     QCOMPARE(widget.keys, 1);
     QVERIFY(seen.empty());
-    if (!display.isEmpty()) qputenv("DISPLAY", display);
+  }
+
+  // With an X server at hand (run on Xvfb) the session decides: its raw key events are used only
+  // in an X11 session whose server Qt draws on. Qt on XWayland in a Wayland session, or on another
+  // platform, gets the keys typed into its window.
+  void TheSessionDecidesWhereKeysAreHeard_data() {
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("qtPlatform");
+    QTest::addColumn<bool>("inWindow");
+    QTest::newRow("X11, Qt on xcb") << "x11"
+                                    << "xcb" << false;
+    QTest::newRow("Wayland, Qt on XWayland") << "wayland"
+                                             << "xcb" << true;
+    QTest::newRow("Wayland, Qt on Wayland") << "wayland"
+                                            << "wayland" << true;
+    QTest::newRow("X11, Qt offscreen") << "x11"
+                                       << "offscreen" << true;
+  }
+  void TheSessionDecidesWhereKeysAreHeard() {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) QSKIP("needs an X server (run on Xvfb)");
+    QFETCH(QString, sessionType);
+    QFETCH(QString, qtPlatform);
+    QFETCH(bool, inWindow);
+    const std::string type = sessionType.toStdString();
+    test::FakeHost host;
+    QtKeyInput input(
+        "/nonexistent", host,
+        Session::For({"GNOME", type, "wayland-0", display.constData()}, qtPlatform.toStdString()));
+    QVERIFY(input.Start([](const KeyEvent&) {}));
+    QCOMPARE(input.InWindow(), inWindow);
+    QCOMPARE(input.NamesKeys(), inWindow);
   }
 };
 

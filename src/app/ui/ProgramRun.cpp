@@ -12,6 +12,7 @@
 #include "app/ui/ToolTipLook.h"
 #include "form/Skins.h"
 #include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/Session.h"
 #include "platform/linux/SessionPointerDesktops.h"
 
 #include <QApplication>
@@ -123,9 +124,13 @@ int RunProgram(int argc, char** argv,
                              << QCoreApplication::applicationDirPath() + QStringLiteral("/icons"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORLIX_APP_ID)));
   ApplyToolTipLook();
+  // Decided once, now that Qt's platform is known: the windows, the key source and the pointer
+  // desktops all follow this one value.
+  const Session session = Session::Current(QGuiApplication::platformName().toStdString());
+  const WindowSystem windowSystem = WindowSystem::For(session);
 
-  BusyWindow busy;
-  QtHost host(busy, pixmaps);
+  BusyWindow busy(windowSystem);
+  QtHost host(busy, pixmaps, windowSystem);
   if (!workDirError) host.SetSkins(&startSkins);
   if (workDirError) {
     return StartFailed(host, "Vorlix Driver cannot start: its working folder cannot be found (" +
@@ -153,19 +158,24 @@ int RunProgram(int argc, char** argv,
     std::fprintf(stderr, "vorlix: %s\n", line.c_str());
     std::fflush(stderr);
   };
-  LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(), SessionPointerDesktops(logLine),
-                             logLine);
+  LinuxSystemSettings system(LinuxSystemSettings::DefaultStorePath(),
+                             SessionPointerDesktops(session, logLine), logLine);
   // Key events of the whole X session (else of our window) and the watcher library beside the
   // executable, for recording.
   QtKeyInput keyInput(
-      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path(), host);
+      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path(), host,
+      session);
   MainForm form(*bus, system, host,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
   form.AttachKeyInput(keyInput.Source(), keyInput.Library(), keyInput.ReceiverWindows());
   keyInput.TakeWindowKeys([&form] { return form.recorder.Recording(); });
+  // Where recording hears keys depends on the session; the log says which, as the Macro page does.
+  const std::string_view keySource = form.macroPage.KeySourceLine();
+  logLine(session.Describe() + ": " +
+          (keySource.empty() ? "no keys can be recorded" : std::string(keySource)));
   form.macrosBesideProgram = MacrosBesideProgram();
-  MainWindow window(form, host, pixmaps);
+  MainWindow window(form, host, pixmaps, windowSystem);
   host.SetDialogParent(&window);
   host.SetSkins(&form.skins);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::RestoreAndRaise);

@@ -18,7 +18,10 @@
 
 namespace vorlix {
 
-QtHost::QtHost(BusyWindow& busy, PixmapCache& pixmaps) : busy_(busy), pixmaps_(pixmaps) { clock_.start(); }
+QtHost::QtHost(BusyWindow& busy, PixmapCache& pixmaps, WindowSystem windowSystem)
+    : busy_(busy), pixmaps_(pixmaps), windowSystem_(windowSystem) {
+  clock_.start();
+}
 
 std::uint32_t QtHost::TickCount() { return static_cast<std::uint32_t>(clock_.elapsed()); }
 
@@ -59,8 +62,9 @@ void QtHost::ShowModal(Dialog& dialog) {
     RunHandler(*this, [&dialog] { dialog.Dismiss(); });
     return;
   }
-  DialogWindow window(dialog, pixmaps_, dialogParent_,
-                      [this](const std::function<void()>& handler) { RunHandler(*this, handler); });
+  DialogWindow window(
+      dialog, pixmaps_, dialogParent_,
+      [this](const std::function<void()>& handler) { RunHandler(*this, handler); }, windowSystem_);
   openDialogs_.push_back(&window);
   window.Exec();
   std::erase(openDialogs_, &window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/WindowSystem.h"
 #include "form/Host.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,8 @@ class Skins;
 // are skinned windows modal to the main window.
 class QtHost : public Host {
 public:
-  QtHost(BusyWindow& busy, PixmapCache& pixmaps);
+  // Dialogs are drawn for `windowSystem`.
+  QtHost(BusyWindow& busy, PixmapCache& pixmaps, WindowSystem windowSystem = WindowSystem::Current());
 
   void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
   // Where message boxes find their background picture.
@@ -46,6 +48,7 @@ public:
 private:
   BusyWindow& busy_;
   PixmapCache& pixmaps_;
+  WindowSystem windowSystem_;
   Skins* skins_ = nullptr;
   QPointer<QWidget> dialogParent_;
   QElapsedTimer clock_;

@@ -8,7 +8,6 @@
 #include "platform/linux/XInputKeySource.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
 
@@ -80,20 +79,19 @@ private:
   std::function<bool()> recording_;
 };
 
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
 } // namespace
 
-QtKeyInput::QtKeyInput(const std::filesystem::path& programDir, Host& host)
-    : host_(host), source_(std::make_unique<XInputKeySource>()),
+QtKeyInput::QtKeyInput(const std::filesystem::path& programDir, Host& host, const Session& session)
+    : host_(host), sessionKeys_(session.HearsSessionKeys()), source_(std::make_unique<XInputKeySource>()),
       library_(std::make_unique<DlLibrary>(programDir)) {}
 
 QtKeyInput::~QtKeyInput() = default;
 
 bool QtKeyInput::Start(Handler handler) {
-  // On Wayland the X server (XWayland) hears only the keys of X programs, so its raw events would
-  // miss what the user types; there our window is the only place keys can be heard.
-  if (OnWayland() || !source_->Start(handler)) {
+  // In a Wayland session the X server (XWayland, also the one Qt may draw on) hears only the keys
+  // of X programs, so its raw events would miss what the user types; there our window is the only
+  // place keys can be heard.
+  if (!sessionKeys_ || !source_->Start(handler)) {
     source_.reset();
     window_ = std::make_unique<WindowKeySource>();
     return window_->Start(std::move(handler));

@@ -4,6 +4,7 @@
 #include "input/DynamicLibrary.h"
 #include "input/KeySource.h"
 #include "input/ReceiverWindow.h"
+#include "platform/linux/Session.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,16 +25,17 @@ class XInputKeySource;
 // here passes the handler boundary of `host`, as a window's handlers do: a recording that stops
 // with an error shows it instead of ending the program. Give Source(), Library() and
 // ReceiverWindows() to KeyCapture; this object must outlive it. Where the session's keys cannot be
-// heard (Wayland, or no raw key events) the keys typed into the program's own windows are used.
+// heard (`session` says so: Wayland, XWayland included; or no raw key events) the keys typed into
+// the program's own windows are used.
 class QtKeyInput final : public KeySource {
 public:
-  QtKeyInput(const std::filesystem::path& programDir, Host& host);
+  QtKeyInput(const std::filesystem::path& programDir, Host& host, const Session& session);
   ~QtKeyInput() override;
   QtKeyInput(const QtKeyInput&) = delete;
   QtKeyInput& operator=(const QtKeyInput&) = delete;
 
   // The X key source, watched by the event loop once it started; the in-window source when it
-  // cannot start or on Wayland.
+  // cannot start or the session's keys cannot be heard.
   bool Start(Handler handler) override;
   void CatchUp() override;
   bool NamesKeys() const override { return InWindow(); }
@@ -51,6 +53,7 @@ public:
 
 private:
   Host& host_;
+  bool sessionKeys_;
   std::unique_ptr<XInputKeySource> source_;
   std::unique_ptr<WindowKeySource> window_;
   std::unique_ptr<QObject> filter_;

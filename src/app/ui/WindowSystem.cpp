@@ -4,12 +4,13 @@
 
 namespace vorlix {
 
-WindowSystem WindowSystem::ForPlatform(QStringView platformName) {
-  // "wayland", "wayland-egl", "wayland-brcm": Qt's Wayland plugins all start so.
-  const bool wayland = platformName.startsWith(u"wayland");
+WindowSystem WindowSystem::For(const Session& session) {
+  const bool wayland = session.QtOnWayland();
   return {.perPixelAlpha = wayland, .placesWindows = wayland};
 }
 
-WindowSystem WindowSystem::Current() { return ForPlatform(QGuiApplication::platformName()); }
+WindowSystem WindowSystem::Current() {
+  return For(Session::Current(QGuiApplication::platformName().toStdString()));
+}
 
 } // namespace vorlix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringView>
+#include "platform/linux/Session.h"
 
 namespace vorlix {
 
@@ -13,8 +13,9 @@ struct WindowSystem {
   // The compositor places top-level windows and ignores a position we ask for (Wayland).
   bool placesWindows = false;
 
-  static WindowSystem ForPlatform(QStringView platformName);
-  // The one the application runs on.
+  // It follows the platform Qt runs on, not the session: Qt on XWayland draws as on X11.
+  static WindowSystem For(const Session& session);
+  // The one the application runs on, for windows that are not handed the program's session.
   static WindowSystem Current();
 };
 

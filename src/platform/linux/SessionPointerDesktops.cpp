@@ -4,7 +4,6 @@
 #include "platform/linux/KGlobalSettingsDBus.h"
 #include "platform/linux/KWinDBusDevices.h"
 #include "platform/linux/PlasmaPointerSettings.h"
-#include "platform/linux/SessionDesktops.h"
 #include "platform/linux/X11DevicePointer.h"
 #include "platform/linux/XInputDeviceProperties.h"
 
@@ -30,10 +29,10 @@ std::filesystem::path ConfigHome() {
 
 } // namespace
 
-LinuxSystemSettings::Desktops SessionPointerDesktops(const LinuxSystemSettings::Log& log) {
-  SessionDesktops session =
-      SessionDesktops::For(Env("XDG_CURRENT_DESKTOP"), Env("XDG_SESSION_TYPE"), !Env("DISPLAY").empty());
+LinuxSystemSettings::Desktops SessionPointerDesktops(const Session& session,
+                                                     const LinuxSystemSettings::Log& log) {
   LinuxSystemSettings::Desktops desktops;
+  bool x11 = session.X11PointerDevices();
   if (session.gnome) {
     std::string error;
     if (auto gnome = GnomePointerSettings::Open(error)) {
@@ -41,7 +40,7 @@ LinuxSystemSettings::Desktops SessionPointerDesktops(const LinuxSystemSettings::
     } else {
       log("Pointer settings: GNOME skipped: " + error);
       // Without GNOME's settings an X11 session still has the server's devices.
-      session.x11 = !session.wayland && !Env("DISPLAY").empty();
+      x11 = session.X11();
     }
   }
   if (session.plasma) {
@@ -57,7 +56,7 @@ LinuxSystemSettings::Desktops SessionPointerDesktops(const LinuxSystemSettings::
       desktops.push_back(std::make_unique<PlasmaPointerSettings>(config, kind, std::move(services)));
     }
   }
-  if (session.x11) {
+  if (x11) {
     auto devices = std::make_unique<XInputDeviceProperties>();
     if (devices->SlavePointers())
       desktops.push_back(std::make_unique<X11DevicePointer>(std::move(devices)));
