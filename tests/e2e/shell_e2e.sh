@@ -124,10 +124,11 @@ if wid=$(wait_window); then
     stale=$(grep -B1 -m3 "=$marker"$'\r'"\$" "$work/cwd/virtual-mouse.ini" | head -3 | tr -d '\r' | tr '\n' ' ')
     fail "Apply left $left marker bytes on the virtual mouse ($stale...)"
   fi
-  # Apply's last step writes the pointer store: the System page's design positions (pointer speed
-  # 3, double-click speed 10, wheel 3, both options off).
+  # Apply's last step writes the pointer store: what the System page shows, Xvfb's pointer (the
+  # middle speed, precision on, as the X server starts) and the mode's double-click speed 10 and
+  # wheel 3, which the X server does not hold.
   store=$XDG_CONFIG_HOME/vorlix-driver/pointer.ini
-  expected=$'[Control Panel\\Mouse]\r\nMouseSensitivity=6\r\nMouseSpeed=0\r\nMouseThreshold1=0\r\nMouseThreshold2=0\r\nDoubleClickSpeed=270\r\n[Control Panel\\Desktop]\r\nWheelScrollLines=3\r'  # as $(cat) gives it: no last line feed
+  expected=$'[Control Panel\\Mouse]\r\nMouseSensitivity=10\r\nMouseSpeed=1\r\nMouseThreshold1=6\r\nMouseThreshold2=10\r\nDoubleClickSpeed=270\r\n[Control Panel\\Desktop]\r\nWheelScrollLines=3\r'  # as $(cat) gives it: no last line feed
   for _ in $(seq 50); do
     [[ -f $store && $(cat "$store") == "$expected" ]] && break
     sleep 0.1
