@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -12,12 +13,13 @@ struct CommandName {
   std::string_view name;
   CtlArguments::Command command;
   bool needsFolder;
+  bool writes; // takes --full and --clear-macros
 };
 constexpr std::array<CommandName, 4> kCommands{{
-    {"list", CtlArguments::Command::kList, false},
-    {"read-modes", CtlArguments::Command::kReadModes, true},
-    {"apply", CtlArguments::Command::kApply, true},
-    {"verify", CtlArguments::Command::kVerify, true},
+    {"list", CtlArguments::Command::kList, false, false},
+    {"read-modes", CtlArguments::Command::kReadModes, true, false},
+    {"apply", CtlArguments::Command::kApply, true, true},
+    {"verify", CtlArguments::Command::kVerify, true, false},
 }};
 
 constexpr std::string_view kVirtualOption = "--virtual";
@@ -47,7 +49,27 @@ constexpr std::array<ManualPage::Item, 6> kOptionItems{{
     {"--version", "show the version"},
 }};
 
-constexpr std::array<ManualPage::Section, 6> kSections{{
+constexpr std::array<ManualPage::Item, 4> kExamples{{
+    {"vorlixctl list", "names the mouse's interfaces and its firmware"},
+    {"vorlixctl apply", "writes the installed program's settings and macros to the mouse"},
+    {"vorlixctl apply --full --clear-macros ~/mouse", "writes all five modes of ~/mouse and empties the\n"
+                                                      "macro slots when ~/mouse has no Macro/ folder"},
+    {"vorlixctl verify && echo same", "says whether the mouse holds what the program's files say"},
+}};
+
+constexpr std::array<ManualPage::Item, 8> kExitStatus{{
+    {"0", "every transfer succeeded"},
+    {"1", "a transfer failed"},
+    {"2", "a wrong command line"},
+    {"3", "no mouse"},
+    {"4", "the mouse may not be opened by this user (the udev rule\n" VORLIX_UDEV_RULES_DIR
+          "/70-vorlix-driver.rules is missing)"},
+    {"5", "a bad or missing file"},
+    {"6", "busy: another program is writing to the mouse"},
+    {"7", "the mouse holds other bytes than DIR's modes (verify) or than were sent (apply)"},
+}};
+
+constexpr std::array<ManualPage::Section, 7> kSections{{
     {"Commands", "", kCommandItems},
     {"Folders",
      "DIR is either a working folder of the program (with data/, configure/ and Macro/) or a\n"
@@ -57,13 +79,8 @@ constexpr std::array<ManualPage::Section, 6> kSections{{
      "from " VORLIX_DATA_DIR " on its first start.",
      {}},
     {"Options", "", kOptionItems},
-    {"Exit status",
-     "0 when every transfer succeeded; 1 a transfer failed; 2 a wrong command line;\n"
-     "3 no mouse; 4 the mouse may not be opened by this user (the udev rule\n" VORLIX_UDEV_RULES_DIR
-     "/70-vorlix-driver.rules is missing); 5 a bad or missing file;\n"
-     "6 busy: another program is writing to the mouse; 7 the mouse holds other bytes than\n"
-     "DIR's modes (verify) or than were sent (apply).",
-     {}},
+    {"Exit status", "", kExitStatus},
+    {"Examples", "", kExamples},
     {"Environment", "XDG_DATA_HOME, HOME: where the default DIR is.", {}},
     {"See also", "vorlix-driver(1), the window.", {}},
 }};
@@ -71,7 +88,7 @@ constexpr std::array<ManualPage::Section, 6> kSections{{
 constexpr ManualPage kManual{
     .name = "vorlixctl",
     .summary = "read and write the modes and macros of the Vorlix gaming mouse",
-    .synopsis = "[--virtual FILE] [--] COMMAND [DIR]",
+    .synopsis = "[--virtual FILE] [--full] [--clear-macros] [--] COMMAND [DIR]",
     .description =
         "Reads and writes the modes and macros of the Vorlix mouse (vendor 0x4321, product 0x6789).",
     .sections = kSections,
@@ -136,6 +153,11 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
     if (words.size() < expected)
       return std::string(row.name) + " needs a folder: give DIR, or set HOME for the default";
     if (words.size() > expected) return "unexpected argument '" + words[expected] + "'";
+    // An option another command takes would be silently ignored here.
+    for (const auto& [given, option] :
+         {std::pair{result.full, kFullOption}, {result.clearMacros, kClearMacrosOption}})
+      if (given && !row.writes)
+        return std::string(option) + " belongs to apply, not to " + std::string(row.name);
     if (row.needsFolder) result.folder = words[1];
     return result;
   }

@@ -136,6 +136,9 @@ run --version
 # 2. Errors.
 expect_error 2 "no command given" --virtual "$mouse"
 expect_error 2 "unknown command 'flash'" flash
+expect_error 2 "--clear-macros belongs to apply, not to verify" --virtual "$mouse" verify "$in" --clear-macros
+expect_error 2 "--full belongs to apply, not to read-modes" --virtual "$mouse" read-modes --full "$work/out"
+expect_error 2 "unknown option '--bogus'" --bogus list
 HOME= XDG_DATA_HOME= expect_error 2 "apply needs a folder" apply
 # Without DIR the installed program's folder is used.
 HOME=$work/home XDG_DATA_HOME= expect_error 5 "$work/home/.local/share/vorlix-driver: no such folder" --virtual "$mouse" apply

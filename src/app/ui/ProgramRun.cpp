@@ -79,11 +79,19 @@ bool MacrosBesideProgram() {
 int RunProgram(int argc, char** argv,
                const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus) {
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  if (const auto text = ProgramInfo::TextFor(args)) {
-    std::fputs(text->c_str(), stdout);
+  const ProgramInfo::Arguments arguments = ProgramInfo::Parse(args);
+  switch (arguments.action) {
+  case ProgramInfo::Arguments::Action::kStart:
+    break;
+  case ProgramInfo::Arguments::Action::kHelp:
+  case ProgramInfo::Arguments::Action::kVersion:
+    std::fputs(arguments.text.c_str(), stdout);
     return 0;
+  case ProgramInfo::Arguments::Action::kWrong:
+    std::fputs(arguments.text.c_str(), stderr);
+    return ProgramInfo::kUsageStatus;
   }
-  if (!DisplayAvailable()) {
+  if (!arguments.platformGiven && !DisplayAvailable()) {
     std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
                  MainForm::kApplicationTitle);
     return 1;

@@ -62,6 +62,10 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
       {{"list", "--verbose"}, "unknown option '--verbose'"},
       {{"--virtual", "a.ini", "list", "--virtual", "b.ini"}, "--virtual given twice"},
       {{"--virtual=a.ini", "--virtual=a.ini", "list"}, "--virtual given twice"},
+      // Options of apply would be silently ignored by the other commands.
+      {{"verify", "in", "--clear-macros"}, "--clear-macros belongs to apply, not to verify"},
+      {{"--full", "read-modes", "out"}, "--full belongs to apply, not to read-modes"},
+      {{"list", "--full", "--clear-macros"}, "--full belongs to apply, not to list"},
   };
   for (const auto& [args, problem] : cases) {
     const auto parsed = CtlArguments::Parse(args);
@@ -89,6 +93,16 @@ TEST(CtlArguments, EndOfOptionsAndTheDefaultFolder) {
     EXPECT_EQ(std::get<CtlArguments>(parsed).command, command) << args[0];
     EXPECT_EQ(std::get<CtlArguments>(parsed).folder, folder) << args[0];
   }
+}
+
+// Every option the parser takes is in the usage line, and the manual lists exit statuses one by one.
+TEST(CtlArguments, UsageNamesEveryOptionAndTheManualListsExitStatuses) {
+  const ManualPage& manual = CtlArguments::Manual();
+  for (std::string_view option : {"--virtual FILE", "--full", "--clear-macros", "--"})
+    EXPECT_NE(manual.synopsis.find(option), std::string_view::npos) << option;
+  const std::string man = manual.ManText("Vorlix Driver");
+  for (std::string_view part : {".SH EXIT STATUS\n.TP\n.B 0\n", ".TP\n.B 7\n", ".SH EXAMPLES\n.TP\n"})
+    EXPECT_NE(man.find(part), std::string::npos) << part << "\nin\n" << man;
 }
 
 TEST(CtlArguments, DefaultFolderFollowsTheBaseDirectoryRules) {
