@@ -242,7 +242,9 @@ void ControlView::Apply(const ControlState& state) {
     if (edit->text() != text) edit->setText(text);
   }
   if (widget->toolTip() != hint) widget->setToolTip(hint);
-  widget->setVisible(state.visible);
+  // Only a change: showing a control polishes it at once, while one that is simply not hidden is
+  // polished when its page first shows.
+  if (widget->isHidden() == state.visible) widget->setVisible(state.visible);
 }
 
 } // namespace vorlix

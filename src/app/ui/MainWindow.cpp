@@ -54,6 +54,9 @@ MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps, WindowS
   setMouseTracking(false);
   // Chosen before the native window exists: it decides the window's pixel format.
   if (windowSystem_.perPixelAlpha) setAttribute(Qt::WA_TranslucentBackground);
+  // The window is frameless; said before the controls exist, since a change of a window's flags
+  // styles all its children again.
+  setWindowFlag(Qt::FramelessWindowHint);
   view_.Build();
   view_.onRefreshed = [this](const std::string& name) {
     if (name == kBase && created_) UpdateShape();

@@ -18,8 +18,9 @@ namespace {
 QImage ToImage(DecodedPng decoded) {
   std::uint32_t* data = decoded.pixels.release();
   return QImage(
-      reinterpret_cast<uchar*>(data), decoded.width, decoded.height, decoded.width * 4, QImage::Format_ARGB32,
-      [](void* owned) { delete[] static_cast<std::uint32_t*>(owned); }, data);
+      reinterpret_cast<uchar*>(data), decoded.width, decoded.height, decoded.width * 4,
+      QImage::Format_ARGB32_Premultiplied, [](void* owned) { delete[] static_cast<std::uint32_t*>(owned); },
+      data);
 }
 
 bool WithinLimits(QSize size, std::size_t maxBytes) {

@@ -37,7 +37,7 @@ std::optional<DecodedPng> DecodePngBytes(std::string_view bytes, std::size_t max
   constexpr auto kSide = static_cast<png_uint_32>(kPictureSideLimit);
   if (width == 0 || height == 0 || width > kSide || height > kSide || PictureBytes(width, height) > maxBytes)
     return std::nullopt;
-  // 8-bit output keeps straight alpha, laid out in memory as QImage's ARGB32 words.
+  // 8-bit output, laid out in memory as QImage's ARGB32 words.
   png.image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
   DecodedPng decoded;
   decoded.width = static_cast<int>(width);
@@ -47,6 +47,16 @@ std::optional<DecodedPng> DecodePngBytes(std::string_view bytes, std::size_t max
   if (png_image_finish_read(&png.image, nullptr, decoded.pixels.get(), static_cast<png_int_32>(width * 4),
                             nullptr) == 0)
     return std::nullopt;
+  // Premultiplied here, on the worker, as the window system draws pictures: handed over as they
+  // are, they need no second copy converted on the start-up's own thread.
+  std::uint32_t* const end = decoded.pixels.get() + std::size_t{width} * height;
+  for (std::uint32_t* pixel = decoded.pixels.get(); pixel != end; ++pixel) {
+    const std::uint32_t alpha = *pixel >> 24;
+    if (alpha == 0xff) continue;
+    const auto scaled = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
+    *pixel = (alpha << 24) | (scaled((*pixel >> 16) & 0xff) << 16) | (scaled((*pixel >> 8) & 0xff) << 8) |
+             scaled(*pixel & 0xff);
+  }
   return decoded;
 }
 

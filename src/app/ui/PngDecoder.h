@@ -18,7 +18,7 @@ inline constexpr std::size_t PictureBytes(std::size_t width, std::size_t height)
   return width * height * 4;
 }
 
-// A decoded picture in the memory layout of QImage's ARGB32 words, held outside Qt.
+// A decoded picture in the memory layout of QImage's premultiplied ARGB32 words, held outside Qt.
 struct DecodedPng {
   int width = 0;
   int height = 0;
