@@ -49,11 +49,14 @@ bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {
   IniFile file(storePath_);
   // A store its owner made read-only is not ours to replace, although its folder would let us.
   if (file.Unreadable() || (file.Existed() && ::access(storePath_.c_str(), W_OK) != 0)) return false;
+  const std::string before = file.ToText();
   // Both sections exist from first use; one lost from the file comes back.
   for (std::string_view section : {kMouseSection, kDesktopSection}) {
     if (!file.SectionExists(section)) file.SetText(file.ToText() + "[" + std::string(section) + "]\r\n");
   }
   for (const auto& [name, value] : values) file.WriteString(SectionOf(store), name, value);
+  // Every start loads a mode, which records the same values again; a write waits for the disk.
+  if (file.Existed() && file.ToText() == before) return true;
   try {
     file.Save();
   } catch (const UserError&) {

@@ -18,8 +18,9 @@ namespace vorlix {
 //
 // The record is created with both sections on first use, so opening a section never fails for
 // want of it; a record that cannot be read or written counts as one that cannot be opened. Each
-// write replaces the file atomically. Only the four desktop calls reach the desktops, so the
-// writers that run while a mode loads change nothing but the record.
+// write that changes the record replaces the file atomically; one that changes nothing leaves it. Only the
+// four desktop calls reach the desktops, so the writers that run while a mode loads change nothing but the
+// record.
 //
 // Every value is recorded under the name the registry writers use; a value no slider chose since
 // start (speed or double-click time 0, wheel lines 0) is neither recorded nor pushed, so the

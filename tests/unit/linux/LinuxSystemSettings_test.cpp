@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -97,6 +98,24 @@ TEST_F(LinuxSystemSettingsTest, FirstWriteCreatesTheStoreWithBothSections) {
   ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "2"}}));
   EXPECT_EQ(ReadAll(Store()), "[Control Panel\\Mouse]\r\nMouseSensitivity=2\r\nMouseSpeed=1\r\n"
                               "[Control Panel\\Desktop]\r\nWheelScrollLines=-1\r\n");
+}
+
+// Each start records the mode's values again: the same values leave the file as it is (the same
+// file, not a copy renamed over it), and a change still replaces it.
+TEST_F(LinuxSystemSettingsTest, ValuesAlreadyRecordedLeaveTheFileAlone) {
+  auto settings = Settings();
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "14"}, {"MouseSpeed", "1"}}));
+  const auto inode = [this] {
+    struct stat info {};
+    return ::stat(Store().c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto first = inode();
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "14"}}));
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSpeed", "1"}, {"MouseSensitivity", "14"}}));
+  EXPECT_EQ(inode(), first);
+  ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "15"}}));
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "15");
 }
 
 TEST_F(LinuxSystemSettingsTest, ASectionLostFromTheFileComesBack) {
