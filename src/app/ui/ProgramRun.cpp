@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,22 @@ bool MacrosBesideProgram() {
   const QFileInfo macros(programDir + QStringLiteral("/Macro"));
   const QFileInfo folder = macros.exists() ? macros : QFileInfo(programDir);
   return folder.isDir() && folder.isWritable() && folder.ownerId() == ::getuid();
+}
+
+// The window's icon in the sizes task bars draw, from the bundle's folder beside the program or
+// where the package puts the icon theme's files. Not through the icon theme: its lookup reads the
+// theme's whole index and tries every folder of it, a good part of the start-up.
+QIcon ProgramIcon() {
+  QIcon icon;
+  const QString bundled = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/");
+  for (const int size : {16, 24, 32, 48, 64}) {
+    const QString file = QStringLiteral("hicolor/%1x%1/apps/" VORLIX_APP_ID ".png").arg(size);
+    QString found = bundled + file;
+    if (!QFileInfo::exists(found))
+      found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/") + file);
+    if (!found.isEmpty()) icon.addFile(found, QSize(size, size));
+  }
+  return icon;
 }
 
 } // namespace
@@ -128,9 +145,7 @@ int RunProgram(int argc, char** argv,
   // The desktop entry's name ties the windows to the menu entry and its icon (the Wayland app id);
   // the icon itself is for X11 task bars. The bundle keeps the icons beside the program.
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
-  QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
-                             << QCoreApplication::applicationDirPath() + QStringLiteral("/icons"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VORLIX_APP_ID)));
+  QApplication::setWindowIcon(ProgramIcon());
   ApplyToolTipLook();
   // Decided once, now that Qt's platform is known: the windows, the key source and the pointer
   // desktops all follow this one value.
