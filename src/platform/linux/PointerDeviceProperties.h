@@ -30,6 +30,21 @@ public:
   // The core pointer control as the server holds it; nullopt when it could not be read.
   virtual std::optional<PointerAcceleration> CoreControl() = 0;
   virtual bool SetCoreControl(const PointerAcceleration& acceleration) = 0;
+  // Between KeepConnection(true) and KeepConnection(false) the calls may share one connection, so
+  // reading a mouse's settings costs one connection to the server, not one per property.
+  virtual void KeepConnection(bool) {}
+
+  // Holds the connection for its own lifetime.
+  class Held {
+  public:
+    explicit Held(PointerDeviceProperties& devices) : devices_(devices) { devices_.KeepConnection(true); }
+    ~Held() { devices_.KeepConnection(false); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+  private:
+    PointerDeviceProperties& devices_;
+  };
 };
 
 } // namespace vorlix

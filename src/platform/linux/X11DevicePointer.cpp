@@ -36,6 +36,7 @@ std::optional<std::vector<int>> X11DevicePointer::Mice() {
 }
 
 PointerValues X11DevicePointer::Read() {
+  const PointerDeviceProperties::Held connection(*devices_);
   const auto mice = Mice();
   if (!mice || mice->empty()) return {};
   const int mouse = mice->front();
@@ -89,6 +90,7 @@ bool X11DevicePointer::SetMouseParams(int threshold1, int, int acceleration, std
 bool X11DevicePointer::Change(const DeviceChange& libinput, const DeviceChange& server,
                               const std::function<PointerAcceleration(const PointerAcceleration&)>& core,
                               std::string& error) {
+  const PointerDeviceProperties::Held connection(*devices_);
   const auto mice = Mice();
   if (!mice) {
     error = "no X display";

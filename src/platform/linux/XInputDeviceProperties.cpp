@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorlix {
@@ -20,8 +21,10 @@ int NoteError(Display*, XErrorEvent*) {
   return 0;
 }
 
-// One connection with XInput 2 and the error handler for the length of one call.
-class Connection {
+} // namespace
+
+// One connection with XInput 2 and the error handler, for one call or for a held span of them.
+class XInputDeviceProperties::Connection {
 public:
   Connection() : display_(XOpenDisplay(nullptr)) {
     if (display_ == nullptr) return;
@@ -58,6 +61,10 @@ private:
   XErrorHandler previous_ = nullptr;
 };
 
+namespace {
+
+using Connection = XInputDeviceProperties::Connection;
+
 struct Property {
   Atom type = None;
   int format = 0;
@@ -91,8 +98,28 @@ bool Change(const Connection& x, int device, std::string_view name, Atom type, i
 
 } // namespace
 
+XInputDeviceProperties::XInputDeviceProperties() = default;
+XInputDeviceProperties::~XInputDeviceProperties() = default;
+
+void XInputDeviceProperties::KeepConnection(bool keep) {
+  if (!keep) {
+    held_.reset();
+  } else if (!held_) {
+    held_ = std::make_unique<Connection>();
+  }
+}
+
+const XInputDeviceProperties::Connection& XInputDeviceProperties::Use(std::optional<Connection>& own) const {
+  if (held_) {
+    requestRefused = false;
+    return *held_;
+  }
+  return own.emplace();
+}
+
 std::optional<std::vector<int>> XInputDeviceProperties::SlavePointers() {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return std::nullopt;
   int count = 0;
   XIDeviceInfo* info = XIQueryDevice(x.get(), XIAllDevices, &count);
@@ -104,7 +131,8 @@ std::optional<std::vector<int>> XInputDeviceProperties::SlavePointers() {
 }
 
 std::string XInputDeviceProperties::DeviceName(int device) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return {};
   int count = 0;
   XIDeviceInfo* info = XIQueryDevice(x.get(), device, &count);
@@ -114,7 +142,8 @@ std::string XInputDeviceProperties::DeviceName(int device) {
 }
 
 std::string XInputDeviceProperties::DeviceType(int device) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return {};
   // XInput 2 has no device types; the drivers still name one in the first version's list.
   int count = 0;
@@ -132,7 +161,8 @@ std::string XInputDeviceProperties::DeviceType(int device) {
 }
 
 std::optional<std::vector<unsigned char>> XInputDeviceProperties::Bytes(int device, std::string_view name) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return std::nullopt;
   const auto property = Read(x, device, name);
   if (!property || property->format != 8) return std::nullopt;
@@ -140,7 +170,8 @@ std::optional<std::vector<unsigned char>> XInputDeviceProperties::Bytes(int devi
 }
 
 std::optional<std::vector<float>> XInputDeviceProperties::Floats(int device, std::string_view name) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return std::nullopt;
   const auto property = Read(x, device, name);
   if (!property || property->format != 32 || property->type != x.AtomOf("FLOAT")) return std::nullopt;
@@ -152,13 +183,15 @@ std::optional<std::vector<float>> XInputDeviceProperties::Floats(int device, std
 
 bool XInputDeviceProperties::SetBytes(int device, std::string_view name,
                                       const std::vector<unsigned char>& items) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return false;
   return Change(x, device, name, XA_INTEGER, 8, items.data(), static_cast<int>(items.size()));
 }
 
 bool XInputDeviceProperties::SetFloats(int device, std::string_view name, const std::vector<float>& items) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return false;
   static_assert(sizeof(float) == 4);
   return Change(x, device, name, x.AtomOf("FLOAT"), 32, reinterpret_cast<const unsigned char*>(items.data()),
@@ -166,7 +199,8 @@ bool XInputDeviceProperties::SetFloats(int device, std::string_view name, const 
 }
 
 std::optional<PointerAcceleration> XInputDeviceProperties::CoreControl() {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return std::nullopt;
   PointerAcceleration control;
   XGetPointerControl(x.get(), &control.numerator, &control.denominator, &control.threshold);
@@ -175,7 +209,8 @@ std::optional<PointerAcceleration> XInputDeviceProperties::CoreControl() {
 }
 
 bool XInputDeviceProperties::SetCoreControl(const PointerAcceleration& acceleration) {
-  const Connection x;
+  std::optional<Connection> own;
+  const Connection& x = Use(own);
   if (x.get() == nullptr) return false;
   XChangePointerControl(x.get(), True, True, acceleration.numerator, acceleration.denominator,
                         acceleration.threshold);

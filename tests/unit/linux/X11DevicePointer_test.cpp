@@ -39,6 +39,7 @@ public:
     friend bool operator==(const Device&, const Device&) = default;
   };
   std::optional<std::vector<int>> SlavePointers() override {
+    if (!held) ++unheldQueries;
     if (!reachable) return std::nullopt;
     std::vector<int> ids;
     for (const auto& [id, device] : devices) ids.push_back(id);
@@ -78,6 +79,14 @@ public:
     return true;
   }
 
+  void KeepConnection(bool keep) override {
+    held = keep;
+    ++holdChanges;
+  }
+
+  bool held = false;
+  int holdChanges = 0;
+  int unheldQueries = 0;
   bool reachable = true;
   bool refuses = false;
   bool coreReadable = true;
@@ -181,6 +190,16 @@ TEST_F(X11DevicePointerTest, ValuesWithoutACounterpartChangeNothing) {
 
 // The page shows what the first mouse holds; touchpads and, beside a real mouse, the XTEST
 // devices are not asked. Values between the page's positions stay between them.
+// A read or a change asks the server many things; they share one connection, held for the call.
+TEST_F(X11DevicePointerTest, EachCallHoldsOneConnectionThroughout) {
+  pointer->Read();
+  ASSERT_TRUE(pointer->SetMouseSpeed(15, error)) << error;
+  ASSERT_TRUE(pointer->SetMouseParams(6, 10, 1, error)) << error;
+  EXPECT_EQ(devices->unheldQueries, 0);
+  EXPECT_EQ(devices->holdChanges, 6);
+  EXPECT_FALSE(devices->held);
+}
+
 TEST(X11DevicePointerReadTest, TheFirstMouseSaysWhatTheDesktopHolds) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
