@@ -110,12 +110,12 @@ TEST_F(MainFormTest, CreationRunsItsStepsInOrder) {
   EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths", "Size", "Centre",
                                  "DeviceIdTable", "LoadThemeFiles", "LoadSkinImages", "LoadGlobalSettings",
                                  "ProcessMessages", "pnl_page1Click", "LoadOnModeClick", "EnableDetectTimer",
-                                 "LoadAllModes", "ShowDesktopPointer", "ProcessMessages", "CreateMacroDir",
-                                 "ListMacroFiles", "FillMacroList"));
+                                 "DetectMouse", "LoadAllModes", "ShowDesktopPointer", "ProcessMessages",
+                                 "CreateMacroDir", "ListMacroFiles", "FillMacroList", "ShowMouseState"));
 }
 
 // What the later steps rely on: global settings see the skins but no selected tab and no mode
-// loading; modes load with the watch already running; the watch never ticks during creation.
+// loading; the mouse is looked for once, at once, before the modes load with the watch running.
 TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchStarts) {
   struct Seen {
     std::string basePicture;
@@ -123,12 +123,14 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
     bool loadOnModeClick;
     bool watchEnabled;
     int processMessagesCalls;
+    int listings;
+    std::string status;
   };
   std::map<std::string, Seen> seen;
   Form().onCreationStep = [&](std::string_view step) {
     seen[std::string(step)] = {Control("img_base").picture, Control("img_title1").picture,
                                form->LoadOnModeClick, Control("DetectHIDDeviceCounter").enabled,
-                               host.processMessagesCalls};
+                               host.processMessagesCalls, listings, Control(MainForm::kStatusLine).caption};
   };
   form->FormCreate();
 
@@ -138,6 +140,11 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_FALSE(global.loadOnModeClick);
   EXPECT_FALSE(global.watchEnabled);
   EXPECT_EQ(global.processMessagesCalls, 0);
+  EXPECT_EQ(global.listings, 0);
+
+  const Seen& detect = seen.at("DetectMouse");
+  EXPECT_EQ(detect.listings, 0) << "looked for in this step, not before";
+  EXPECT_TRUE(detect.watchEnabled);
 
   const Seen& modes = seen.at("LoadAllModes");
   EXPECT_EQ(modes.firstUnderline, "title_base_3");
@@ -145,22 +152,27 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_TRUE(modes.watchEnabled);
   // Step 11, the tab click, and the first mode's selection of a folder without GM.ini.
   EXPECT_EQ(modes.processMessagesCalls, 3);
+  EXPECT_GT(modes.listings, 0);
+  EXPECT_EQ(modes.status, "Mouse connected, firmware 12") << "found before the window shows";
 
   EXPECT_EQ(host.processMessagesCalls, 4);
   EXPECT_EQ(Control("DetectHIDDeviceCounter").interval, 2500);
-  EXPECT_EQ(listings, 0);
-  EXPECT_TRUE(bus.Log().empty());
+  // The firmware version asked, nothing written.
+  for (const auto& transfer : bus.Log())
+    EXPECT_NE(transfer.kind, VirtualMouse::TransferKind::Write);
 }
 
-TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
+// Without a mouse the pages are read, edited and saved as with one: nothing is greyed.
+TEST_F(MainFormTest, CreationWithoutAMouseLeavesOnlyTheKeysPageAndEveryControlOn) {
+  bus.Unplug();
   MainForm& f = Created();
   EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
   EXPECT_FALSE(Control("page_Device").visible);
-  for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key12", "pnl_mode2", "img_mode5",
-                           "MouseMode", "SaveConf", "Apply", "DefaultSetting"})
-    EXPECT_FALSE(Control(name).enabled) << name;
-  EXPECT_TRUE(Control("TntLabel13").enabled);
-  EXPECT_TRUE(Control("Btn_Exit").enabled) << "the program can be left without a mouse";
+  for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key10", "pnl_mode2", "img_mode5",
+                           "MouseMode", "SaveConf", "Apply", "DefaultSetting", "TntLabel13", "Btn_Exit"})
+    EXPECT_TRUE(Control(name).enabled) << name;
+  EXPECT_FALSE(Control("Key11").enabled);
+  EXPECT_FALSE(Control("Key12").enabled);
   EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].vendorId, 0x4321u);
   EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].productId, 0x6789u);
   for (std::size_t i = 1; i < f.connectionWatch.DeviceIdTable.size(); ++i)
@@ -276,6 +288,7 @@ TEST_F(MainFormTest, CloseQueryRefusesOnceWhenGmIniCannotBeWritten) {
 TEST_F(MainFormTest, CloseDuringARecordingKeepsWhatItRecorded) {
   for (const bool ask : {true, false}) {
     SCOPED_TRACE(ask ? "closed by the user" : "ended by the system");
+    bus.Unplug(); // the new macro is not asked to be applied: there is no mouse
     MainForm& f = Created();
     f.FormActivate();
     fs::create_directories(dir / "work" / "configure");
@@ -463,15 +476,14 @@ TEST_F(MainFormTest, WatchFindingTheMouseEnablesDeviceControlsButNotTheLastTwoBu
   EXPECT_LE(Control("lbl_Ver").left + Control("lbl_Ver").width, layout::kWindow.width);
 }
 
-TEST_F(MainFormTest, UnpluggedMouseDisablesDeviceControlsAndClearsTheVersion) {
+TEST_F(MainFormTest, UnpluggedMouseLeavesThePagesOnAndClearsTheVersion) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
   bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control("lbl_Ver").caption, "");
-  for (const char* name : {"lbl_title1", "pnl_page1", "Key1", "pnl_mode3", "Apply", "SaveConf"})
-    EXPECT_FALSE(Control(name).enabled) << name;
-  EXPECT_TRUE(Control("TntLabel13").enabled);
+  for (const char* name : {"lbl_title1", "pnl_page1", "Key1", "pnl_mode3", "Apply", "SaveConf", "TntLabel13"})
+    EXPECT_TRUE(Control(name).enabled) << name;
 }
 
 TEST_F(MainFormTest, ApplyDisablesTheCommandLabelsWhileItRunsAndRestoresThem) {
@@ -712,7 +724,7 @@ TEST_F(MainFormTest, UnplugDuringApplyIsToldAsAFailure) {
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, ApplyTexts::kLostStatus);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("macro slots 5, 6, 7, 8 and 9"), std::string::npos) << host.messages[0];
-  EXPECT_FALSE(Control("Key1").enabled);
+  EXPECT_TRUE(Control("Key1").enabled) << "the pages stay editable without the mouse";
   EXPECT_FALSE(host.busyVisible);
 }
 
@@ -824,11 +836,13 @@ TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
-// The status line says why the window is greyed, and which firmware answered.
+// The status line says whether a mouse is there to apply to, and which firmware answered.
 TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
+  bus.Unplug();
   MainForm& f = Created();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption,
-            "No mouse found \u2014 plug it in to change its settings");
+            "No mouse found \u2014 the settings can be edited and saved; plug it in to apply them");
+  bus.Replug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");
   bus.Unplug();
@@ -836,15 +850,13 @@ TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
 }
 
-// A connection change under an outcome is kept and shown once the outcome has aged.
-TEST_F(MainFormTest, ConnectionChangeDuringAnOutcomeShowsWhenItAges) {
+// A mouse that goes away is told at once, over the outcome of the last command.
+TEST_F(MainFormTest, ConnectionChangeReplacesAnOutcomeAtOnce) {
   MainForm& f = Created();
-  f.DetectHIDDeviceCounterTimer();
   f.ApplyClick();
-  bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
-  host.Advance(MainForm::kOutcomeMilliseconds);
+  bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
 }
