@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/MouseState.h"
 #include "cli/CtlTool.h"
 #include "config/ModeDataFile.h"
 #include "form/WindowLayout.h"
@@ -128,9 +129,13 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   };
   std::map<std::string, Seen> seen;
   Form().onCreationStep = [&](std::string_view step) {
-    seen[std::string(step)] = {Control("img_base").picture, Control("img_title1").picture,
-                               form->LoadOnModeClick, Control("DetectHIDDeviceCounter").enabled,
-                               host.processMessagesCalls, listings, Control(MainForm::kStatusLine).caption};
+    seen[std::string(step)] = {Control("img_base").picture,
+                               Control("img_title1").picture,
+                               form->LoadOnModeClick,
+                               Control("DetectHIDDeviceCounter").enabled,
+                               host.processMessagesCalls,
+                               listings,
+                               Control(MainForm::kStatusLine).caption};
   };
   form->FormCreate();
 
@@ -158,8 +163,7 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_EQ(host.processMessagesCalls, 4);
   EXPECT_EQ(Control("DetectHIDDeviceCounter").interval, 2500);
   // The firmware version asked, nothing written.
-  for (const auto& transfer : bus.Log())
-    EXPECT_NE(transfer.kind, VirtualMouse::TransferKind::Write);
+  for (const auto& transfer : bus.Log()) EXPECT_NE(transfer.kind, VirtualMouse::TransferKind::Write);
 }
 
 // Without a mouse the pages are read, edited and saved as with one: nothing is greyed.
@@ -700,6 +704,133 @@ TEST_F(MainFormTest, ApplyAfterAnotherWriterWritesTheSlotsAgain) {
   EXPECT_EQ(bus.MacroSlot(0), compiled);
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// A click on another report rate of the DPI page, as the user makes it.
+void ClickOtherReportRate(MainForm& f) {
+  const bool at125 = f.modeImages.working[modebyte::kReportRate] == 1;
+  ASSERT_TRUE(f.bindings.Dispatch(at125 ? "btn_500hz" : "btn_125hz", ControlEvent::kClick));
+}
+
+// The line beside the commands says what the mouse holds, after every click, Apply and watch
+// tick, judged here against the virtual mouse's own bytes.
+TEST_F(MainFormTest, TheMouseStateLineFollowsEditsAppliesAndOtherWriters) {
+  fs::create_directories(dir / "work" / "configure");
+  MainForm& f = Created();
+  f.FormActivate();
+  const auto line = [&] { return Control(MainForm::kMouseStateLine).caption; };
+  EXPECT_EQ(line(), MouseState::kOtherText) << "just found: what it holds is not known";
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText);
+
+  ASSERT_TRUE(f.bindings.Dispatch("pnl_mode2", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText) << "a mode switch changes nothing on the mouse";
+  ClickOtherReportRate(f);
+  EXPECT_EQ(line(), "Changes not applied to the mouse yet: Mode 2");
+  EXPECT_NE(bus.Mode(2), f.modeImages.Stored(2));
+  ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+  EXPECT_EQ(line(), "Changes not applied to the mouse yet: Mode 2") << "saved is not applied";
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText);
+  EXPECT_EQ(bus.Mode(2), f.modeImages.Stored(2));
+
+  // vorlixctl empties the slots: the window sees its stamp at the next watch tick.
+  test::FakeHost otherHost;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(CtlTool(bus, otherHost, out, err).Apply(FolderFor(f, dir / "ctl"), /*clearMacros=*/true),
+            CtlTool::kOk)
+      << err.str();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(line(), MouseState::kOtherText);
+
+  // An Apply the mouse did not take leaves it holding something else.
+  bus.FailTransfer(1);
+  EXPECT_FALSE(f.ApplyClick());
+  EXPECT_EQ(line(), MouseState::kOtherText);
+
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(line(), "") << "the status line says there is no mouse";
+}
+
+// Closing with changes the mouse lacks asks to apply them, besides the files' question; Apply
+// writes the mouse and closes, Don't Apply closes leaving it, Cancel stays.
+TEST_F(MainFormTest, ClosingWithChangesNotAppliedAsksToApplyThem) {
+  fs::create_directories(dir / "work" / "configure");
+  const struct {
+    const char* name;
+    std::size_t answer;
+    bool closes;
+    bool applied;
+  } cases[] = {{"Apply", 0, true, true}, {"Don't Apply", 1, true, false}, {"Cancel", 2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = Created();
+    f.FormActivate();
+    ASSERT_TRUE(f.ApplyClick());
+    ClickOtherReportRate(f);
+    ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+    std::vector<std::string> asked;
+    host.onDialog = [&](Dialog& dialog) { asked.push_back(dialog.Controls()["lbl_message"].caption); };
+    host.Answer(c.answer);
+    EXPECT_EQ(f.FormCloseQuery(), c.closes);
+    host.onDialog = nullptr;
+    EXPECT_THAT(asked, ElementsAre(MainForm::kApplyQuestion));
+    const int mode = *f.modeImages.SelectedMode();
+    EXPECT_EQ(bus.Mode(mode) == f.modeImages.Stored(mode), c.applied);
+    form.reset();
+  }
+  // Nothing differs, or no mouse: nothing asked.
+  for (const bool plugged : {true, false}) {
+    SCOPED_TRACE(plugged ? "applied" : "no mouse");
+    MainForm& f = Created();
+    f.FormActivate();
+    ClickOtherReportRate(f);
+    ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+    if (plugged) {
+      ASSERT_TRUE(f.ApplyClick());
+    } else {
+      bus.Unplug();
+      f.DetectHIDDeviceCounterTimer();
+    }
+    const std::size_t shown = host.dialogsShown.size();
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_EQ(host.dialogsShown.size(), shown);
+    form.reset();
+    bus.Replug();
+  }
+}
+
+// Without a mouse the pages are edited and saved; Apply says there is nothing to apply to and
+// writes nothing, the desktop's pointer settings included.
+TEST_F(MainFormTest, WithoutAMouseEditsAreSavedAndOnlyApplyWaits) {
+  fs::create_directories(dir / "work" / "configure");
+  bus.Unplug();
+  MainForm& f = Created();
+  f.FormActivate();
+  ClickOtherReportRate(f);
+  const int rate = f.modeImages.working[modebyte::kReportRate];
+  f.controls.SetPosition("spin_msespeed", 9);
+  ASSERT_TRUE(f.bindings.Dispatch("spin_msespeed", ControlEvent::kChange));
+  ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Saved Mode 1.");
+  EXPECT_EQ(IniFile(dir / "work" / "configure" / "Mode1.ini").ReadInteger("Mode1", "ReportRate", -1),
+            rate - 1);
+  system.desktopCalls.clear();
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "No mouse to apply to: plug it in, then Apply.");
+  EXPECT_TRUE(bus.Log().empty());
+  EXPECT_TRUE(system.desktopCalls.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(Control(MainForm::kMouseStateLine).caption, "");
+
+  bus.Replug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(bus.Mode(1)[modebyte::kReportRate], rate);
+  EXPECT_EQ(Control(MainForm::kMouseStateLine).caption, MouseState::kHoldsText);
 }
 
 // The mouse pulled out while Apply writes: the watch greys the window in the next pause, Apply
