@@ -137,7 +137,7 @@ void MainForm::RefreshMouseState() {
   try {
     const CompileAndApply::Prepared prepared = stateCompile_.Prepare(ApplyInputOf());
     plan.modes = prepared.request.modes;
-    plan.slots = prepared.request.macroSlots;
+    plan.macroSlots = prepared.request.macroSlots;
   } catch (const UserError&) {
     // A file Apply could not read either: Apply would tell it; the line stays as it was.
     return;

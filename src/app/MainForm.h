@@ -61,8 +61,7 @@ public:
   // The status line at the bottom of the window: the connection, and until the next action the
   // outcome of the last Save, Apply or Default.
   static constexpr const char* kStatusLine = StatusLine::kStatusLine;
-  static constexpr const char* kNoMouseStatus =
-      "No mouse found \u2014 the settings can be edited and saved; plug it in to apply them";
+  static constexpr const char* kNoMouseStatus = "No mouse found \u2014 edit and save; plug it in to apply";
   static constexpr const char* kConnectedStatus = "Mouse connected, firmware ";
   static constexpr const char* kAppliedStatus = ApplyTexts::kAppliedStatus;
   static constexpr const char* kApplyFailedStatus = ApplyTexts::kFailedStatus;

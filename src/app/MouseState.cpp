@@ -42,11 +42,11 @@ MouseState::Judgement MouseState::Update(bool connected, const MouseRecord& reco
       judgement.modes.push_back(mode);
   }
   bool slotsUnknown = false;
-  if (plan.slots)
+  if (plan.macroSlots)
     for (int slot = 0; slot < kMacroSlotCount; ++slot) {
       const auto& held = record.Slot(slot);
       slotsUnknown = slotsUnknown || !held;
-      judgement.macros = judgement.macros || (held && *held != (*plan.slots)[static_cast<std::size_t>(slot)]);
+      judgement.macros = judgement.macros || (held && *held != (*plan.macroSlots)[static_cast<std::size_t>(slot)]);
     }
   const bool known = unknown.empty() && !slotsUnknown;
   if (known) {
@@ -58,7 +58,7 @@ MouseState::Judgement MouseState::Update(bool connected, const MouseRecord& reco
           plan.modes[static_cast<std::size_t>(mode - 1)])
         judgement.modes.push_back(mode);
     std::sort(judgement.modes.begin(), judgement.modes.end());
-    judgement.macros = judgement.macros || (slotsUnknown && unknownSince_->slots != plan.slots);
+    judgement.macros = judgement.macros || (slotsUnknown && unknownSince_->macroSlots != plan.macroSlots);
   }
   const bool differs = !judgement.modes.empty() || judgement.macros;
   judgement.kind = differs ? Kind::kNotApplied : known ? Kind::kHolds : Kind::kOther;

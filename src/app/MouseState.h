@@ -27,7 +27,7 @@ public:
   // (nothing when they are left as they are).
   struct Plan {
     std::array<std::optional<ModeImage>, kModeCount> modes{};
-    std::optional<MacroSlots> slots;
+    std::optional<MacroSlots> macroSlots;
     bool operator==(const Plan&) const = default;
   };
 

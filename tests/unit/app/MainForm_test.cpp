@@ -972,7 +972,7 @@ TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
   bus.Unplug();
   MainForm& f = Created();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption,
-            "No mouse found \u2014 the settings can be edited and saved; plug it in to apply them");
+            "No mouse found \u2014 edit and save; plug it in to apply");
   bus.Replug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");

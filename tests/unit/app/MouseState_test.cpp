@@ -18,7 +18,7 @@ MouseState::Plan PlanOf(std::uint8_t fill) {
   MouseState::Plan plan;
   for (int mode = 1; mode <= kModeCount; ++mode)
     plan.modes[static_cast<std::size_t>(mode - 1)] = Image(static_cast<std::uint8_t>(fill + mode));
-  plan.slots = MacroSlots{};
+  plan.macroSlots = MacroSlots{};
   return plan;
 }
 
@@ -27,7 +27,7 @@ void Applied(MouseRecord& record, const MouseState::Plan& plan) {
   for (int mode = 1; mode <= kModeCount; ++mode)
     record.SetMode(mode, plan.modes[static_cast<std::size_t>(mode - 1)]);
   for (int slot = 0; slot < kMacroSlotCount; ++slot)
-    record.SetSlot(slot, (*plan.slots)[static_cast<std::size_t>(slot)]);
+    record.SetSlot(slot, (*plan.macroSlots)[static_cast<std::size_t>(slot)]);
 }
 
 // Each case: what happened before (the first plan judged with the record as `before` leaves it),
@@ -39,7 +39,7 @@ TEST(MouseStateTest, TheLineSaysWhatTheMouseHoldsFromTheRecord) {
   MouseState::Plan modes24 = mode2;
   modes24.modes[3] = Image(0x78);
   MouseState::Plan macro = files;
-  (*macro.slots)[4][0] = 9;
+  (*macro.macroSlots)[4][0] = 9;
   MouseState::Plan mode3NotSent = files;
   mode3NotSent.modes[2].reset();
   const struct {
