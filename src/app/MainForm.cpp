@@ -49,8 +49,9 @@ const std::initializer_list<SkinRow> kStartupSkins{
     {"4Keys", {"img_gbother"}},
 };
 
-// Switched together while the mouse comes and goes, in this order. Key11 and Key12 are not among
-// them: they stay disabled for good; nor is Exit, which works without a mouse.
+// Off in their tables until creation has loaded the modes, then on for good, mouse or not: the
+// pages are read, edited and saved without one, and only Apply waits for it. Key11 and Key12 are
+// not among them: they stay disabled for good.
 constexpr std::string_view kDeviceControls[] = {
     "lbl_title1", "lbl_title2", "lbl_title3", "lbl_title4", "lbl_title5", "pnl_page1",  "pnl_page2",
     "pnl_page3",  "pnl_page4",  "pnl_page5",  "img_title1", "img_title2", "img_title3", "img_title4",
@@ -86,14 +87,15 @@ private:
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : modeFiles(appPaths, modeImages, host, SkipSave), unsavedChanges(modeImages, modeFiles),
-      statusLine(controls, host), deviceLink(bus, host), compileAndApply(applySequence, host),
+      statusLine(controls), deviceLink(bus, host), compileAndApply(applySequence, host),
       frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
-      recorder(macroPage, host), host_(host), start_(std::move(start)) {
+      recorder(macroPage, host), host_(host), stateCompile_(applySequence, silentHost_),
+      start_(std::move(start)) {
   BindWindowHandlers();
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(kMacroProblemsSave); };
@@ -111,8 +113,36 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   for (SettingKeys keys : {keysPage.SettingsKeys(), systemPage.SettingsKeys(), dpiPage.SettingsKeys(),
                            ledPage.SettingsKeys(), macroPage.SettingsKeys(), modeBar.SettingsKeys()})
     modeFiles.AddKeys(std::move(keys));
-  // The device controls start off until the watch finds a mouse; the line says why.
   ShowConnectionStatus(kNoMouseStatus);
+  BindEndOfAction();
+}
+
+void MainForm::BindEndOfAction() {
+  // Hovers and timers are no action of the user's.
+  const auto action = [](ControlEvent event) {
+    using enum ControlEvent;
+    return event == kClick || event == kDoubleClick || event == kRightClick || event == kChange;
+  };
+  bindings.beforeHandlers = [this, action](std::string_view, ControlEvent event) {
+    if (action(event)) statusLine.BeginAction();
+  };
+  bindings.afterHandlers = [this, action](std::string_view, ControlEvent event) {
+    if (action(event)) RefreshMouseState();
+  };
+}
+
+void MainForm::RefreshMouseState() {
+  if (!created_) return;
+  MouseState::Plan plan;
+  try {
+    const CompileAndApply::Prepared prepared = stateCompile_.Prepare(ApplyInputOf());
+    plan.modes = prepared.request.modes;
+    plan.macroSlots = prepared.request.macroSlots;
+  } catch (const UserError&) {
+    // A file Apply could not read either: Apply would tell it; the line stays as it was.
+    return;
+  }
+  controls.SetCaption(kMouseStateLine, mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, plan).Text());
 }
 
 void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
@@ -280,6 +310,10 @@ void MainForm::FormCreate() {
   Step("EnableDetectTimer");
   controls.SetEnabled(kDetectTimer, true);
 
+  // At once, not one watch interval later: a mouse that is there is shown from the start.
+  Step("DetectMouse");
+  DetectHIDDeviceCounterTimer();
+
   Step("LoadAllModes");
   LoadAllModes();
 
@@ -303,6 +337,11 @@ void MainForm::FormCreate() {
 
   Step("FillMacroList");
   macroPage.FillMacroList(names);
+
+  Step("ShowMouseState");
+  for (std::string_view name : kDeviceControls) controls.SetEnabled(name, true);
+  created_ = true;
+  RefreshMouseState();
 }
 
 void MainForm::CreateMacroDir() {
@@ -317,6 +356,7 @@ void MainForm::FormActivate() { SkipSave = false; }
 bool MainForm::FormCloseQuery(bool ask) {
   if (!recorder.StopForClose(ask)) return false;
   if (ask && !SaveOrDropChanges()) return false;
+  if (ask && !ApplyOrLeaveChanges()) return false;
   try {
     modeFiles.SaveGlobalSettings();
   } catch (const UserError& error) {
@@ -363,6 +403,7 @@ bool MainForm::SaveSelectedMode() {
       modeFiles.SaveModeSettings(*mode);
       modeFiles.SaveModeData(*mode);
       unsavedChanges.RememberSavedMode();
+      RefreshMouseState();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
     }
   } catch (const UserError& error) {
@@ -386,11 +427,24 @@ bool MainForm::SaveOrDropChanges() {
   return answer == 1;
 }
 
+bool MainForm::ApplyOrLeaveChanges() {
+  RefreshMouseState();
+  if (mouseState.Current().kind != MouseState::Kind::kNotApplied) return true;
+  const std::size_t answer = QuestionDialog::Ask(skins, host_, kApplicationTitle, kApplyQuestion,
+                                                 {kApplyAnswer, kDontApplyAnswer, kCancelAnswer});
+  if (answer == 0) return ApplyClick();
+  return answer == 1;
+}
+
 bool MainForm::ApplyClick() {
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
   const CloseGuard::Hold hold = closeGuard.Begin();
   // A handler between Apply's steps (the product label runs Default) starts no second one.
   if (applySequence.Running()) return false;
+  if (!deviceLink.HoldsMouse()) {
+    ShowOutcome(kApplyNoMouseStatus);
+    return false;
+  }
   SetCommandLabelsEnabled(false);
   ApplyReport report;
   // A macro or settings file that cannot be read ends Apply with its message, before any write.
@@ -411,6 +465,9 @@ bool MainForm::ApplyClick() {
     return false;
   }
   SetCommandLabelsEnabled(true);
+  // Another writer has the mouse: what it holds is no longer known here.
+  if (report.refused == ApplyReport::Refusal::kBusy) mouseRecord.ForgetContents();
+  RefreshMouseState();
   ApplyOutcome outcome = DescribeApply(report);
   // A mode whose image file cannot be read whole has nothing true to send: the user learns which
   // file and why.
@@ -457,7 +514,11 @@ void MainForm::DefaultSettingClick() {
   // The factory settings go to the mouse whole, whatever it is known to hold.
   mouseRecord.Forget();
   // A failed Apply keeps its own outcome: the files are back, the mouse is not.
-  if (ApplyClick()) ShowOutcome(kDefaultStatus);
+  if (!deviceLink.HoldsMouse())
+    ShowOutcome(kDefaultNoMouseStatus);
+  else if (ApplyClick())
+    ShowOutcome(kDefaultStatus);
+  RefreshMouseState();
   host_.HideBusyWindow();
   SetCommandLabelsEnabled(true);
 }
@@ -491,29 +552,24 @@ void MainForm::LoadSkinImages() {
 }
 
 void MainForm::DetectHIDDeviceCounterTimer() {
-  const ConnectionWatch::Tick tick = connectionWatch.DetectHIDDeviceCounterTimer();
+  // Between a sequence's steps the writer lock is this window's own: no other writer to look for.
+  const bool idle = !sequenceRunning_ && !applySequence.Running();
+  const ConnectionWatch::Tick tick = connectionWatch.DetectHIDDeviceCounterTimer(idle);
   if (tick.searched) DisableDeviceControls();
   if (tick.found) {
     if (!deviceLink.firmwareVersionText.empty()) SetVersionLabel(deviceLink.firmwareVersionText);
-    EnableDeviceControls();
   }
   if (tick.accessDenied) {
     ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
     host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
   }
-  statusLine.Age();
+  if (tick.searched || tick.otherWriter) RefreshMouseState();
 }
 
+// The controls stay as they are: without a mouse the pages are still edited and saved.
 void MainForm::DisableDeviceControls() {
   ShowConnectionStatus(kNoMouseStatus);
   controls.SetCaption("lbl_Ver", "");
-  for (std::string_view name : kDeviceControls) controls.SetEnabled(name, false);
-}
-
-void MainForm::EnableDeviceControls() {
-  for (std::string_view name : kDeviceControls) controls.SetEnabled(name, true);
-  // A search during Save, Default or Apply must not open the command labels to a second run.
-  if (sequenceRunning_ || applySequence.Running()) SetCommandLabelsEnabled(false);
 }
 
 void MainForm::SetVersionLabel(const std::string& caption) {
@@ -540,6 +596,7 @@ void MainForm::LoadAllModes() {
 
 void MainForm::ModeSelected(int /*mode*/) {
   if (LoadOnModeClick) LoadAllModes();
+  RefreshMouseState();
   host_.ProcessMessages();
 }
 

@@ -3,6 +3,8 @@
 #include "app/CloseGuard.h"
 #include "app/FormState.h"
 #include "app/MainWindowControls.h"
+#include "app/MouseState.h"
+#include "app/SilentHost.h"
 #include "app/StatusLine.h"
 #include "app/UnsavedChanges.h"
 #include "apply/CompileAndApply.h"
@@ -56,10 +58,10 @@ public:
   static constexpr int kTabCount = 5;
   // Shown once after an Apply the mouse did not take.
   static constexpr const char* kApplyFailedMessage = ApplyTexts::kFailedMessage;
-  // The status line at the bottom of the window: the connection, and for a while the outcome of
-  // the last Save, Apply or Default.
+  // The status line at the bottom of the window: the connection, and until the next action the
+  // outcome of the last Save, Apply or Default.
   static constexpr const char* kStatusLine = StatusLine::kStatusLine;
-  static constexpr const char* kNoMouseStatus = "No mouse found \u2014 plug it in to change its settings";
+  static constexpr const char* kNoMouseStatus = "No mouse found \u2014 edit and save; plug it in to apply";
   static constexpr const char* kConnectedStatus = "Mouse connected, firmware ";
   static constexpr const char* kAppliedStatus = ApplyTexts::kAppliedStatus;
   static constexpr const char* kApplyFailedStatus = ApplyTexts::kFailedStatus;
@@ -75,6 +77,16 @@ public:
   static constexpr const char* kSaveFailedStatus = "Save failed.";
   static constexpr const char* kDefaultStatus = "All five modes are back to their factory settings.";
   static constexpr const char* kDefaultFailedStatus = "Default failed.";
+  // Apply without a mouse writes nothing, the desktop's pointer settings included.
+  static constexpr const char* kApplyNoMouseStatus = "No mouse to apply to: plug it in, then Apply.";
+  static constexpr const char* kDefaultNoMouseStatus =
+      "All five modes are back to their factory settings; plug the mouse in, then Apply.";
+  // The line beside the commands that says what the mouse holds.
+  static constexpr const char* kMouseStateLine = "lbl_MouseState";
+  // Asked on closing while the mouse lacks changes the window shows.
+  static constexpr const char* kApplyQuestion = "Apply to the mouse?";
+  static constexpr const char* kApplyAnswer = "Apply";
+  static constexpr const char* kDontApplyAnswer = "Don't Apply";
   // The questions asked before work is thrown away; the last answer of each changes nothing.
   static constexpr const char* kSaveChangesQuestion = "Save the changes to Mode ";
   static constexpr const char* kSaveAnswer = "Save";
@@ -87,7 +99,6 @@ public:
   // Follows the reason a Default failed: it replaces every file or none.
   static constexpr const char* kDefaultUnchangedMessage =
       "\nNo file was replaced; all modes are as they were.";
-  static constexpr std::uint32_t kOutcomeMilliseconds = StatusLine::kOutcomeMilliseconds;
 
   // What the process knows at start: its working directory, its own path and the primary screen.
   struct StartInfo {
@@ -146,6 +157,8 @@ public:
   CompileAndApply compileAndApply;
   // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
   CloseGuard closeGuard;
+  // What the mouse holds against what Apply would send, shown on kMouseStateLine.
+  MouseState mouseState;
 
   // The frame first, then the pages; the function menu last, so an open menu lies above them.
   MainWindowControls frame;
@@ -184,6 +197,12 @@ public:
   void DefaultSettingClick();
   void TntLabel13Click();
 
+  // Judges again what the mouse holds (it reads the files as Apply would, never the mouse) and
+  // shows it beside the commands; run after every action and sequence.
+  void RefreshMouseState();
+  // On closing with changes the mouse lacks: asks whether to apply them. True to go on (applied,
+  // or not wanted); false to stay (Cancel, or the Apply failed).
+  bool ApplyOrLeaveChanges();
   // Before the selected mode's changes would be dropped: asks whether to save them. True to go on
   // (saved, or not wanted); false to stay (Cancel, or the save failed).
   bool SaveOrDropChanges();
@@ -197,10 +216,9 @@ public:
   // Connection watch and its effects on the window.
   void DetectHIDDeviceCounterTimer();
   void DisableDeviceControls();
-  void EnableDeviceControls();
   void SetVersionLabel(const std::string& caption);
   void SetCommandLabelsEnabled(bool enabled);
-  // The status line: the connection stays, an outcome shows over it until it has aged.
+  // The status line: the connection stays, an outcome shows over it until the next action.
   void ShowConnectionStatus(const std::string& text) { statusLine.ShowConnectionStatus(text); }
   void ShowOutcome(const std::string& text) { statusLine.ShowOutcome(text); }
 
@@ -232,15 +250,23 @@ private:
   void Step(std::string_view name);
   void CreateMacroDir();
   void BindWindowHandlers();
+  // Around every click or edit in the window: ends the last outcome before it, judges the mouse
+  // again after it.
+  void BindEndOfAction();
   // The selected mode into its files; false when it was refused or failed (told).
   bool SaveSelectedMode();
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
 
   Host& host_;
+  // What Apply would send, worked out for the mouse-state line without letting messages run.
+  SilentHost silentHost_{host_};
+  CompileAndApply stateCompile_;
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;
+  // The mouse-state line is judged once creation has loaded every mode.
+  bool created_ = false;
   // Save or Default is running: its pauses let clicks through, and none of them may start a
   // sequence that writes the same files or the mouse inside it.
   bool sequenceRunning_ = false;

@@ -10,13 +10,16 @@ using enum ControlKind;
 
 constexpr int kTabCaptionPixels = 15;
 constexpr int kCommandPixels = 20;
+// What the mouse holds: the line under the status line.
+constexpr Place kMouseStateLine{layout::kStatusLine.left, layout::kStatusLine.Bottom(),
+                                layout::kStatusLine.width, layout::kStatusLine.height};
 
 constexpr Place TabCaption(Place tab) { return {0, 0, tab.width, tab.height - layout::kUnderlineHeight}; }
 constexpr Place TabUnderline(Place tab) {
   return {0, tab.height - layout::kUnderlineHeight, tab.width, layout::kUnderlineHeight};
 }
 
-// Tabs and command labels are device controls: disabled until the mouse is found.
+// Tabs and command labels are off until creation has loaded the modes.
 constexpr ControlRow kFrame[] = {
     {.name = "img_base", .kind = kPicture, .place = layout::kBase},
 };
@@ -161,6 +164,14 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .fontPixels = 12,
      .elide = true,
      .hint = "The mouse's connection and how the last Save, Apply or Default ended"},
+    // Under the status line: what the mouse holds against what Apply would send; it lasts.
+    {.name = "lbl_MouseState",
+     .kind = kLabel,
+     .place = kMouseStateLine,
+     .caption = "",
+     .fontPixels = 12,
+     .elide = true,
+     .hint = "Whether the mouse holds the settings the window shows"},
     {.name = "lbl_version",
      .kind = kLabel,
      .place = layout::kVersionLabel,

@@ -2,25 +2,25 @@
 
 namespace vorlix {
 
-StatusLine::StatusLine(ControlTable& controls, Host& host) : controls_(controls), host_(host) {}
+StatusLine::StatusLine(ControlTable& controls) : controls_(controls) {}
 
 void StatusLine::ShowConnectionStatus(const std::string& text) {
+  // The watch repeats the text it found; only a change replaces an outcome.
+  if (outcomeShown_ && text == connectionStatus_) return;
   connectionStatus_ = text;
-  if (!outcomeShown_) controls_.SetCaption(kStatusLine, text);
+  outcomeShown_ = false;
+  controls_.SetCaption(kStatusLine, text);
 }
 
 void StatusLine::ShowOutcome(const std::string& text) {
   outcomeShown_ = true;
-  outcomeSince_ = host_.TickCount();
   controls_.SetCaption(kStatusLine, text);
 }
 
-void StatusLine::Age() {
-  // Unsigned difference: the tick counter wraps.
-  if (outcomeShown_ && host_.TickCount() - outcomeSince_ >= kOutcomeMilliseconds) {
-    outcomeShown_ = false;
-    controls_.SetCaption(kStatusLine, connectionStatus_);
-  }
+void StatusLine::BeginAction() {
+  if (!outcomeShown_) return;
+  outcomeShown_ = false;
+  controls_.SetCaption(kStatusLine, connectionStatus_);
 }
 
 } // namespace vorlix

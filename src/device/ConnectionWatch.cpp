@@ -1,12 +1,14 @@
 #include "device/ConnectionWatch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace vorlix {
 
 ConnectionWatch::ConnectionWatch(DeviceLink& link, MouseRecord& record) : link_(link), record_(record) {}
 
-ConnectionWatch::Tick ConnectionWatch::DetectHIDDeviceCounterTimer() {
+ConnectionWatch::Tick ConnectionWatch::DetectHIDDeviceCounterTimer(bool lookForOtherWriter) {
   Tick tick;
   if (watchBusy) return tick;
   watchBusy = true;
@@ -35,8 +37,23 @@ ConnectionWatch::Tick ConnectionWatch::DetectHIDDeviceCounterTimer() {
   // changes it: look for one on every tick until it has been reported.
   tick.accessDenied = !link_.HoldsMouse() && !accessDeniedReported && MouseAccessDenied();
   if (tick.accessDenied) accessDeniedReported = true;
+  tick.otherWriter = lookForOtherWriter && !tick.searched && OtherWriterSeen();
   watchBusy = false;
   return tick;
+}
+
+bool ConnectionWatch::OtherWriterSeen() {
+  // Nothing known, nothing to forget.
+  if (record_.Empty() || !link_.SameMouse()) return false;
+  std::optional<std::uint64_t> found;
+  const bool locked = link_.LockWriter();
+  if (locked) {
+    found = link_.FoundStamp();
+    link_.UnlockWriter();
+  }
+  if (locked && found && found == record_.Stamp()) return false;
+  record_.ForgetContents();
+  return true;
 }
 
 bool ConnectionWatch::Search() {

@@ -29,13 +29,19 @@ public:
     bool searched = false;     // the handles were dropped and searched again: the controls went off
     bool found = false;        // ... and a mouse of the table was found: they come back on
     bool accessDenied = false; // once per run: the mouse is there but may not be opened
+    bool otherWriter = false;  // another writer has been at the mouse: the record forgot its contents
   };
-  Tick DetectHIDDeviceCounterTimer();
+  // `lookForOtherWriter`: the writer lock is free of this writer's sequences, so a stamp other than
+  // the record's, or the lock held, means another writer (vorlixctl, the follower) was at the mouse.
+  Tick DetectHIDDeviceCounterTimer(bool lookForOtherWriter = false);
 
   // Whether a device of the id table is plugged in but this user may not open it.
   bool MouseAccessDenied();
 
 private:
+  // The stamp under the writer lock is not the record's (or another writer holds the lock): forgets
+  // what the record knew of the mouse's contents. It reads a stamp, never the mouse.
+  bool OtherWriterSeen();
   // Drops the handles, forgets the record, and opens the first device of the table there is.
   bool Search();
 

@@ -53,6 +53,8 @@ void Bindings::Bind(std::string_view control, ControlEvent event, std::function<
 }
 
 bool Bindings::Dispatch(std::string_view control, ControlEvent event) const {
+  if (!IsBound(control, event)) return false;
+  if (beforeHandlers) beforeHandlers(control, event);
   bool ran = false;
   // By index: a handler may bind more (a dialog built on demand), which may move the vector.
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
@@ -61,6 +63,7 @@ bool Bindings::Dispatch(std::string_view control, ControlEvent event) const {
     if (handler) handler();
     ran = true;
   }
+  if (afterHandlers) afterHandlers(control, event);
   return ran;
 }
 

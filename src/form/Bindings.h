@@ -42,6 +42,10 @@ public:
   bool IsBound(std::string_view control, ControlEvent event) const;
   const std::vector<Binding>& All() const { return bindings_; }
 
+  // Around the handlers of every dispatch that has any: before the first and after the last.
+  std::function<void(std::string_view control, ControlEvent event)> beforeHandlers;
+  std::function<void(std::string_view control, ControlEvent event)> afterHandlers;
+
 private:
   std::vector<Binding> bindings_;
 };

@@ -68,9 +68,10 @@ private:
                                    WindowSystem windowSystem = {}) {
     auto fixture = std::make_unique<Fixture>(work_->path(), windowSystem);
     if (!prefetch.isEmpty()) fixture->pixmaps.Prefetch(prefetch);
+    // Creation looks for the mouse itself.
+    if (!connected) fixture->bus.Unplug();
     fixture->window.Create();
     fixture->window.show();
-    if (connected) fixture->form.DetectHIDDeviceCounterTimer();
     fixture->Settle();
     return fixture;
   }
@@ -139,13 +140,18 @@ private slots:
     QCOMPARE(f->system.Value(SystemSettings::Store::kMouse, "MouseSensitivity"), std::string("14"));
   }
 
-  void tabsIgnoreClicksWhileTheMouseIsAbsent() {
+  // Without a mouse the pages are still read and edited; only Apply waits for one.
+  void tabsWorkWhileTheMouseIsAbsent() {
     auto f = Started(/*connected=*/false);
-    QVERIFY(!f->window.Widget("lbl_title3")->isEnabled());
+    QVERIFY(f->window.Widget("lbl_title3")->isEnabled());
     QTest::mouseClick(f->window.Widget("lbl_title3"), Qt::LeftButton);
     f->Settle();
-    QVERIFY(f->window.Widget("page_MseKeys")->isVisible());
-    QVERIFY(!f->window.Widget("page_About")->isVisible());
+    QVERIFY(!f->window.Widget("page_MseKeys")->isVisible());
+    QVERIFY(f->window.Widget("page_About")->isVisible());
+    QTest::mouseClick(f->window.Widget("Apply"), Qt::LeftButton);
+    f->Settle();
+    QCOMPARE(qobject_cast<SkinLabel*>(f->window.Widget(MainForm::kStatusLine))->Caption(),
+             QString(MainForm::kApplyNoMouseStatus));
   }
 
   void hoverThenLeaveOnTheSelectedTabKeepsItsSelectedUnderline() {
@@ -235,7 +241,7 @@ private slots:
     QVERIFY(shot.pixel(5, 5) != kMaroon);
   }
 
-  void deviceEventsSwitchTheControlsAndShowTheVersion() {
+  void deviceEventsShowTheVersionAndLeaveTheControlsOn() {
     auto f = Started();
     auto* version = qobject_cast<SkinLabel*>(f->window.Widget("lbl_Ver"));
     QCOMPARE(version->Caption(), QString(" Ver-12"));
@@ -245,7 +251,7 @@ private slots:
     f->form.DetectHIDDeviceCounterTimer();
     f->Settle();
     QCOMPARE(version->Caption(), QString());
-    QVERIFY(!f->window.Widget("Apply")->isEnabled());
+    QVERIFY(f->window.Widget("Apply")->isEnabled());
     QVERIFY(f->window.Widget("TntLabel13")->isEnabled());
   }
 

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/MouseState.h"
 #include "cli/CtlTool.h"
 #include "config/ModeDataFile.h"
 #include "form/WindowLayout.h"
@@ -110,12 +111,12 @@ TEST_F(MainFormTest, CreationRunsItsStepsInOrder) {
   EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths", "Size", "Centre",
                                  "DeviceIdTable", "LoadThemeFiles", "LoadSkinImages", "LoadGlobalSettings",
                                  "ProcessMessages", "pnl_page1Click", "LoadOnModeClick", "EnableDetectTimer",
-                                 "LoadAllModes", "ShowDesktopPointer", "ProcessMessages", "CreateMacroDir",
-                                 "ListMacroFiles", "FillMacroList"));
+                                 "DetectMouse", "LoadAllModes", "ShowDesktopPointer", "ProcessMessages",
+                                 "CreateMacroDir", "ListMacroFiles", "FillMacroList", "ShowMouseState"));
 }
 
 // What the later steps rely on: global settings see the skins but no selected tab and no mode
-// loading; modes load with the watch already running; the watch never ticks during creation.
+// loading; the mouse is looked for once, at once, before the modes load with the watch running.
 TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchStarts) {
   struct Seen {
     std::string basePicture;
@@ -123,12 +124,18 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
     bool loadOnModeClick;
     bool watchEnabled;
     int processMessagesCalls;
+    int listings;
+    std::string status;
   };
   std::map<std::string, Seen> seen;
   Form().onCreationStep = [&](std::string_view step) {
-    seen[std::string(step)] = {Control("img_base").picture, Control("img_title1").picture,
-                               form->LoadOnModeClick, Control("DetectHIDDeviceCounter").enabled,
-                               host.processMessagesCalls};
+    seen[std::string(step)] = {Control("img_base").picture,
+                               Control("img_title1").picture,
+                               form->LoadOnModeClick,
+                               Control("DetectHIDDeviceCounter").enabled,
+                               host.processMessagesCalls,
+                               listings,
+                               Control(MainForm::kStatusLine).caption};
   };
   form->FormCreate();
 
@@ -138,6 +145,11 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_FALSE(global.loadOnModeClick);
   EXPECT_FALSE(global.watchEnabled);
   EXPECT_EQ(global.processMessagesCalls, 0);
+  EXPECT_EQ(global.listings, 0);
+
+  const Seen& detect = seen.at("DetectMouse");
+  EXPECT_EQ(detect.listings, 0) << "looked for in this step, not before";
+  EXPECT_TRUE(detect.watchEnabled);
 
   const Seen& modes = seen.at("LoadAllModes");
   EXPECT_EQ(modes.firstUnderline, "title_base_3");
@@ -145,22 +157,26 @@ TEST_F(MainFormTest, GlobalSettingsLoadBeforeTheFirstTabAndModesAfterTheWatchSta
   EXPECT_TRUE(modes.watchEnabled);
   // Step 11, the tab click, and the first mode's selection of a folder without GM.ini.
   EXPECT_EQ(modes.processMessagesCalls, 3);
+  EXPECT_GT(modes.listings, 0);
+  EXPECT_EQ(modes.status, "Mouse connected, firmware 12") << "found before the window shows";
 
   EXPECT_EQ(host.processMessagesCalls, 4);
   EXPECT_EQ(Control("DetectHIDDeviceCounter").interval, 2500);
-  EXPECT_EQ(listings, 0);
-  EXPECT_TRUE(bus.Log().empty());
+  // The firmware version asked, nothing written.
+  for (const auto& transfer : bus.Log()) EXPECT_NE(transfer.kind, VirtualMouse::TransferKind::Write);
 }
 
-TEST_F(MainFormTest, CreationLeavesOnlyTheKeysPageAndDeviceControlsOff) {
+// Without a mouse the pages are read, edited and saved as with one: nothing is greyed.
+TEST_F(MainFormTest, CreationWithoutAMouseLeavesOnlyTheKeysPageAndEveryControlOn) {
+  bus.Unplug();
   MainForm& f = Created();
   EXPECT_THAT(VisiblePages(), ElementsAre("page_MseKeys"));
   EXPECT_FALSE(Control("page_Device").visible);
-  for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key12", "pnl_mode2", "img_mode5",
-                           "MouseMode", "SaveConf", "Apply", "DefaultSetting"})
-    EXPECT_FALSE(Control(name).enabled) << name;
-  EXPECT_TRUE(Control("TntLabel13").enabled);
-  EXPECT_TRUE(Control("Btn_Exit").enabled) << "the program can be left without a mouse";
+  for (const char* name : {"pnl_page1", "lbl_title3", "img_title5", "Key1", "Key10", "pnl_mode2", "img_mode5",
+                           "MouseMode", "SaveConf", "Apply", "DefaultSetting", "TntLabel13", "Btn_Exit"})
+    EXPECT_TRUE(Control(name).enabled) << name;
+  EXPECT_FALSE(Control("Key11").enabled);
+  EXPECT_FALSE(Control("Key12").enabled);
   EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].vendorId, 0x4321u);
   EXPECT_EQ(f.connectionWatch.DeviceIdTable[0].productId, 0x6789u);
   for (std::size_t i = 1; i < f.connectionWatch.DeviceIdTable.size(); ++i)
@@ -276,6 +292,7 @@ TEST_F(MainFormTest, CloseQueryRefusesOnceWhenGmIniCannotBeWritten) {
 TEST_F(MainFormTest, CloseDuringARecordingKeepsWhatItRecorded) {
   for (const bool ask : {true, false}) {
     SCOPED_TRACE(ask ? "closed by the user" : "ended by the system");
+    bus.Unplug(); // the new macro is not asked to be applied: there is no mouse
     MainForm& f = Created();
     f.FormActivate();
     fs::create_directories(dir / "work" / "configure");
@@ -463,15 +480,14 @@ TEST_F(MainFormTest, WatchFindingTheMouseEnablesDeviceControlsButNotTheLastTwoBu
   EXPECT_LE(Control("lbl_Ver").left + Control("lbl_Ver").width, layout::kWindow.width);
 }
 
-TEST_F(MainFormTest, UnpluggedMouseDisablesDeviceControlsAndClearsTheVersion) {
+TEST_F(MainFormTest, UnpluggedMouseLeavesThePagesOnAndClearsTheVersion) {
   MainForm& f = Created();
   f.DetectHIDDeviceCounterTimer();
   bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control("lbl_Ver").caption, "");
-  for (const char* name : {"lbl_title1", "pnl_page1", "Key1", "pnl_mode3", "Apply", "SaveConf"})
-    EXPECT_FALSE(Control(name).enabled) << name;
-  EXPECT_TRUE(Control("TntLabel13").enabled);
+  for (const char* name : {"lbl_title1", "pnl_page1", "Key1", "pnl_mode3", "Apply", "SaveConf", "TntLabel13"})
+    EXPECT_TRUE(Control(name).enabled) << name;
 }
 
 TEST_F(MainFormTest, ApplyDisablesTheCommandLabelsWhileItRunsAndRestoresThem) {
@@ -690,6 +706,133 @@ TEST_F(MainFormTest, ApplyAfterAnotherWriterWritesTheSlotsAgain) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// A click on another report rate of the DPI page, as the user makes it.
+void ClickOtherReportRate(MainForm& f) {
+  const bool at125 = f.modeImages.working[modebyte::kReportRate] == 1;
+  ASSERT_TRUE(f.bindings.Dispatch(at125 ? "btn_500hz" : "btn_125hz", ControlEvent::kClick));
+}
+
+// The line beside the commands says what the mouse holds, after every click, Apply and watch
+// tick, judged here against the virtual mouse's own bytes.
+TEST_F(MainFormTest, TheMouseStateLineFollowsEditsAppliesAndOtherWriters) {
+  fs::create_directories(dir / "work" / "configure");
+  MainForm& f = Created();
+  f.FormActivate();
+  const auto line = [&] { return Control(MainForm::kMouseStateLine).caption; };
+  EXPECT_EQ(line(), MouseState::kOtherText) << "just found: what it holds is not known";
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText);
+
+  ASSERT_TRUE(f.bindings.Dispatch("pnl_mode2", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText) << "a mode switch changes nothing on the mouse";
+  ClickOtherReportRate(f);
+  EXPECT_EQ(line(), "Changes not applied to the mouse yet: Mode 2");
+  EXPECT_NE(bus.Mode(2), f.modeImages.Stored(2));
+  ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+  EXPECT_EQ(line(), "Changes not applied to the mouse yet: Mode 2") << "saved is not applied";
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(line(), MouseState::kHoldsText);
+  EXPECT_EQ(bus.Mode(2), f.modeImages.Stored(2));
+
+  // vorlixctl empties the slots: the window sees its stamp at the next watch tick.
+  test::FakeHost otherHost;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(CtlTool(bus, otherHost, out, err).Apply(FolderFor(f, dir / "ctl"), /*clearMacros=*/true),
+            CtlTool::kOk)
+      << err.str();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(line(), MouseState::kOtherText);
+
+  // An Apply the mouse did not take leaves it holding something else.
+  bus.FailTransfer(1);
+  EXPECT_FALSE(f.ApplyClick());
+  EXPECT_EQ(line(), MouseState::kOtherText);
+
+  bus.Unplug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(line(), "") << "the status line says there is no mouse";
+}
+
+// Closing with changes the mouse lacks asks to apply them, besides the files' question; Apply
+// writes the mouse and closes, Don't Apply closes leaving it, Cancel stays.
+TEST_F(MainFormTest, ClosingWithChangesNotAppliedAsksToApplyThem) {
+  fs::create_directories(dir / "work" / "configure");
+  const struct {
+    const char* name;
+    std::size_t answer;
+    bool closes;
+    bool applied;
+  } cases[] = {{"Apply", 0, true, true}, {"Don't Apply", 1, true, false}, {"Cancel", 2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = Created();
+    f.FormActivate();
+    ASSERT_TRUE(f.ApplyClick());
+    ClickOtherReportRate(f);
+    ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+    std::vector<std::string> asked;
+    host.onDialog = [&](Dialog& dialog) { asked.push_back(dialog.Controls()["lbl_message"].caption); };
+    host.Answer(c.answer);
+    EXPECT_EQ(f.FormCloseQuery(), c.closes);
+    host.onDialog = nullptr;
+    EXPECT_THAT(asked, ElementsAre(MainForm::kApplyQuestion));
+    const int mode = *f.modeImages.SelectedMode();
+    EXPECT_EQ(bus.Mode(mode) == f.modeImages.Stored(mode), c.applied);
+    form.reset();
+  }
+  // Nothing differs, or no mouse: nothing asked.
+  for (const bool plugged : {true, false}) {
+    SCOPED_TRACE(plugged ? "applied" : "no mouse");
+    MainForm& f = Created();
+    f.FormActivate();
+    ClickOtherReportRate(f);
+    ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+    if (plugged) {
+      ASSERT_TRUE(f.ApplyClick());
+    } else {
+      bus.Unplug();
+      f.DetectHIDDeviceCounterTimer();
+    }
+    const std::size_t shown = host.dialogsShown.size();
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_EQ(host.dialogsShown.size(), shown);
+    form.reset();
+    bus.Replug();
+  }
+}
+
+// Without a mouse the pages are edited and saved; Apply says there is nothing to apply to and
+// writes nothing, the desktop's pointer settings included.
+TEST_F(MainFormTest, WithoutAMouseEditsAreSavedAndOnlyApplyWaits) {
+  fs::create_directories(dir / "work" / "configure");
+  bus.Unplug();
+  MainForm& f = Created();
+  f.FormActivate();
+  ClickOtherReportRate(f);
+  const int rate = f.modeImages.working[modebyte::kReportRate];
+  f.controls.SetPosition("spin_msespeed", 9);
+  ASSERT_TRUE(f.bindings.Dispatch("spin_msespeed", ControlEvent::kChange));
+  ASSERT_TRUE(f.bindings.Dispatch("SaveConf", ControlEvent::kClick));
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Saved Mode 1.");
+  EXPECT_EQ(IniFile(dir / "work" / "configure" / "Mode1.ini").ReadInteger("Mode1", "ReportRate", -1),
+            rate - 1);
+  system.desktopCalls.clear();
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "No mouse to apply to: plug it in, then Apply.");
+  EXPECT_TRUE(bus.Log().empty());
+  EXPECT_TRUE(system.desktopCalls.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(Control(MainForm::kMouseStateLine).caption, "");
+
+  bus.Replug();
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");
+  ASSERT_TRUE(f.bindings.Dispatch("Apply", ControlEvent::kClick));
+  EXPECT_EQ(bus.Mode(1)[modebyte::kReportRate], rate);
+  EXPECT_EQ(Control(MainForm::kMouseStateLine).caption, MouseState::kHoldsText);
+}
+
 // The mouse pulled out while Apply writes: the watch greys the window in the next pause, Apply
 // writes nothing more, and the window says it failed and what was not written.
 TEST_F(MainFormTest, UnplugDuringApplyIsToldAsAFailure) {
@@ -712,7 +855,7 @@ TEST_F(MainFormTest, UnplugDuringApplyIsToldAsAFailure) {
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, ApplyTexts::kLostStatus);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("macro slots 5, 6, 7, 8 and 9"), std::string::npos) << host.messages[0];
-  EXPECT_FALSE(Control("Key1").enabled);
+  EXPECT_TRUE(Control("Key1").enabled) << "the pages stay editable without the mouse";
   EXPECT_FALSE(host.busyVisible);
 }
 
@@ -824,11 +967,13 @@ TEST_F(MainFormTest, ServicePanelRegistryButtonsRunTheSystemPageWriters) {
   EXPECT_EQ(system.Value(SystemSettings::Store::kDesktop, "WheelScrollLines"), "3");
 }
 
-// The status line says why the window is greyed, and which firmware answered.
+// The status line says whether a mouse is there to apply to, and which firmware answered.
 TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
+  bus.Unplug();
   MainForm& f = Created();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption,
-            "No mouse found \u2014 plug it in to change its settings");
+            "No mouse found \u2014 edit and save; plug it in to apply");
+  bus.Replug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, "Mouse connected, firmware 12");
   bus.Unplug();
@@ -836,15 +981,13 @@ TEST_F(MainFormTest, StatusLineFollowsTheConnection) {
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
 }
 
-// A connection change under an outcome is kept and shown once the outcome has aged.
-TEST_F(MainFormTest, ConnectionChangeDuringAnOutcomeShowsWhenItAges) {
+// A mouse that goes away is told at once, over the outcome of the last command.
+TEST_F(MainFormTest, ConnectionChangeReplacesAnOutcomeAtOnce) {
   MainForm& f = Created();
-  f.DetectHIDDeviceCounterTimer();
   f.ApplyClick();
-  bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kAppliedStatus);
-  host.Advance(MainForm::kOutcomeMilliseconds);
+  bus.Unplug();
   f.DetectHIDDeviceCounterTimer();
   EXPECT_EQ(Control(MainForm::kStatusLine).caption, MainForm::kNoMouseStatus);
 }

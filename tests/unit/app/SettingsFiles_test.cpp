@@ -291,7 +291,10 @@ TEST_F(SettingsFilesTest, SaveWritesTheSelectedModeAndReadsBackAfterARestart) {
   EXPECT_EQ(text.rfind("[Mode2]\r\nKey1=Copy\r\nKey2=Right Key\r\n", 0), 0u) << text;
 
   f.controls.SetCaption("GameMode", "Sniper");
+  bus.Unplug(); // nothing to ask about the mouse
+  f.DetectHIDDeviceCounterTimer();
   ASSERT_TRUE(f.FormCloseQuery());
+  bus.Replug();
   form.reset();
   MainForm& again = Running();
   EXPECT_EQ(again.modeImages.SelectedMode(), 2);
@@ -674,9 +677,9 @@ TEST_F(SettingsFilesTest, UnreadableFilesAreReportedAndLeaveTheirModeAsItWas) {
   }
 }
 
-// Each command's outcome shows on the status line over the connection, and gives way to it at the
-// first watch tick once it has aged.
-TEST_F(SettingsFilesTest, CommandOutcomeShowsOnTheStatusLineForAWhile) {
+// Each command's outcome shows on the status line over the connection and stays, however long the
+// user takes (watch ticks change nothing), until the user's next action.
+TEST_F(SettingsFilesTest, CommandOutcomeStaysOnTheStatusLineUntilTheNextAction) {
   const struct {
     const char* name;
     std::function<void(MainForm&)> run;
@@ -726,11 +729,10 @@ TEST_F(SettingsFilesTest, CommandOutcomeShowsOnTheStatusLineForAWhile) {
     ASSERT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
     c.run(f);
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, c.status);
-    host.Advance(MainForm::kOutcomeMilliseconds - 1);
+    host.Advance(60'000);
     f.DetectHIDDeviceCounterTimer();
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, c.status);
-    host.Advance(1);
-    f.DetectHIDDeviceCounterTimer();
+    f.bindings.Dispatch("pnl_page3", ControlEvent::kClick);
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
   }
 }
@@ -820,9 +822,13 @@ TEST_F(SettingsFilesTest, NothingIsAskedWhenNothingWouldBeLost) {
     EXPECT_FALSE(f.unsavedChanges.ModeHasUnsavedChanges());
     f.modeBar.pnl_modeClick(3);
     EXPECT_EQ(f.modeImages.SelectedMode(), 3);
+    // What the mouse lacks is asked about only with a mouse; here the files alone are judged.
+    bus.Unplug();
+    f.DetectHIDDeviceCounterTimer();
     EXPECT_TRUE(f.FormCloseQuery());
     EXPECT_EQ(host.dialogsShown.size(), shown);
     form.reset();
+    bus.Replug();
   }
 }
 
@@ -843,9 +849,12 @@ TEST_F(SettingsFilesTest, ClosingWithAnEditedModeAsksFirst) {
     MainForm& f = RunningInAnEmptyFolder();
     f.modeBar.pnl_modeClick(5);
     const int rate = EditReportRate(f);
+    bus.Unplug(); // only the files' question
+    f.DetectHIDDeviceCounterTimer();
     const std::size_t shown = host.dialogsShown.size();
     if (c.answer) host.Answer(*c.answer);
     EXPECT_EQ(f.FormCloseQuery(c.answer.has_value()), c.closes);
+    bus.Replug();
     EXPECT_EQ(host.dialogsShown.size(), shown + (c.answer ? 1 : 0));
     EXPECT_EQ(IniFile(Configure("Mode5.ini")).ReadInteger("Mode5", "ReportRate", -1) == rate - 1, c.saved);
     // GM.ini is written by every close that goes through, as before.
@@ -880,21 +889,6 @@ TEST_F(SettingsFilesTest, RefusedApplySaysSoOnTheLine) {
   f.ApplyClick();
   EXPECT_THAT(host.messages, ElementsAre(DeviceLink::kBusyMessage));
   EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, ApplyTexts::kBusyStatus);
-}
-
-// The tick counter wraps: an outcome shown just before the wrap still ages by the difference.
-TEST_F(SettingsFilesTest, OutcomeAgesAcrossTheTickCounterWrap) {
-  host.now = 0xFFFFFFFFu - 1000;
-  MainForm& f = Running();
-  f.ApplyClick();
-  host.now = 0xFFFFFFFFu - 1000;
-  f.ApplyClick(); // the outcome starts 1000 ms before the wrap
-  host.Advance(2000);
-  f.DetectHIDDeviceCounterTimer();
-  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kAppliedStatus);
-  host.Advance(MainForm::kOutcomeMilliseconds);
-  f.DetectHIDDeviceCounterTimer();
-  EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, "Mouse connected, firmware 12");
 }
 
 } // namespace
