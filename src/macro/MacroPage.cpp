@@ -374,7 +374,8 @@ std::string MacroPage::DeleteQuestion(const std::string& name) const {
 
 void MacroPage::lbl_loadClick() {
   if (recording_) return;
-  const auto chosen = host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter));
+  const auto chosen =
+      host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter), files_.Folder().string());
   if (!chosen) return;
   const std::string name = MacroFile::ImportName(*chosen);
   // A name listed in other letter case is that macro: its file is replaced, no second one made.

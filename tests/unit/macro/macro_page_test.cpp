@@ -435,6 +435,18 @@ TEST_F(MacroPageTest, LoadCopiesTheChosenFileOverOneOfTheSameNameAndListsItOnce)
   EXPECT_THAT(page.mmo_macro_content, ElementsAre("1", "0 50"));
 }
 
+// The chooser opens in the Macro folder, offering macro files; a cancelled one changes nothing.
+TEST_F(MacroPageTest, LoadOpensTheChooserInTheMacroFolder) {
+  folder.Save("a", {});
+  List();
+  const auto files = FolderBytes();
+  Click("lbl_load");
+  EXPECT_THAT(host.fileRequests, ElementsAre("Load"));
+  EXPECT_THAT(host.fileFolders, ElementsAre(folder.dir.Path().string()));
+  EXPECT_THAT(host.fileFilters, ElementsAre(std::string(MacroPage::kLoadFilter)));
+  EXPECT_EQ(FolderBytes(), files);
+}
+
 TEST_F(MacroPageTest, LoadOfAFileThatIsNoMacroSaysSoAndCopiesNothing) {
   test::MacroFolder elsewhere;
   std::ofstream(elsewhere.dir.Path() / "notes.txt") << "text";
