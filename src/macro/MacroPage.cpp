@@ -119,7 +119,7 @@ constexpr ControlRow kControls[] = {
      .place = kCycleCount,
      .caption = "1",
      .fontPixels = 13,
-     .hint = "Cycles (1-9)",
+     .hint = "How many times the macro plays, 1 to 9",
      .maxLength = 1,
      .digitsOnly = true},
     // What the key watcher reported while recording, for diagnosis; never shown.
