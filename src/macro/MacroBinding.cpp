@@ -70,9 +70,7 @@ std::vector<MacroButton> MacroBinding::NamedMacros(int mode, const ModeImage& im
 }
 
 std::string MacroBinding::ButtonText(const MacroButton& button) {
-  const auto index = static_cast<std::size_t>(button.button - 1);
-  return "Mode " + std::to_string(button.mode) + ", Button " + std::to_string(button.button) + " (" +
-         std::string(kButtonNames.at(index)) + ")";
+  return "Mode " + std::to_string(button.mode) + ", Button " + std::to_string(button.button);
 }
 
 MousePlan MacroBinding::CompileForMouse(const Input& input) const {

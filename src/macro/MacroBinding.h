@@ -83,7 +83,7 @@ public:
   // The macro buttons of `image` (mode 1..5) whose caption names a macro.
   static std::vector<MacroButton> NamedMacros(int mode, const ModeImage& image,
                                               const std::optional<ButtonCaptions>& captions);
-  // "Mode 2, Button 4 (Back button)": where a user finds the button.
+  // "Mode 2, Button 4": where a user finds the button, as the mode bar and the Keys page number them.
   static std::string ButtonText(const MacroButton& button);
 
   // One line per problem, "Mode 2 "Game", Back button (Key4), macro "Jump": ...", then one per

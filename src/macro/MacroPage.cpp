@@ -364,12 +364,16 @@ void MacroPage::lbl_deleteClick() {
 std::string MacroPage::DeleteQuestion(const std::string& name) const {
   std::string question = std::string(kDeleteQuestion) + name + std::string(kDeleteQuestionEnd);
   if (!assignedMacros) return question;
-  std::string buttons;
+  std::vector<std::string> buttons;
   for (const MacroButton& button : assignedMacros())
-    if (SameMacroName(button.macro, name))
-      buttons += (buttons.empty() ? "" : "; ") + MacroBinding::ButtonText(button);
-  if (!buttons.empty()) question += std::string(kDeleteUsedBy) + buttons + std::string(kDeleteUsedByEnd);
-  return question;
+    if (SameMacroName(button.macro, name)) buttons.push_back(MacroBinding::ButtonText(button));
+  if (buttons.empty()) return question;
+  question += kDeleteUsedBy;
+  for (std::size_t i = 0; i < std::min(buttons.size(), kDeleteNamedButtons); ++i)
+    question += (i == 0 ? "" : "; ") + buttons[i];
+  if (buttons.size() > kDeleteNamedButtons)
+    question += " and " + std::to_string(buttons.size() - kDeleteNamedButtons) + " more";
+  return question + std::string(kDeleteUsedByEnd);
 }
 
 void MacroPage::lbl_loadClick() {

@@ -27,10 +27,11 @@ public:
   static constexpr std::string_view kDeleteTitle = "Delete Macro";
   static constexpr std::string_view kDeleteQuestion = "Delete the macro \"";
   static constexpr std::string_view kDeleteQuestionEnd = "\"? Its file is removed from the Macro folder.";
-  // Added when buttons play the macro: they are named between the two parts.
-  static constexpr std::string_view kDeleteUsedBy = " These buttons play it: ";
-  static constexpr std::string_view kDeleteUsedByEnd =
-      ". They will play nothing until they get another function or a macro of that name is made again.";
+  // Added when buttons play the macro: they are named between the two parts, the first few of
+  // them, so that the question fits its box.
+  static constexpr std::string_view kDeleteUsedBy = " Buttons that play it: ";
+  static constexpr std::string_view kDeleteUsedByEnd = ".";
+  static constexpr std::size_t kDeleteNamedButtons = 3;
   // Said on the page's line when Delete finds no macro selected.
   static constexpr std::string_view kDeleteNothingSelected =
       "Nothing deleted: select a macro in the list first.";

@@ -365,29 +365,28 @@ TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   EXPECT_EQ(Control("lbl_REC_source").caption, page.KeySourceLine());
 }
 
-// The question names every button of every mode that plays the macro (its name in any letter
-// case), and only those.
+// The question names the buttons of every mode that play the macro (its name in any letter case),
+// and only those; past three it counts the others, so the question fits its box.
 TEST_F(MacroPageTest, DeleteOfAMacroThatButtonsPlayNamesThoseButtons) {
   folder.Save("jump", {});
   folder.Save("run", {});
   List();
   page.assignedMacros = [] {
-    return std::vector<MacroButton>{{.mode = 2, .button = 4, .macro = "jump"},
-                                    {.mode = 1, .button = 6, .macro = "run"},
-                                    {.mode = 5, .button = 7, .macro = "JUMP"}};
+    return std::vector<MacroButton>{
+        {.mode = 2, .button = 4, .macro = "jump"}, {.mode = 1, .button = 6, .macro = "run"},
+        {.mode = 5, .button = 7, .macro = "JUMP"}, {.mode = 3, .button = 1, .macro = "run"},
+        {.mode = 3, .button = 2, .macro = "run"},  {.mode = 4, .button = 12, .macro = "run"},
+        {.mode = 5, .button = 3, .macro = "run"}};
   };
   struct Case {
     std::string macro;
     std::string asked;
   };
   const Case cases[] = {
-      {"jump",
-       "Delete the macro \"jump\"? Its file is removed from the Macro folder. These buttons play it: "
-       "Mode 2, Button 4 (Back button); Mode 5, Button 7 (Double button). They will play nothing until "
-       "they get another function or a macro of that name is made again."},
-      {"run", "Delete the macro \"run\"? Its file is removed from the Macro folder. These buttons play it: "
-              "Mode 1, Button 6 (DPI button). They will play nothing until they get another function or a "
-              "macro of that name is made again."},
+      {"jump", "Delete the macro \"jump\"? Its file is removed from the Macro folder. Buttons that play it: "
+               "Mode 2, Button 4; Mode 5, Button 7."},
+      {"run", "Delete the macro \"run\"? Its file is removed from the Macro folder. Buttons that play it: "
+              "Mode 1, Button 6; Mode 3, Button 1; Mode 3, Button 2 and 2 more."},
   };
   for (const Case& c : cases) {
     Select(c.macro);
