@@ -195,15 +195,16 @@ std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() c
   return captions;
 }
 
-std::vector<std::string> MainForm::AssignedMacros() {
-  // The modes as Apply would send them, so the question before a Load and Apply agree.
+std::vector<MacroButton> MainForm::AssignedMacros() {
+  // The modes as Apply would send them, so the questions before a Load or a Delete and Apply agree.
   const ApplyInput input = ApplyInputOf();
-  std::vector<std::string> names;
+  std::vector<MacroButton> buttons;
   for (std::size_t i = 0; i < input.modes.size(); ++i)
     if (input.modes[i])
-      for (std::string& name : MacroBinding::NamedMacros(*input.modes[i], input.captions[i]))
-        names.push_back(std::move(name));
-  return names;
+      for (MacroButton& button :
+           MacroBinding::NamedMacros(static_cast<int>(i) + 1, *input.modes[i], input.captions[i]))
+        buttons.push_back(std::move(button));
+  return buttons;
 }
 
 RepeatSettings MainForm::Repeat() const {

@@ -244,7 +244,7 @@ private:
   std::array<std::optional<ButtonCaptions>, kModeCount> ModeCaptions() const;
   // The macros the buttons of all modes play, for the Macro page's question before a change pushes
   // one off the mouse.
-  std::vector<std::string> AssignedMacros();
+  std::vector<MacroButton> AssignedMacros();
   // GM.ini into the pages, with a mode selected whatever it holds.
   void LoadGlobalSettings();
   void Step(std::string_view name);

@@ -151,11 +151,6 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .bold = true,
      .centred = true,
      .hint = "Close"},
-    // Over the bars right of the commands, which look like a meter: says that they read nothing.
-    {.name = "lbl_meter",
-     .kind = kLabel,
-     .place = layout::kCommandMeter,
-     .hint = "An ornament of the skin: these bars show no reading"},
     // The status line under the command labels: connection and the last command's outcome.
     {.name = "lbl_Status",
      .kind = kLabel,

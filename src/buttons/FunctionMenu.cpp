@@ -2,6 +2,7 @@
 
 #include "form/WindowLayout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vorlix {
@@ -57,11 +58,15 @@ constexpr std::array<CategoryRow, FunctionMenu::kCategoryCount> kCategories{{
     {"lbl_os", "OS Command", gbos, "lbl_extend7"},
     {"lbl_other", "Other Command", gbother, "lbl_extend8"},
 }};
-constexpr std::array<int, FunctionMenu::kCategoryCount> kMarkerTops{4, 28, 52, 76, 100, 124, 148, 172};
-constexpr Place kMarker{156, 0, 18, 25};
+// The sub-menu marker stands clear of the longest caption ("Gaming Configuration"), between the
+// category's highlight and the slider.
+constexpr Place kMarker{164, 0, 18, layout::kMenuRowHeight};
+constexpr int kMarkerPixels = 16;
 
 constexpr int kRowLeft = 22;
-constexpr int kCategoryWidth = 153;
+constexpr int kCategoryWidth = 138;
+// Between the menu and its key label or the commands.
+constexpr int kMenuGap = 4;
 constexpr int kFunctionWidth = 123;
 constexpr Place kKeyOff{30, 0, 145, layout::kMenuRowHeight};
 constexpr int kNumberLeft = 8;
@@ -139,15 +144,16 @@ FunctionMenu::FunctionMenu(FormContext context) : Page(context) {
                               .maximum = panel.rows - 1}));
     if (panel.panel == gbMenu)
       for (int row = 0; row < kCategoryCount; ++row)
-        controls.Add(MakeControl({.name = kCategories.at(static_cast<std::size_t>(row)).marker,
-                                  .kind = kLabel,
-                                  .parent = name,
-                                  .place = {kMarker.left, kMarkerTops.at(static_cast<std::size_t>(row)),
-                                            kMarker.width, kMarker.height},
-                                  .caption = "^",
-                                  .fontPixels = kRowPixels,
-                                  .bold = true,
-                                  .fontColour = kWhite}));
+        controls.Add(
+            MakeControl({.name = kCategories.at(static_cast<std::size_t>(row)).marker,
+                         .kind = kLabel,
+                         .parent = name,
+                         .place = {kMarker.left, layout::MenuRowTop(row), kMarker.width, kMarker.height},
+                         .caption = "\u203A",
+                         .fontPixels = kMarkerPixels,
+                         .bold = true,
+                         .centred = true,
+                         .fontColour = kWhite}));
   }
 }
 
@@ -170,10 +176,54 @@ void FunctionMenu::HideKeyMenus() {
   for (std::string_view panel : kPanels) controls.SetVisible(panel, false);
 }
 
-void FunctionMenu::ShowAt(int left, int top) {
+namespace {
+
+bool Overlap(Place a, Place b) {
+  return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
+}
+
+// Lifted clear of Save, Apply, Exit and Default, which the lower labels' menus would reach.
+Place ClearOfCommands(Place panel) {
+  for (const Place command : layout::kCommands)
+    if (Overlap(panel, command))
+      panel.top = std::max(layout::kFrame.top, command.top - kMenuGap - panel.height);
+  return panel;
+}
+
+} // namespace
+
+Place FunctionMenu::MenuPlace(Place key) {
+  const Place frame = layout::kFrame;
+  const PanelRow& main = RowOf(gbMenu);
+  Place menu{key.left - kMenuGap - main.width, key.top, main.width, main.height};
+  // A label too near the left edge has the menu on its right.
+  if (menu.left < frame.left) menu.left = key.Right() + kMenuGap;
+  menu.left = std::clamp(menu.left, frame.left, frame.Right() - menu.width);
+  menu.top = std::clamp(menu.top, frame.top, frame.Bottom() - menu.height);
+  return ClearOfCommands(menu);
+}
+
+Place FunctionMenu::SubPanelPlace(Place menu, Place key, int row) {
+  const Place frame = layout::kFrame;
+  const PanelRow& sub = RowOf(CategoryPanel(row));
+  // Left: over the main panel's number column, so the pointer goes from the category straight in;
+  // right: from the marker, as the pictures were drawn for.
+  const int leftSide = menu.left + kRowLeft - sub.width;
+  const int rightSide = menu.left + kMarker.left + kMarker.width / 2;
+  const bool keyOnRight = key.left >= menu.Right();
+  int left = keyOnRight ? leftSide : rightSide;
+  if (left < frame.left || left + sub.width > frame.Right()) left = keyOnRight ? rightSide : leftSide;
+  left = std::clamp(left, frame.left, frame.Right() - sub.width);
+  const int top = std::clamp(menu.top + layout::MenuRowTop(row), frame.top, frame.Bottom() - sub.height);
+  return ClearOfCommands({left, top, sub.width, sub.height});
+}
+
+void FunctionMenu::ShowBeside(Place key) {
   cursor_ = {};
-  controls.SetLeft("gbMenu", left);
-  controls.SetTop("gbMenu", top);
+  key_ = key;
+  const Place menu = MenuPlace(key);
+  controls.SetLeft("gbMenu", menu.left);
+  controls.SetTop("gbMenu", menu.top);
   HideKeyMenus();
   controls.SetVisible("gbMenu", true);
 }
@@ -183,9 +233,9 @@ void FunctionMenu::CategoryMouseEnter(int row) {
   const std::string_view panel = PanelName(category.panel);
   ResetCategoryHighlights();
   const ControlState& menu = controls["gbMenu"];
-  const ControlState& marker = controls[category.marker];
-  controls.SetLeft(panel, menu.left + marker.left + marker.width / 2);
-  controls.SetTop(panel, menu.top + marker.top);
+  const Place place = SubPanelPlace({menu.left, menu.top, menu.width, menu.height}, key_, row);
+  controls.SetLeft(panel, place.left);
+  controls.SetTop(panel, place.top);
   Highlight(controls, category.label, true);
   controls.SetVisible("gbMenu", true);
   for (const CategoryRow& other : kCategories)

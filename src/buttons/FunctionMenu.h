@@ -39,8 +39,15 @@ public:
 
   // Closes the menu and its sub-menus.
   void HideKeyMenus();
-  // Shows the main panel alone with its top left corner at (left, top), window pixels.
-  void ShowAt(int left, int top);
+  // Shows the main panel alone beside the key label at `key` (window pixels), as MenuPlace says.
+  void ShowBeside(Place key);
+  // Where the main panel opens for the key label at `key`, window pixels: beside the label, never
+  // over it nor over Save, Apply, Exit and Default, and inside the window's outline. Right of a
+  // label the window has no room for it, so it opens on the left.
+  static Place MenuPlace(Place key);
+  // Where the sub-panel of category `row` (0..7) opens for the menu at `menu`: level with the row,
+  // on the side away from the key label at `key` where the window has room, inside the outline.
+  static Place SubPanelPlace(Place menu, Place key, int row);
 
   // lbl_basekeysMouseEnter .. lbl_otherMouseEnter, row = 0..7: that category's sub-panel opens at
   // its marker, and only it.
@@ -84,6 +91,8 @@ public:
 
 private:
   KeyCursor cursor_;
+  // The key label the menu was opened for, window pixels.
+  Place key_;
 };
 
 } // namespace vorlix

@@ -23,7 +23,6 @@ constexpr Colour kKeyText = 0xFFFFFF;
 constexpr Colour kTiltText = 0x00FFFF; // yellow
 constexpr Colour kTeal = FunctionMenu::kTeal;
 constexpr int kTiltKeyFirst = 11;
-constexpr int kLowerKeyFirst = 6;
 
 // The button labels at their places on the page (page pixels); the first six from the shared
 // layout, which the page background draws its slots around. Key7, Key8, Key10, Key11 and Key12 are
@@ -75,14 +74,9 @@ void KeysPage::KeyClick(int button) {
   const std::string_view label = kKeyLabels.at(static_cast<std::size_t>(button - 1));
   const ControlState& key = controls[label];
   const bool tilt = button >= kTiltKeyFirst;
-  const int left = page.left + key.left + (tilt ? key.width / 2 : 0);
-  const int top = page.top + key.top +
-                  (tilt                       ? key.height / 2 - kTiltKeyLift
-                   : button >= kLowerKeyFirst ? -kLowerKeyLift
-                                              : 0);
   ClearKeyTargets();
   KeyTargets.at(static_cast<std::size_t>(button - 1)) = 1;
-  menu_.ShowAt(left, top);
+  menu_.ShowBeside({page.left + key.left, page.top + key.top, key.width, key.height});
   // A row highlighted when the menu last closed is not under the pointer any more.
   menu_.ResetRowHighlights();
   if (tilt) return;

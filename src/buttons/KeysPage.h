@@ -23,9 +23,6 @@ namespace vorlix {
 class KeysPage : public Page {
 public:
   static constexpr std::array<std::string_view, kButtonCount> kKeyLabels = kButtonLabels;
-  // The menu opens this much higher for Key6..Key10, so that it stays inside the window.
-  static constexpr int kLowerKeyLift = 225;
-  static constexpr int kTiltKeyLift = 253;
 
   KeysPage(FormContext context, FunctionMenu& menu, ModeImages& images);
 

@@ -21,7 +21,8 @@ void ConsoleHost::ShowMessage(const std::string& text) { err_ << "vorlixctl: " <
 // Nothing here asks a question; a dialog ends as if the window system had closed it.
 void ConsoleHost::ShowModal(Dialog&) {}
 
-std::optional<std::string> ConsoleHost::ChooseOpenFile(const std::string&, const std::string&) {
+std::optional<std::string> ConsoleHost::ChooseOpenFile(const std::string&, const std::string&,
+                                                       const std::string&) {
   return std::nullopt;
 }
 

@@ -20,7 +20,8 @@ public:
   void HideBusyWindow() override {}
   void ShowMessage(const std::string& text) override;
   void ShowModal(Dialog& dialog) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override;
 
 private:
   std::ostream& err_;

@@ -164,6 +164,9 @@ void ModeBar::ResetModeBar() {
 }
 
 void ModeBar::ModeMenuPopup(int mode) {
+  // Its one item renames the selected mode: another tile is selected first, as its click does.
+  if (images_.FlaggedMode() != mode) pnl_modeClick(mode);
+  // Kept as it was (changes the user would not drop): no menu for a mode not being edited.
   if (images_.FlaggedMode() != mode) return;
   const Place tile = Tile(mode);
   // Above the tile, inside the left panel.

@@ -34,8 +34,8 @@ public:
   // Every picture normal, no radio checked, no flag set.
   void ResetModeBar();
 
-  // A right click on a mode offers ModeMenu beside it; only the selected mode has the menu, since
-  // its one item acts on the selected mode.
+  // A right click on a mode selects it as a click does, then offers ModeMenu beside it, whose one
+  // item acts on the selected mode; no menu when the selection was refused.
   void ModeMenuPopup(int mode);
   void HideModeMenu();
   // "Save As Name": the name dialog for the selected mode.

@@ -34,9 +34,11 @@ public:
   // Shows `dialog` modally until one of its handlers closes it; its result tells how it ended
   // (kNone when the window system closed it).
   virtual void ShowModal(Dialog& dialog) = 0;
-  // A modal open-file chooser; nullopt when the user cancels. `filter` holds pairs of a
-  // description and its patterns, all separated by "|": "LoadFile(*.spm)|*.spm".
-  virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) = 0;
+  // The desktop's own open-file chooser, modal, opening in `folder`; nullopt when the user cancels.
+  // `filter` holds pairs of a description and its patterns, all separated by "|":
+  // "LoadFile(*.spm)|*.spm".
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                                    const std::string& folder) = 0;
   // The system is ending the program and no one may be there to answer: every modal dialog and
   // chooser open now ends with its safe answer (as Escape gives it), and from now on none waits.
   // Hosts whose dialogs never wait have nothing to do.

@@ -14,9 +14,8 @@ namespace vorlix {
 namespace layout {
 
 inline constexpr Place kWindow{0, 0, 901, 681};
-// The outline stays inside the top 633 rows, so a base picture control of 905 x 633 shows it whole,
-// and reaches far enough right and down to hold the function menus of the Keys page (a sub-menu
-// opened from Key1 ends at x 894; the lowest ones, opened from Key4, end at y 638).
+// The outline stays inside the top 633 rows, so a base picture control of 905 x 633 shows it whole;
+// the function menus of the Keys page open inside it.
 inline constexpr Place kFrame{12, 22, 886, 610};
 inline constexpr Place kTitleBar{12, 22, 886, 66};
 inline constexpr Place kMinimize{784, 53, 18, 18};

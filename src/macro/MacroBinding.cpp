@@ -60,13 +60,17 @@ std::vector<MacroProblem> MacroBinding::ResolveButtons(int mode, ModeImage& imag
   return problems;
 }
 
-std::vector<std::string> MacroBinding::NamedMacros(const ModeImage& image,
+std::vector<MacroButton> MacroBinding::NamedMacros(int mode, const ModeImage& image,
                                                    const std::optional<ButtonCaptions>& captions) {
-  std::vector<std::string> names;
+  std::vector<MacroButton> buttons;
   for (int button = 1; button <= kButtonCount; ++button)
     if (IsMacroButton(image, button) && !Caption(captions, button).empty())
-      names.push_back(Caption(captions, button));
-  return names;
+      buttons.push_back({.mode = mode, .button = button, .macro = Caption(captions, button)});
+  return buttons;
+}
+
+std::string MacroBinding::ButtonText(const MacroButton& button) {
+  return "Mode " + std::to_string(button.mode) + ", Button " + std::to_string(button.button);
 }
 
 MousePlan MacroBinding::CompileForMouse(const Input& input) const {

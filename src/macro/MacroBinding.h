@@ -31,6 +31,14 @@ struct MacroProblem {
   bool operator==(const MacroProblem&) const = default;
 };
 
+// A macro button of a mode and the macro its caption names.
+struct MacroButton {
+  int mode = 0;   // 1..5
+  int button = 0; // 1..12
+  std::string macro;
+  bool operator==(const MacroButton&) const = default;
+};
+
 // What the mouse is to hold, worked out from the files at the moment of an Apply.
 struct MousePlan {
   std::array<ModeImage, kModeCount> modes{};
@@ -72,9 +80,11 @@ public:
                                                   const std::optional<ButtonCaptions>& captions,
                                                   const std::vector<std::string>& slotOrder);
 
-  // The names of the macros the macro buttons of `image` name.
-  static std::vector<std::string> NamedMacros(const ModeImage& image,
+  // The macro buttons of `image` (mode 1..5) whose caption names a macro.
+  static std::vector<MacroButton> NamedMacros(int mode, const ModeImage& image,
                                               const std::optional<ButtonCaptions>& captions);
+  // "Mode 2, Button 4": where a user finds the button, as the mode bar and the Keys page number them.
+  static std::string ButtonText(const MacroButton& button);
 
   // One line per problem, "Mode 2 "Game", Back button (Key4), macro "Jump": ...", then one per
   // failure no button's line told; `modeNames` are the modes' names, an empty one left out.

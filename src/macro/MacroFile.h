@@ -86,6 +86,7 @@ public:
 
   std::string FilePath(std::string_view name) const;
   const std::string& Key() const { return key_; }
+  const std::filesystem::path& Folder() const { return macroDir_; }
 
 private:
   std::filesystem::path macroDir_;

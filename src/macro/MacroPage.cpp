@@ -119,7 +119,7 @@ constexpr ControlRow kControls[] = {
      .place = kCycleCount,
      .caption = "1",
      .fontPixels = 13,
-     .hint = "Cycles (1-9)",
+     .hint = "How many times the macro plays, 1 to 9",
      .maxLength = 1,
      .digitsOnly = true},
     // What the key watcher reported while recording, for diagnosis; never shown.
@@ -192,6 +192,7 @@ MacroPage::MacroPage(FormContext context) : Page(context) {
   }
   // A list's selection by mouse or keyboard shows the macro, as its click does.
   Bind("macro_list", ControlEvent::kChange, [this] { macro_listClick(); });
+  ShowEditTarget();
   for (std::string_view control : {"lbl_cycle_max", "lbl_cycle_max_check"})
     Bind(control, ControlEvent::kClick, [this] { lbl_cycle_maxClick(); });
   for (std::string_view control : {"lbl_cycle", "lbl_cycle_check"})
@@ -247,8 +248,7 @@ void MacroPage::Renumber() {
   for (std::size_t i = kMacroLimit; i < items.size(); ++i) items[i] += kOffTheMouseMark;
   controls.SetItems("macro_list", std::move(items));
   controls.SetItemIndex("macro_list", -1);
-  // A changed list makes the last dialog's name no target: its content is gone or was another's.
-  dialogName_.reset();
+  ShowEditTarget();
   // From ten on a new macro would have no slot on the mouse.
   controls.SetEnabled("lbl_new", !recording_ && macroCount < kMacroLimit);
 }
@@ -287,11 +287,11 @@ bool MacroPage::MayAdd(const std::string& added, std::string_view answer) {
     return slot && *slot < static_cast<std::size_t>(kMacroLimit);
   };
   std::vector<std::string> pushed;
-  for (const std::string& name : assignedMacros())
-    if (onMouse(before, name) && !onMouse(after, name) &&
+  for (const MacroButton& button : assignedMacros())
+    if (onMouse(before, button.macro) && !onMouse(after, button.macro) &&
         std::none_of(pushed.begin(), pushed.end(),
-                     [&](const std::string& p) { return SameMacroName(p, name); }))
-      pushed.push_back(name);
+                     [&](const std::string& p) { return SameMacroName(p, button.macro); }))
+      pushed.push_back(button.macro);
   if (pushed.empty()) return true;
   std::string list;
   for (const std::string& name : pushed) list += (list.empty() ? "\"" : ", \"") + name + "\"";
@@ -302,8 +302,8 @@ bool MacroPage::MayAdd(const std::string& added, std::string_view answer) {
 
 void MacroPage::lbl_newClick() {
   if (recording_ || macroCount >= kMacroLimit) return;
-  // Only a macro the dialog made becomes the save target; a cancelled or refused dialog leaves the
-  // one being edited as it was.
+  // Only a macro the dialog made is selected; a cancelled or refused dialog leaves the one being
+  // edited as it was.
   MacroNameDialog dialog(skins, host, [this](const std::string& name) { return CreateMacro(name); });
   host.ShowModal(dialog);
 }
@@ -334,7 +334,12 @@ bool MacroPage::CreateMacro(const std::string& name) {
   mmo_macro_list.push_back(name);
   SortMacroNames(mmo_macro_list);
   Renumber();
-  dialogName_ = name;
+  // Selected and so highlighted: the macro every edit goes into is the one the list shows.
+  const std::vector<std::string> order = SlotOrder();
+  controls.SetItemIndex("macro_list",
+                        static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin()));
+  ShowEditTarget();
+  ShowRecordLine(RecordLine::kSource);
   stamp_.emplace(name, files_.Stamp(name));
   return true;
 }
@@ -342,11 +347,11 @@ bool MacroPage::CreateMacro(const std::string& name) {
 void MacroPage::lbl_deleteClick() {
   if (recording_) return;
   const ControlState& list = controls["macro_list"];
+  if (list.itemIndex < 0) ShowRecordLine(RecordLine::kNote, kDeleteNothingSelected);
   if (list.itemIndex >= 0) {
     const std::string name = MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
-    const std::string question = std::string(kDeleteQuestion) + name + std::string(kDeleteQuestionEnd);
-    if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), question, {kDeleteAnswer, kCancelAnswer},
-                            QuestionDialog::Default::kSafeAnswer) != 0)
+    if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), DeleteQuestion(name),
+                            {kDeleteAnswer, kCancelAnswer}, QuestionDialog::Default::kSafeAnswer) != 0)
       return;
     // A file that stays stays listed.
     files_.DeleteMacroFile(name);
@@ -356,9 +361,25 @@ void MacroPage::lbl_deleteClick() {
   ClearContent();
 }
 
+std::string MacroPage::DeleteQuestion(const std::string& name) const {
+  std::string question = std::string(kDeleteQuestion) + name + std::string(kDeleteQuestionEnd);
+  if (!assignedMacros) return question;
+  std::vector<std::string> buttons;
+  for (const MacroButton& button : assignedMacros())
+    if (SameMacroName(button.macro, name)) buttons.push_back(MacroBinding::ButtonText(button));
+  if (buttons.empty()) return question;
+  question += kDeleteUsedBy;
+  for (std::size_t i = 0; i < std::min(buttons.size(), kDeleteNamedButtons); ++i)
+    question += (i == 0 ? "" : "; ") + buttons[i];
+  if (buttons.size() > kDeleteNamedButtons)
+    question += " and " + std::to_string(buttons.size() - kDeleteNamedButtons) + " more";
+  return question + std::string(kDeleteUsedByEnd);
+}
+
 void MacroPage::lbl_loadClick() {
   if (recording_) return;
-  const auto chosen = host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter));
+  const auto chosen =
+      host.ChooseOpenFile(std::string(kLoadTitle), std::string(kLoadFilter), files_.Folder().string());
   if (!chosen) return;
   const std::string name = MacroFile::ImportName(*chosen);
   // A name listed in other letter case is that macro: its file is replaced, no second one made.
@@ -386,9 +407,9 @@ void MacroPage::lbl_RECClick() {
 
 void MacroPage::macro_listClick() {
   if (recording_) return;
+  ShowEditTarget();
   const ControlState& list = controls["macro_list"];
   if (list.itemIndex < 0) return;
-  dialogName_.reset();
   // A notice of the last recording's stop belongs to that recording.
   ShowRecordLine(RecordLine::kSource);
   LoadMacroContent(MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))));
@@ -405,10 +426,10 @@ std::string MacroPage::RecordingText(std::string_view macro, int keystrokes, int
 }
 
 void MacroPage::ShowRecordLine(RecordLine line, std::string_view text) {
-  // By RecordLine: where the keys are heard in white, a recording in red, a stop by itself in amber
-  // (colours are 0xBBGGRR).
-  static constexpr Colour kColours[] = {kWhite, 0x5A5AFF, 0x40C0FF};
-  const std::string_view captions[] = {keySource_, text, kRecordingStopped};
+  // By RecordLine: where the keys are heard in white, a recording in red, a stop by itself and a
+  // note in amber (colours are 0xBBGGRR).
+  static constexpr Colour kColours[] = {kWhite, 0x5A5AFF, 0x40C0FF, 0x40C0FF};
+  const std::string_view captions[] = {keySource_, text, kRecordingStopped, text};
   const auto index = static_cast<std::size_t>(line);
   controls.SetFontColour("lbl_REC_source", kColours[index]);
   controls.SetCaption("lbl_REC_source", captions[index]);
@@ -477,16 +498,21 @@ void MacroPage::LoadMacroContent(const std::string& name) {
     // The editor holds part of the file at most: with the macro no longer selected, no edit can
     // save that part over the whole.
     controls.SetItemIndex("macro_list", -1);
+    ShowEditTarget();
     throw UserError(*content.error);
   }
 }
 
 std::optional<std::string> MacroPage::SaveTarget() const {
   const ControlState& list = controls["macro_list"];
-  if (list.itemIndex >= 0) return MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex)));
-  // The dialog's macro, while it is still there: a deleted one is no target.
-  if (dialogName_ && Listed(*dialogName_)) return dialogName_;
-  return std::nullopt;
+  if (list.itemIndex < 0 || static_cast<std::size_t>(list.itemIndex) >= list.items.size())
+    return std::nullopt;
+  return MacroNameFromItem(list.items[static_cast<std::size_t>(list.itemIndex)]);
+}
+
+void MacroPage::ShowEditTarget() {
+  const bool target = SaveTarget().has_value();
+  for (std::string_view command : kEditCommands) controls.SetEnabled(command, target);
 }
 
 void MacroPage::SaveMacroContent() {

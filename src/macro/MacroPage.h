@@ -2,9 +2,11 @@
 
 #include "config/SettingKey.h"
 #include "form/Page.h"
+#include "macro/MacroBinding.h"
 #include "macro/MacroEditing.h"
 #include "macro/MacroFile.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -25,6 +27,14 @@ public:
   static constexpr std::string_view kDeleteTitle = "Delete Macro";
   static constexpr std::string_view kDeleteQuestion = "Delete the macro \"";
   static constexpr std::string_view kDeleteQuestionEnd = "\"? Its file is removed from the Macro folder.";
+  // Added when buttons play the macro: they are named between the two parts, the first few of
+  // them, so that the question fits its box.
+  static constexpr std::string_view kDeleteUsedBy = " Buttons that play it: ";
+  static constexpr std::string_view kDeleteUsedByEnd = ".";
+  static constexpr std::size_t kDeleteNamedButtons = 3;
+  // Said on the page's line when Delete finds no macro selected.
+  static constexpr std::string_view kDeleteNothingSelected =
+      "Nothing deleted: select a macro in the list first.";
   static constexpr std::string_view kDeleteAnswer = "Delete";
   static constexpr std::string_view kCancelAnswer = "Cancel";
   static constexpr std::string_view kLoadTitle = "Load";
@@ -67,9 +77,10 @@ public:
 
   // Save runs the compilation of all macros; MainForm, which keeps the slots, provides it.
   std::function<void()> CompileMacros;
-  // The names of the macros the buttons of all modes play; MainForm, which knows the modes,
-  // provides it. A change that would push one of them off the mouse asks first.
-  std::function<std::vector<std::string>()> assignedMacros;
+  // The macro buttons of all modes with the macros they play; MainForm, which knows the modes,
+  // provides it. A change that would push one of them off the mouse asks first, and the question
+  // before deleting a macro names the buttons that play it.
+  std::function<std::vector<MacroButton>()> assignedMacros;
   // Start and stop of recording; none while no recorder is attached.
   std::function<void()> StartStopRecording;
 
@@ -112,10 +123,12 @@ public:
   // The content into the target's file. Throws UserError when there is no target or the file
   // cannot be written.
   void SaveMacroContent();
-  // The macro the content belongs to: the selected one, else the one the last "Macro Name"
-  // dialog created, until another macro is selected or the list changes (Delete, Load); nothing
-  // after a cancelled dialog or without one.
+  // The macro the content belongs to: the selected one (New selects the macro it made), so the
+  // target of every edit is the one the list shows highlighted; nothing while none is selected.
   std::optional<std::string> SaveTarget() const;
+  // The commands that edit the content: enabled only while there is a macro to keep the edit in.
+  static constexpr std::array<std::string_view, 6> kEditCommands{
+      "lbl_MseLeft", "lbl_MseRight", "lbl_MseMid", "lbl_delkey", "lbl_delay", "lbl_delay_d"};
 
   // Empties the content and its list.
   void ClearContent();
@@ -139,7 +152,8 @@ public:
   static constexpr std::string_view kRecordingStopped =
       "Recording stopped: a macro holds up to ten keystrokes.";
   static std::string RecordingText(std::string_view macro, int keystrokes, int limit);
-  enum class RecordLine { kSource, kRecording, kStoppedByItself };
+  // kNote: a short word on why a command did nothing (`text`), until the next selection.
+  enum class RecordLine { kSource, kRecording, kStoppedByItself, kNote };
   void ShowRecordLine(RecordLine line, std::string_view text = {});
   // Lines for the hidden diagnostics list `lb`, scrolled to its last line.
   void AddDiagnostics(const std::vector<std::string>& lines);
@@ -150,6 +164,10 @@ public:
 
 private:
   void SetCheckBox(std::string_view box, bool checked);
+  // The edit commands enabled as SaveTarget says.
+  void ShowEditTarget();
+  // The question before deleting `name`, naming the buttons that play it.
+  std::string DeleteQuestion(const std::string& name) const;
   void ShowButtonState(std::string_view label, int state);
   void InsertClick(MouseButton button);
   // `edited` into the target's file, and only then into the editor with `selected` selected, so
@@ -168,8 +186,6 @@ private:
   void CheckUnchanged(const std::string& name);
 
   MacroFile files_{{}, {}};
-  // The name the last "Macro Name" dialog created; empty after a cancelled one.
-  std::optional<std::string> dialogName_;
   // The macro whose file the content was read from or last written to, and what the file held then.
   std::optional<std::pair<std::string, MacroFileStamp>> stamp_;
   bool recording_ = false;

@@ -41,7 +41,10 @@ public:
   void HideBusyWindow() override {}
   void ShowMessage(const std::string&) override {}
   void ShowModal(Dialog&) override {}
-  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                            const std::string&) override {
+    return {};
+  }
 };
 
 // The window's device layer on a bus: link, record, watch and Apply sequence.

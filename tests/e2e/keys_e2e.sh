@@ -61,18 +61,19 @@ xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 0.3
 
 # Places in window pixels: the page at (414, 144); Key2 centred at (619, 235), Key4 at (619, 323).
-# The menu opens at the label's top left (542, 224 for Key2); its rows are 24.25 apart from top 4,
-# a sub-panel opens 165 pixels right of the menu, level with its category's marker.
+# The menu opens left of the label (321, 224 for Key2), lifted clear of the commands for Key4; its
+# rows are 24.25 apart from top 4; a sub-panel opens level with its category row, on the menu's left,
+# its right edge 22 pixels into the menu (its left at 156).
 click 619 235                 # Key2
-hover 640 288                 # "Office Command" (row 2)
-hover 790 291                 # "Copy", first row of the office panel at (707, 276)
+hover 393 288                 # "Office Command" (row 2)
+hover 228 292                 # "Copy", first row of the office panel at (156, 277)
 shot keys_menu_office_copy
-click 790 291
-click 619 323                 # Key4: the menu at (542, 312)
-hover 640 351                 # "Gaming Configuration" (row 1): its panel at (707, 340)
-hover 790 452                 # "Macro" (row 4)
+click 228 292
+click 619 323                 # Key4: the menu at (321, 290)
+hover 393 329                 # "Gaming Configuration" (row 1): its panel at (156, 318)
+hover 228 430                 # "Macro" (row 4)
 shot keys_menu_gaming_macro
-click 790 452
+click 228 430
 dialog=$(wait_dialog '^Macro Select$')
 if [[ -n $dialog ]]; then
   pass "the Macro row opens the macro picker"
@@ -89,8 +90,8 @@ fi
 
 # Key1 (centred at 619, 207) is the only "Left Key": "Right Key" from "Mouse Keys" is refused.
 click 619 207
-hover 640 211                 # "Mouse Keys" (row 0): its panel at (707, 200)
-click 790 264                 # "Right Key" (row 2)
+hover 393 211                 # "Mouse Keys" (row 0): its panel at (156, 200)
+click 228 264                 # "Right Key" (row 2)
 warning=$(wait_dialog "^Please Keep One 'Left Key'!\$")
 if [[ -n $warning ]]; then
   pass "taking the Left Key off Key1 shows the warning"

@@ -159,11 +159,12 @@ answer() {
   xdotool mousemove --window "$question" "$1" $answer_y click 1
   sleep 0.8
 }
-# The fifth button label of the Keys page takes "Key Off" from the function menu.
+# The fifth button label of the Keys page takes "Key Off" from the function menu, which opens on
+# the label's left (321, 282).
 switch_fifth_button_off() {
   click 618 293
   sleep 0.5
-  xdotool mousemove --window "$wid" 600 491 sleep 0.2 mousemove --window "$wid" 600 515 sleep 0.2 click 1
+  xdotool mousemove --window "$wid" 380 491 sleep 0.2 mousemove --window "$wid" 380 515 sleep 0.2 click 1
   sleep 0.5
 }
 start_program

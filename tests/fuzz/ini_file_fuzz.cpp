@@ -32,7 +32,10 @@ public:
   void HideBusyWindow() override {}
   void ShowMessage(const std::string&) override {}
   void ShowModal(vorlix::Dialog&) override {}
-  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                            const std::string&) override {
+    return {};
+  }
 };
 
 // One window for the whole run: building it per input would cost more than the replay. Its paths

@@ -27,9 +27,11 @@ void FakeHost::ShowBusyWindow() {
 
 void FakeHost::HideBusyWindow() { busyVisible = false; }
 
-std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
+std::optional<std::string> FakeHost::ChooseOpenFile(const std::string& title, const std::string& filter,
+                                                    const std::string& folder) {
   fileRequests.push_back(title);
   fileFilters.push_back(filter);
+  fileFolders.push_back(folder);
   if (fileAnswers.empty()) return std::nullopt;
   auto answer = fileAnswers.front();
   fileAnswers.erase(fileAnswers.begin());

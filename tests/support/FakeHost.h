@@ -21,7 +21,8 @@ public:
   void ShowBusyWindow() override;
   void HideBusyWindow() override;
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override;
   // Plays the next script of `dialogScripts`: each entry clicks the named control; a script that
   // does not close the dialog leaves it as the window system would (result kNone).
   void ShowModal(Dialog& dialog) override;
@@ -42,6 +43,7 @@ public:
   std::vector<std::optional<std::string>> fileAnswers; // consumed front to back; empty = cancel
   std::vector<std::string> fileRequests;               // titles asked for
   std::vector<std::string> fileFilters;                // their filters
+  std::vector<std::string> fileFolders;                // the folders they open in
   std::vector<std::vector<std::string>> dialogScripts; // consumed front to back
   std::vector<std::string> dialogsShown;               // captions, in order
   // Runs when a dialog is shown, before its script: a test may inspect or drive it.

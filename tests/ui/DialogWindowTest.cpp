@@ -17,6 +17,7 @@
 #include "form/Skins.h"
 #include "macro/MacroNameDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -336,7 +337,8 @@ private slots:
           if (chooser->isVisible()) chooser->reject();
         }
     });
-    QCOMPARE(rig.host.ChooseOpenFile("Load", "LoadFile(*.spm)|*.spm"), std::optional<std::string>());
+    QCOMPARE(rig.host.ChooseOpenFile("Load", "LoadFile(*.spm)|*.spm", QDir::tempPath().toStdString()),
+             std::optional<std::string>());
     QVERIFY(seen);
   }
 

@@ -74,11 +74,12 @@ private slots:
     Window w(work_->path());
     w.Click("Key2");
     QVERIFY(w.Shown("gbMenu"));
-    QCOMPARE(w.WindowPlace("gbMenu"), QPoint(542, 224));
+    // Left of the label (542, 224), which stays in view.
+    QCOMPARE(w.WindowPlace("gbMenu"), QPoint(321, 224));
     QVERIFY(!w.form.controls["Key2"].transparent);
     w.Hover("lbl_office");
     QVERIFY(w.Shown("gboffice"));
-    QCOMPARE(w.WindowPlace("gboffice"), QPoint(542 + 165, 224 + 52));
+    QCOMPARE(w.WindowPlace("gboffice"), QPoint(321 + 22 - 187, 224 + 53));
     QVERIFY(!w.form.controls["lbl_office"].transparent);
     w.Hover("lbl_office_copy");
     QVERIFY(!w.form.controls["lbl_office_copy"].transparent);

@@ -95,6 +95,20 @@ private slots:
     };
     for (const auto& [filter, shown] : cases) QCOMPARE(QtFileFilter(filter), QString(shown));
   }
+
+  // The chooser is the desktop's own (no option keeps Qt's widget dialog) and opens where it is
+  // told, offering macro files.
+  void theChooserIsTheNativeOneOpeningInTheGivenFolder() {
+    QTemporaryDir folder;
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog); // what it must take away
+    SetUpChooser(chooser, "Load", "LoadFile(*.spm)|*.spm", folder.path().toStdString());
+    QVERIFY(!chooser.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(chooser.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    QCOMPARE(chooser.nameFilters(), QStringList{"Macro files (*.spm)"});
+    QCOMPARE(chooser.fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(chooser.windowTitle(), QString("Load"));
+  }
 };
 
 } // namespace vorlix

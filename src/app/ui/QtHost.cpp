@@ -113,30 +113,25 @@ QString QtFileFilter(const std::string& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-namespace {
-// The chooser is Qt's own dialog dressed in the window's colours, so it looks like the program
-// and not like the toolkit's grey default.
-constexpr const char* kChooserStyle =
-    "QWidget { background: #16191d; color: #ffffff; selection-background-color: #008080; }"
-    "QLineEdit, QComboBox, QListView, QTreeView { background: #121519; border: 1px solid #2a313a; }"
-    "QHeaderView::section { background: #1d2227; color: #c8d0d8; border: 0; padding: 3px; }"
-    "QPushButton { background: #2a313a; border: 1px solid #2a313a; padding: 4px 12px; }"
-    "QToolButton { background: #2a313a; border: 1px solid #2a313a; padding: 1px; }"
-    "QPushButton:hover, QToolButton:hover { border-color: #00c0c0; }"
-    "QPushButton:disabled { color: #7d8790; }"
-    "QScrollBar { background: #121519; width: 8px; height: 8px; }"
-    "QScrollBar::handle { background: #2a313a; border-radius: 3px; }"
-    "QScrollBar::handle:hover { background: #008080; }"
-    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }";
-} // namespace
-
-std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter) {
-  if (ending_) return std::nullopt;
-  QFileDialog chooser(dialogParent_, QString::fromStdString(title), QString(), QtFileFilter(filter));
-  chooser.setOption(QFileDialog::DontUseNativeDialog);
+void SetUpChooser(QFileDialog& chooser, const std::string& title, const std::string& filter,
+                  const std::string& folder) {
+  // The desktop's own chooser wherever the platform offers one (through the desktop portal where
+  // one runs): the user's bookmarks, previews and keyboard habits. Qt falls back to its own dialog
+  // only where there is none.
+  chooser.setOption(QFileDialog::DontUseNativeDialog, false);
+  chooser.setWindowTitle(QString::fromStdString(title));
+  chooser.setNameFilter(QtFileFilter(filter));
+  chooser.setDirectory(QString::fromStdString(folder));
   chooser.setFileMode(QFileDialog::ExistingFile);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
-  chooser.setStyleSheet(kChooserStyle);
+}
+
+std::optional<std::string> QtHost::ChooseOpenFile(const std::string& title, const std::string& filter,
+                                                  const std::string& folder) {
+  if (ending_) return std::nullopt;
+  // An object rather than the static call, so that a termination can still close it.
+  QFileDialog chooser(dialogParent_);
+  SetUpChooser(chooser, title, filter, folder);
   chooser_ = &chooser;
   if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return std::nullopt;
   return chooser.selectedFiles().front().toStdString();

@@ -15,6 +15,10 @@ namespace vorlix {
 
 // A chooser filter "Name|*.a;*.b|..." as Qt writes it: "Name (*.a *.b);;...".
 QString QtFileFilter(const std::string& filter);
+// The open-file chooser as the program asks for it: the desktop's native dialog, titled, filtered,
+// opening in `folder`, for one existing file.
+void SetUpChooser(QFileDialog& chooser, const std::string& title, const std::string& filter,
+                  const std::string& folder);
 
 class BusyWindow;
 class DialogWindow;
@@ -41,7 +45,8 @@ public:
   void HideBusyWindow() override;
   void ShowMessage(const std::string& text) override;
   void ShowModal(Dialog& dialog) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override;
   // Messages from then on go to the standard error stream instead of a box.
   void EndModalDialogs() override;
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -184,6 +185,23 @@ TEST_F(MainFormTest, CreationWithoutAMouseLeavesOnlyTheKeysPageAndEveryControlOn
   EXPECT_EQ(f.macroPage.macroCount, 0);
   EXPECT_FALSE(f.systemPage.mse1 || f.systemPage.mse2 || f.dpiPage.xySynch || f.macroPage.cycleMax ||
                f.macroPage.cycle);
+}
+
+// A hint under the pointer is read by the user: it says what a control does in the user's words,
+// never how the window is made.
+TEST_F(MainFormTest, HintsSpeakToUsers) {
+  const char* const developerWords[] = {"ornament", "skin",  "control",   "handler",       "binding",
+                                        "byte",     "image", "kept with", "settings file", "widget"};
+  std::size_t hints = 0;
+  for (const ControlState& state : Created().controls.All()) {
+    if (state.hint.empty()) continue;
+    ++hints;
+    std::string hint = state.hint;
+    std::transform(hint.begin(), hint.end(), hint.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : developerWords)
+      EXPECT_EQ(hint.find(word), std::string::npos) << state.name << ": " << state.hint;
+  }
+  EXPECT_GT(hints, 10u);
 }
 
 TEST_F(MainFormTest, WindowIsCentredOnThePrimaryScreenWithTruncatingDivision) {

@@ -71,13 +71,21 @@ TEST_F(FunctionMenuTest, PanelsHaveTheirRowsNumbersAndSliders) {
   EXPECT_EQ(controls["lbl_keyoff"].width, 145);
   EXPECT_EQ(controls["lbl_office_copy"].width, 123);
   EXPECT_EQ(controls["lbl_office_copy"].parent, "gboffice");
-  EXPECT_EQ(controls["lbl_extend8"].top, 172);
+  EXPECT_EQ(controls["lbl_extend8"].top, 174);
+  // The sub-menu marker points right and stands apart from its category's text and highlight.
+  for (int row = 0; row < FunctionMenu::kCategoryCount; ++row) {
+    const ControlState& category = controls[std::string(FunctionMenu::CategoryLabel(row))];
+    const ControlState& marker = controls["lbl_extend" + std::to_string(row + 1)];
+    EXPECT_EQ(marker.caption, "\u203A") << row;
+    EXPECT_GE(marker.left, category.left + category.width) << row;
+    EXPECT_EQ(marker.top, category.top) << row;
+  }
 }
 
-// Each category opens its own sub-panel at its marker: 165 pixels right of the menu's left edge,
-// level with the marker's top.
-TEST_F(FunctionMenuTest, CategoryHoverOpensItsSubPanelAtItsMarkerAlone) {
-  const int markerTops[] = {4, 28, 52, 76, 100, 124, 148, 172};
+// Each category opens its own sub-panel level with its row, on the side away from the key label:
+// for Key1 left of the menu, over the menu's number column.
+TEST_F(FunctionMenuTest, CategoryHoverOpensItsSubPanelAtItsRowAlone) {
+  const int rowTops[] = {4, 28, 53, 77, 101, 125, 150, 174};
   Click("Key1");
   for (int row = 0; row < FunctionMenu::kCategoryCount; ++row) {
     const std::string label(FunctionMenu::CategoryLabel(row));
@@ -85,8 +93,8 @@ TEST_F(FunctionMenuTest, CategoryHoverOpensItsSubPanelAtItsMarkerAlone) {
     Enter(label);
     EXPECT_TRUE(controls[panel].visible) << label;
     EXPECT_EQ(VisibleSubPanels(), 1) << label;
-    EXPECT_EQ(controls[panel].left, 542 + 165) << label;
-    EXPECT_EQ(controls[panel].top, 196 + markerTops[row]) << label;
+    EXPECT_EQ(controls[panel].left + controls[panel].width, 321 + 22) << label;
+    EXPECT_EQ(controls[panel].top, 196 + rowTops[row]) << label;
     EXPECT_THAT(HighlightedCategories(), ElementsAre(label));
     EXPECT_EQ(controls[label].fillColour, FunctionMenu::kTeal);
     EXPECT_EQ(controls["TB_menu"].position, row);

@@ -1,6 +1,7 @@
 #include "buttons/KeysPage.h"
 #include "buttons/LeftKeyWarning.h"
 #include "form/NameCheck.h"
+#include "form/WindowLayout.h"
 #include "unit/buttons/KeysFixture.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -257,23 +259,62 @@ TEST_F(KeysPageTest, MacroPickerWithoutAChoiceChangesNothing) {
   }
 }
 
-// Key1 opens the menu at (542, 196), Key4 at (542, 312), Key6 225 pixels above its label.
+// Every button's menu, and every sub-panel it opens, lies beside the button's label: never over
+// it nor over Save, Apply, Exit and Default, and inside the window's outline. The shown labels have
+// theirs on their left, level with them where the commands leave room.
 TEST_F(KeysPageTest, ButtonOpensTheMenuBesideItsLabel) {
-  struct Case {
-    int button, left, top;
+  const auto overlap = [](Place a, Place b) {
+    return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
   };
-  for (const Case c : {Case{1, 542, 196}, Case{2, 542, 224}, Case{3, 542, 252}, Case{4, 542, 312},
-                       Case{5, 542, 282}, Case{6, 542, 115}, Case{11, 414 + 471 + 120, 144 + 164 + 12 - 253},
-                       Case{12, 414 + 495 + 120, 144 + 210 + 12 - 253}}) {
+  const auto inside = [](Place a, Place outline) {
+    return a.left >= outline.left && a.top >= outline.top && a.Right() <= outline.Right() &&
+           a.Bottom() <= outline.Bottom();
+  };
+  const auto placeOf = [this](const std::string& name, Place offset) {
+    const ControlState& state = controls[name];
+    return Place{offset.left + state.left, offset.top + state.top, state.width, state.height};
+  };
+  struct Case {
+    int button;
+    Place menu; // {0, 0, 0, 0}: only the rules are checked
+  };
+  const Case cases[] = {{1, {321, 196, 217, 250}},
+                        {2, {321, 224, 217, 250}},
+                        {3, {321, 252, 217, 250}},
+                        {4, {321, 290, 217, 250}},
+                        {5, {321, 282, 217, 250}},
+                        {6, {321, 290, 217, 250}},
+                        {7, {}},
+                        {8, {}},
+                        {9, {}},
+                        {10, {}},
+                        {11, {}},
+                        {12, {}}};
+  for (const Case& c : cases) {
     Click(Key(c.button));
+    const Place key = placeOf(Key(c.button), placeOf("page_MseKeys", {}));
+    const Place menuPlace = placeOf("gbMenu", {});
     EXPECT_TRUE(controls["gbMenu"].visible) << c.button;
-    EXPECT_EQ(controls["gbMenu"].left, c.left) << c.button;
-    EXPECT_EQ(controls["gbMenu"].top, c.top) << c.button;
+    if (c.menu.width != 0) {
+      EXPECT_EQ(menuPlace.left, c.menu.left) << c.button;
+      EXPECT_EQ(menuPlace.top, c.menu.top) << c.button;
+    }
+    std::vector<std::pair<std::string, Place>> panels{{"gbMenu", menuPlace}};
+    for (int row = 0; row < FunctionMenu::kCategoryCount; ++row) {
+      Enter(std::string(FunctionMenu::CategoryLabel(row)));
+      const std::string panel(FunctionMenu::PanelName(FunctionMenu::CategoryPanel(row)));
+      panels.emplace_back(panel, placeOf(panel, {}));
+    }
+    for (const auto& [name, place] : panels) {
+      EXPECT_FALSE(overlap(place, key)) << "Key" << c.button << " " << name;
+      for (const Place command : layout::kCommands) EXPECT_FALSE(overlap(place, command)) << c.button << name;
+      EXPECT_TRUE(inside(place, layout::kFrame)) << "Key" << c.button << " " << name;
+    }
     EXPECT_EQ(page.Target(), c.button);
     EXPECT_EQ(std::count(page.KeyTargets.begin(), page.KeyTargets.end(), 1), 1) << c.button;
   }
   // The tilt buttons change no highlight.
-  EXPECT_TRUE(Highlighted("Key6"));
+  EXPECT_TRUE(Highlighted("Key10"));
   EXPECT_FALSE(Highlighted("Key11"));
 }
 

@@ -154,26 +154,47 @@ TEST_F(ModeBarTest, NamesRoundTripThroughTheirKeys) {
   EXPECT_EQ(bar.ModeName(2), "") << "a missing name reads as empty text";
 }
 
-// The menu renames the selected mode, so only the selected mode offers it.
-TEST_F(ModeBarTest, RightClickOffersTheMenuOnTheSelectedModeOnly) {
-  ASSERT_TRUE(bindings.Dispatch("GameMode", ControlEvent::kRightClick));
-  EXPECT_FALSE(Control("ModeMenu").visible) << "nothing selected";
-  bar.pnl_modeClick(3);
-  bindings.Dispatch("pnl_mode2", ControlEvent::kRightClick);
-  EXPECT_FALSE(Control("ModeMenu").visible);
-  bindings.Dispatch("img_mode3", ControlEvent::kRightClick);
-  EXPECT_TRUE(Control("ModeMenu").visible);
-  EXPECT_EQ(Control("ModeMenu").left, 52 + 2 * 69);
-  EXPECT_LT(Control("ModeMenu").top + Control("ModeMenu").height, Control("pnl_mode3").top);
-  EXPECT_THAT(Checked(), ElementsAre(3)) << "a right click selects nothing";
-  bindings.Dispatch("MenuName", ControlEvent::kMouseLeave);
-  EXPECT_FALSE(Control("ModeMenu").visible);
-  bar.ModeMenuPopup(5);
-  EXPECT_FALSE(Control("ModeMenu").visible);
-  bar.pnl_modeClick(5);
-  bar.ModeMenuPopup(5);
-  EXPECT_LE(Control("ModeMenu").left + Control("ModeMenu").width, 44 + 354) << "stays inside the left panel";
-  bar.pnl_modeClick(1);
+// The menu renames the selected mode, so a right-click on any tile selects that tile first (as its
+// click does, asking the same question) and then offers the menu beside it; a refused selection
+// offers none.
+TEST_F(ModeBarTest, RightClickSelectsTheTileThenOffersTheMenu) {
+  struct Case {
+    const char* control;
+    int selectedBefore; // 0: none
+    bool mayChange;
+    int selectedAfter;
+    bool menu;
+  };
+  const Case cases[] = {
+      {"GameMode", 0, true, 3, true},   {"pnl_mode2", 3, true, 2, true},   {"img_mode3", 3, true, 3, true},
+      {"OfficeMode", 1, true, 5, true}, {"pnl_mode4", 2, false, 2, false},
+  };
+  for (const Case& c : cases) {
+    bar.onModeChanging = nullptr;
+    if (c.selectedBefore == 0)
+      bar.ResetModeBar();
+    else
+      bar.pnl_modeClick(c.selectedBefore);
+    bar.onModeChanging = [&c] { return c.mayChange; };
+    events.clear();
+    ASSERT_TRUE(bindings.Dispatch(c.control, ControlEvent::kRightClick)) << c.control;
+    EXPECT_THAT(Checked(), ElementsAre(c.selectedAfter)) << c.control;
+    EXPECT_EQ(Control("ModeMenu").visible, c.menu) << c.control;
+    if (c.menu) {
+      const ControlState& tile = Control("pnl_mode" + std::to_string(c.selectedAfter));
+      EXPECT_LT(Control("ModeMenu").top + Control("ModeMenu").height, tile.top) << c.control;
+      EXPECT_LE(Control("ModeMenu").left + Control("ModeMenu").width, 44 + 354)
+          << "stays inside the left panel";
+    }
+    // A right-click on the selected tile selects nothing again.
+    const bool selects = c.selectedBefore != c.selectedAfter;
+    EXPECT_EQ(events.size(), selects ? 2u : 0u) << c.control;
+    bindings.Dispatch("MenuName", ControlEvent::kMouseLeave);
+    EXPECT_FALSE(Control("ModeMenu").visible);
+  }
+  bar.onModeChanging = nullptr;
+  bar.ModeMenuPopup(1);
+  bar.pnl_modeClick(2);
   EXPECT_FALSE(Control("ModeMenu").visible) << "a click on a mode closes the menu";
 }
 

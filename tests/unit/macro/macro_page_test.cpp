@@ -126,7 +126,7 @@ TEST_F(MacroPageTest, TenMacrosAreNumberedInNameOrderAndListedAsText) {
   EXPECT_EQ(Control("macro_list").itemIndex, -1);
 }
 
-TEST_F(MacroPageTest, NewCreatesAnEmptyFileListsItAndMakesItTheSaveTarget) {
+TEST_F(MacroPageTest, NewCreatesAnEmptyFileListsItAndSelectsIt) {
   folder.Save("b", {"1 A CODE:0004"});
   List();
   page.mmo_macro_content = {"1", "0 50"};
@@ -135,9 +135,37 @@ TEST_F(MacroPageTest, NewCreatesAnEmptyFileListsItAndMakesItTheSaveTarget) {
   EXPECT_EQ(FileBytes("a"), "");
   EXPECT_THAT(page.mmo_macro_list, ElementsAre("a", "b"));
   EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a", "2. b"));
-  EXPECT_EQ(Control("macro_list").itemIndex, -1);
+  EXPECT_EQ(Control("macro_list").itemIndex, 0);
   EXPECT_THAT(page.mmo_macro_content, IsEmpty());
   EXPECT_EQ(page.SaveTarget(), "a");
+}
+
+// The new macro is the highlighted item wherever its number sorts it, so the target of the next
+// edit is always in view; the edit commands come on with it.
+TEST_F(MacroPageTest, NewSelectsItsItemWhereverTheListSortsIt) {
+  struct Case {
+    std::vector<std::string> listed;
+    std::string made;
+  };
+  const Case cases[] = {
+      {{}, "first"},
+      {{"b", "c"}, "a"},
+      {{"a", "b", "c", "d", "e", "f", "g", "h"}, "z"},       // "9. z"
+      {{"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "zz"}, // "10. zz" sorts second
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder.dir.Path())) fs::remove(entry.path());
+    for (const std::string& name : c.listed) folder.Save(name, {});
+    List();
+    for (std::string_view command : MacroPage::kEditCommands)
+      EXPECT_FALSE(Control(std::string(command)).enabled);
+    NewMacro(c.made);
+    const auto& list = Control("macro_list");
+    ASSERT_GE(list.itemIndex, 0) << c.made;
+    EXPECT_EQ(MacroPage::MacroNameFromItem(list.items.at(static_cast<std::size_t>(list.itemIndex))), c.made);
+    for (std::string_view command : MacroPage::kEditCommands)
+      EXPECT_TRUE(Control(std::string(command)).enabled) << command << " after New " << c.made;
+  }
 }
 
 // Names become file names in the Macro folder: a name that is empty, taken (ignoring case) or not
@@ -250,9 +278,12 @@ private:
   }
 };
 
-TEST_P(EditsWithoutASaveTarget, AreRefusedAndChangeNothing) {
+TEST_P(EditsWithoutASaveTarget, AreOffAndRefusedAndChangeNothing) {
   (this->*GetParam().arrange)();
   ASSERT_EQ(page.SaveTarget(), std::nullopt);
+  // Greyed, so the click that would be refused is not offered.
+  for (std::string_view command : MacroPage::kEditCommands)
+    EXPECT_FALSE(Control(std::string(command)).enabled) << command;
   const MacroLines content = page.mmo_macro_content;
   const auto files = FolderBytes();
   ExpectRefused([this] { Click("lbl_MseMid"); }, MacroPage::kNoSaveTarget);
@@ -319,14 +350,59 @@ TEST_F(MacroPageTest, DeleteAsksFirstAndCancelKeepsEverything) {
   EXPECT_TRUE(fs::exists(folder.dir.Path() / "a.spm"));
 }
 
+// It also says on the page's line why nothing was deleted, until a macro is selected.
 TEST_F(MacroPageTest, DeleteWithoutSelectionOnlyRenumbersAndEmptiesTheContent) {
   folder.Save("a", {});
   List();
   page.mmo_macro_content = {"1", "0 50"};
   Click("lbl_delete");
+  EXPECT_TRUE(host.dialogsShown.empty());
   EXPECT_TRUE(fs::exists(folder.dir.Path() / "a.spm"));
   EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a"));
   EXPECT_THAT(page.mmo_macro_content, IsEmpty());
+  EXPECT_EQ(Control("lbl_REC_source").caption, MacroPage::kDeleteNothingSelected);
+  Select("a");
+  EXPECT_EQ(Control("lbl_REC_source").caption, page.KeySourceLine());
+}
+
+// The question names the buttons of every mode that play the macro (its name in any letter case),
+// and only those; past three it counts the others, so the question fits its box.
+TEST_F(MacroPageTest, DeleteOfAMacroThatButtonsPlayNamesThoseButtons) {
+  folder.Save("jump", {});
+  folder.Save("run", {});
+  List();
+  page.assignedMacros = [] {
+    return std::vector<MacroButton>{
+        {.mode = 2, .button = 4, .macro = "jump"}, {.mode = 1, .button = 6, .macro = "run"},
+        {.mode = 5, .button = 7, .macro = "JUMP"}, {.mode = 3, .button = 1, .macro = "run"},
+        {.mode = 3, .button = 2, .macro = "run"},  {.mode = 4, .button = 12, .macro = "run"},
+        {.mode = 5, .button = 3, .macro = "run"}};
+  };
+  struct Case {
+    std::string macro;
+    std::string asked;
+  };
+  const Case cases[] = {
+      {"jump", "Delete the macro \"jump\"? Its file is removed from the Macro folder. Buttons that play it: "
+               "Mode 2, Button 4; Mode 5, Button 7."},
+      {"run", "Delete the macro \"run\"? Its file is removed from the Macro folder. Buttons that play it: "
+              "Mode 1, Button 6; Mode 3, Button 1; Mode 3, Button 2 and 2 more."},
+  };
+  for (const Case& c : cases) {
+    Select(c.macro);
+    std::string asked;
+    host.onDialog = [&asked](Dialog& dialog) { asked = dialog.Controls()["lbl_message"].caption; };
+    host.Answer(1);
+    Click("lbl_delete");
+    EXPECT_EQ(asked, c.asked);
+  }
+  page.assignedMacros = [] { return std::vector<MacroButton>{{.mode = 3, .button = 1, .macro = "run"}}; };
+  Select("jump");
+  std::string asked;
+  host.onDialog = [&asked](Dialog& dialog) { asked = dialog.Controls()["lbl_message"].caption; };
+  host.Answer(1);
+  Click("lbl_delete");
+  EXPECT_EQ(asked, "Delete the macro \"jump\"? Its file is removed from the Macro folder.");
 }
 
 // A file that cannot be removed (here a folder took its place after the listing) stays listed,
@@ -356,6 +432,18 @@ TEST_F(MacroPageTest, LoadCopiesTheChosenFileOverOneOfTheSameNameAndListsItOnce)
   EXPECT_THAT(Control("macro_list").items, ElementsAre("1. a"));
   EXPECT_EQ(Control("macro_list").itemIndex, -1);
   EXPECT_THAT(page.mmo_macro_content, ElementsAre("1", "0 50"));
+}
+
+// The chooser opens in the Macro folder, offering macro files; a cancelled one changes nothing.
+TEST_F(MacroPageTest, LoadOpensTheChooserInTheMacroFolder) {
+  folder.Save("a", {});
+  List();
+  const auto files = FolderBytes();
+  Click("lbl_load");
+  EXPECT_THAT(host.fileRequests, ElementsAre("Load"));
+  EXPECT_THAT(host.fileFolders, ElementsAre(folder.dir.Path().string()));
+  EXPECT_THAT(host.fileFilters, ElementsAre(std::string(MacroPage::kLoadFilter)));
+  EXPECT_EQ(FolderBytes(), files);
 }
 
 TEST_F(MacroPageTest, LoadOfAFileThatIsNoMacroSaysSoAndCopiesNothing) {
@@ -678,11 +766,17 @@ TEST_F(MacroPageTest, LoadThatPushesAnAssignedMacroOffTheMouseAsksFirst) {
   test::MacroFolder elsewhere;
   elsewhere.Save("k", {});
   struct Case {
-    std::vector<std::string> assigned;
+    std::vector<MacroButton> assigned;
     std::optional<std::size_t> answer; // nothing: not asked
     bool loaded;
   };
-  for (const Case& c : {Case{{"c", "I"}, 1, false}, Case{{"c"}, std::nullopt, true}, Case{{"i"}, 0, true}}) {
+  const auto buttons = [](std::initializer_list<const char*> names) {
+    std::vector<MacroButton> assigned;
+    for (const char* name : names) assigned.push_back({.mode = 1, .button = 4, .macro = name});
+    return assigned;
+  };
+  for (const Case& c : {Case{buttons({"c", "I"}), 1, false}, Case{buttons({"c"}), std::nullopt, true},
+                        Case{buttons({"i"}), 0, true}}) {
     fs::remove(folder.files.FilePath("k"));
     List();
     const auto items = Control("macro_list").items;
@@ -691,8 +785,8 @@ TEST_F(MacroPageTest, LoadThatPushesAnAssignedMacroOffTheMouseAsksFirst) {
     if (c.answer) host.Answer(*c.answer);
     host.fileAnswers.push_back(elsewhere.files.FilePath("k"));
     Click("lbl_load");
-    EXPECT_EQ(host.dialogsShown.size(), c.answer ? 1u : 0u) << c.assigned.front();
-    EXPECT_EQ(fs::exists(folder.files.FilePath("k")), c.loaded) << c.assigned.front();
+    EXPECT_EQ(host.dialogsShown.size(), c.answer ? 1u : 0u) << c.assigned.front().macro;
+    EXPECT_EQ(fs::exists(folder.files.FilePath("k")), c.loaded) << c.assigned.front().macro;
     if (!c.loaded) {
       EXPECT_EQ(Control("macro_list").items, items);
     }
