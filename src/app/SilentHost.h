@@ -20,8 +20,8 @@ public:
   void ShowMessage(const std::string& /*text*/) override {}
   // Left as the window system would leave it: no answer.
   void ShowModal(Dialog& /*dialog*/) override {}
-  std::optional<std::string> ChooseOpenFile(const std::string& /*title*/,
-                                            const std::string& /*filter*/) override {
+  std::optional<std::string> ChooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/,
+                                            const std::string& /*folder*/) override {
     return std::nullopt;
   }
 
