@@ -166,6 +166,10 @@ start_recording
 xdotool type --delay 120 "abcd"
 sleep 0.3
 click 594 562 # "Exit"
+# The recorded macro is not on the mouse yet: the window asks "Apply to the mouse?"; Don't Apply.
+if question=$(wait_dialog '^Vorlix Driver$'); then
+  xdotool mousemove --window "$question" 147 126 click 1 # "Don't Apply"
+fi
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
   fail "Exit during a recording did not end the program"

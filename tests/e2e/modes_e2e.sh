@@ -184,7 +184,8 @@ if ready_window; then
     fail "Mode3.ini Key5 after Save: '$(ini_value "$cwd/configure/Mode3.ini" Key5)'"
   switch_fifth_button_off
   click $exit_x $command_y
-  if answer $dont_save_answer_x; then
+  # The edit was not applied either: "Don't Apply" sits where "Don't Save" does.
+  if answer $dont_save_answer_x && answer $dont_save_answer_x; then
     for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$app_pid" 2>/dev/null; then
       fail "Don't Save did not end the program"
