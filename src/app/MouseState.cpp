@@ -46,7 +46,8 @@ MouseState::Judgement MouseState::Update(bool connected, const MouseRecord& reco
     for (int slot = 0; slot < kMacroSlotCount; ++slot) {
       const auto& held = record.Slot(slot);
       slotsUnknown = slotsUnknown || !held;
-      judgement.macros = judgement.macros || (held && *held != (*plan.macroSlots)[static_cast<std::size_t>(slot)]);
+      judgement.macros =
+          judgement.macros || (held && *held != (*plan.macroSlots)[static_cast<std::size_t>(slot)]);
     }
   const bool known = unknown.empty() && !slotsUnknown;
   if (known) {
