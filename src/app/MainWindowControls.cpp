@@ -16,13 +16,25 @@ constexpr Place TabUnderline(Place tab) {
   return {0, tab.height - layout::kUnderlineHeight, tab.width, layout::kUnderlineHeight};
 }
 
+// A page tab: read as its caption, selected while its page shows.
+constexpr ControlRow TabPanel(std::string_view name, std::size_t tab, std::string_view page,
+                              std::string_view caption) {
+  return {.name = name,
+          .kind = kPanel,
+          .place = layout::kTabs[tab],
+          .enabled = false,
+          .role = AccessRole::kPageTab,
+          .stateOf = page,
+          .labelledBy = caption};
+}
+
 // Tabs and command labels are device controls: disabled until the mouse is found.
 constexpr ControlRow kFrame[] = {
     {.name = "img_base", .kind = kPicture, .place = layout::kBase},
 };
 
 constexpr ControlRow kTabs[] = {
-    {.name = "pnl_page1", .kind = kPanel, .place = layout::kTabs[0], .enabled = false},
+    TabPanel("pnl_page1", 0, "page_MseKeys", "lbl_title1"),
     {.name = "lbl_title1",
      .kind = kLabel,
      .parent = "pnl_page1",
@@ -36,7 +48,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page1",
      .place = TabUnderline(layout::kTabs[0]),
      .enabled = false},
-    {.name = "pnl_page2", .kind = kPanel, .place = layout::kTabs[1], .enabled = false},
+    TabPanel("pnl_page2", 1, "page_Macro", "lbl_title2"),
     {.name = "lbl_title2",
      .kind = kLabel,
      .parent = "pnl_page2",
@@ -50,7 +62,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page2",
      .place = TabUnderline(layout::kTabs[1]),
      .enabled = false},
-    {.name = "pnl_page3", .kind = kPanel, .place = layout::kTabs[2], .enabled = false},
+    TabPanel("pnl_page3", 2, "page_About", "lbl_title3"),
     {.name = "lbl_title3",
      .kind = kLabel,
      .parent = "pnl_page3",
@@ -64,7 +76,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page3",
      .place = TabUnderline(layout::kTabs[2]),
      .enabled = false},
-    {.name = "pnl_page4", .kind = kPanel, .place = layout::kTabs[3], .enabled = false},
+    TabPanel("pnl_page4", 3, "page_BreathLED", "lbl_title4"),
     {.name = "lbl_title4",
      .kind = kLabel,
      .parent = "pnl_page4",
@@ -78,7 +90,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page4",
      .place = TabUnderline(layout::kTabs[3]),
      .enabled = false},
-    {.name = "pnl_page5", .kind = kPanel, .place = layout::kTabs[4], .enabled = false},
+    TabPanel("pnl_page5", 4, "page_MseAdv", "lbl_title5"),
     {.name = "lbl_title5",
      .kind = kLabel,
      .parent = "pnl_page5",
@@ -160,7 +172,8 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .caption = "",
      .fontPixels = 12,
      .elide = true,
-     .hint = "The mouse's connection and how the last Save, Apply or Default ended"},
+     .hint = "The mouse's connection and how the last Save, Apply or Default ended",
+     .role = AccessRole::kStatusBar},
     {.name = "lbl_version",
      .kind = kLabel,
      .place = layout::kVersionLabel,
