@@ -19,13 +19,25 @@ constexpr Place TabUnderline(Place tab) {
   return {0, tab.height - layout::kUnderlineHeight, tab.width, layout::kUnderlineHeight};
 }
 
+// A page tab: read as its caption, selected while its page shows.
+constexpr ControlRow TabPanel(std::string_view name, std::size_t tab, std::string_view page,
+                              std::string_view caption) {
+  return {.name = name,
+          .kind = kPanel,
+          .place = layout::kTabs[tab],
+          .enabled = false,
+          .role = AccessRole::kPageTab,
+          .stateOf = page,
+          .labelledBy = caption};
+}
+
 // Tabs and command labels are off until creation has loaded the modes.
 constexpr ControlRow kFrame[] = {
     {.name = "img_base", .kind = kPicture, .place = layout::kBase},
 };
 
 constexpr ControlRow kTabs[] = {
-    {.name = "pnl_page1", .kind = kPanel, .place = layout::kTabs[0], .enabled = false},
+    TabPanel("pnl_page1", 0, "page_MseKeys", "lbl_title1"),
     {.name = "lbl_title1",
      .kind = kLabel,
      .parent = "pnl_page1",
@@ -39,7 +51,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page1",
      .place = TabUnderline(layout::kTabs[0]),
      .enabled = false},
-    {.name = "pnl_page2", .kind = kPanel, .place = layout::kTabs[1], .enabled = false},
+    TabPanel("pnl_page2", 1, "page_Macro", "lbl_title2"),
     {.name = "lbl_title2",
      .kind = kLabel,
      .parent = "pnl_page2",
@@ -53,7 +65,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page2",
      .place = TabUnderline(layout::kTabs[1]),
      .enabled = false},
-    {.name = "pnl_page3", .kind = kPanel, .place = layout::kTabs[2], .enabled = false},
+    TabPanel("pnl_page3", 2, "page_About", "lbl_title3"),
     {.name = "lbl_title3",
      .kind = kLabel,
      .parent = "pnl_page3",
@@ -67,7 +79,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page3",
      .place = TabUnderline(layout::kTabs[2]),
      .enabled = false},
-    {.name = "pnl_page4", .kind = kPanel, .place = layout::kTabs[3], .enabled = false},
+    TabPanel("pnl_page4", 3, "page_BreathLED", "lbl_title4"),
     {.name = "lbl_title4",
      .kind = kLabel,
      .parent = "pnl_page4",
@@ -81,7 +93,7 @@ constexpr ControlRow kTabs[] = {
      .parent = "pnl_page4",
      .place = TabUnderline(layout::kTabs[3]),
      .enabled = false},
-    {.name = "pnl_page5", .kind = kPanel, .place = layout::kTabs[4], .enabled = false},
+    TabPanel("pnl_page5", 4, "page_MseAdv", "lbl_title5"),
     {.name = "lbl_title5",
      .kind = kLabel,
      .parent = "pnl_page5",
@@ -158,7 +170,8 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .caption = "",
      .fontPixels = 12,
      .elide = true,
-     .hint = "The mouse's connection and how the last Save, Apply or Default ended"},
+     .hint = "The mouse's connection and how the last Save, Apply or Default ended",
+     .role = AccessRole::kStatusBar},
     // Under the status line: what the mouse holds against what Apply would send; it lasts.
     {.name = "lbl_MouseState",
      .kind = kLabel,
@@ -166,7 +179,8 @@ constexpr ControlRow kCommandsAndLabels[] = {
      .caption = "",
      .fontPixels = 12,
      .elide = true,
-     .hint = "Whether the mouse holds the settings the window shows"},
+     .hint = "Whether the mouse holds the settings the window shows",
+     .role = AccessRole::kStatusBar},
     {.name = "lbl_version",
      .kind = kLabel,
      .place = layout::kVersionLabel,

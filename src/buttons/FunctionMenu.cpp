@@ -81,7 +81,9 @@ constexpr ControlRow RowLabel(std::string_view name, std::string_view parent, Pl
           .caption = caption,
           .fontPixels = kRowPixels,
           .fontColour = kWhite,
-          .fillColour = FunctionMenu::kTeal};
+          .fillColour = FunctionMenu::kTeal,
+          // The open menu answers the arrows; Tab does not walk its rows.
+          .role = AccessRole::kMenuItem};
 }
 
 constexpr Place RowPlace(int row, int left, int width) {

@@ -81,7 +81,9 @@ constexpr ControlRow kSensitivity[] = {
      .place = dpi::kXYSynch,
      .caption = "      XY synch",
      .fontPixels = kTextPixels,
-     .hint = "Saved with this mode; the mouse does not use it"},
+     .hint = "Saved with this mode; the mouse does not use it",
+     .role = AccessRole::kCheckBox,
+     .stateOf = "cb_XY"},
     {.name = kCheck,
      .kind = kLabel,
      .parent = kPageName,
@@ -90,7 +92,8 @@ constexpr ControlRow kSensitivity[] = {
      .fontPixels = kTextPixels,
      .bold = true,
      .centred = true,
-     .visible = false},
+     .visible = false,
+     .role = AccessRole::kNone},
     {.name = "cb_XY", .kind = kOption},
     {.name = "lbl_X",
      .kind = kLabel,
@@ -157,7 +160,9 @@ constexpr auto kReportRows = [] {
                            button.width - dpi::kReportLampWidth, button.height},
                  .caption = kRateTexts[i],
                  .fontPixels = kTextPixels,
-                 .centred = true};
+                 .centred = true,
+                 .role = AccessRole::kRadioButton,
+                 .stateOf = kRateRadios[i]};
   }
   rows[n++] = {.name = "rgReportRate", .kind = kPanel, .caption = "ReportRate", .visible = false};
   for (std::size_t i = 0; i < DpiPage::kRates; ++i)
@@ -198,6 +203,7 @@ constexpr auto kLevelRows = [] {
                  .parent = kPageName,
                  .place = dpi::LevelTrack(level),
                  .hint = "The DPI of this level",
+                 .labelledBy = kLevelCaptions[i],
                  .minimum = 0,
                  .maximum = DpiPage::kLastStep,
                  .position = kStepStart[i]};

@@ -183,7 +183,9 @@ constexpr auto kRows = [] {
                  .place = section.Label(SlotOf(i)),
                  .caption = option.caption,
                  .fontPixels = kTextPixels,
-                 .visible = StartsVisible(option)};
+                 .visible = StartsVisible(option),
+                 .role = AccessRole::kRadioButton,
+                 .stateOf = option.radio};
   }
   for (const GroupRow& group : kGroups)
     rows[n++] = {.name = group.box, .kind = kPanel, .caption = group.boxCaption, .visible = false};

@@ -45,7 +45,10 @@ constexpr ControlRow TilePanel(int mode) {
           .kind = kPanel,
           .place = Tile(mode),
           .enabled = false,
-          .hint = kTileHint};
+          .hint = kTileHint,
+          .role = AccessRole::kRadioButton,
+          .stateOf = kModes[static_cast<std::size_t>(mode - 1)].radio,
+          .labelledBy = ModeBar::kNameLabels[static_cast<std::size_t>(mode - 1)]};
 }
 constexpr ControlRow TilePicture(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].picture,

@@ -25,6 +25,9 @@ ControlState MakeControl(const ControlRow& row) {
   state.fontColour = row.fontColour;
   state.fillColour = row.fillColour;
   state.hint = row.hint;
+  state.role = row.role;
+  state.stateOf = row.stateOf;
+  state.labelledBy = row.labelledBy;
   state.picture = row.picture;
   state.minimum = row.minimum;
   state.maximum = row.maximum < row.minimum ? row.minimum : row.maximum;

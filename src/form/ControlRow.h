@@ -37,6 +37,9 @@ struct ControlRow {
   std::optional<Colour> fontColour = {};
   std::optional<Colour> fillColour = {};
   std::string_view hint = {};
+  AccessRole role = AccessRole::kAuto;
+  std::string_view stateOf = {};
+  std::string_view labelledBy = {};
   std::string_view picture = {};
   int minimum = 0;
   int maximum = 10;

@@ -22,6 +22,25 @@ enum class ControlKind : std::uint8_t {
   kTimer,         // not drawn: `enabled` starts and stops it, `interval` is its period
 };
 
+// What a control is to a screen reader and to the keyboard. `kAuto` derives it from the kind and
+// the bindings: a label or panel with a Click is a push button, a track bar a slider, and so on.
+enum class AccessRole : std::uint8_t {
+  kAuto,
+  kNone, // part of another control (a check box's mark, a tile's picture): neither read nor reached
+  kStaticText,
+  kPicture,
+  kPushButton,
+  kPageTab,
+  kCheckBox,
+  kRadioButton,
+  kSlider,
+  kList,
+  kComboBox,
+  kMenuItem,
+  kEdit,
+  kStatusBar,
+};
+
 // Colours are 0x00BBGGRR values, as the window's colour constants are written.
 using Colour = std::uint32_t;
 
@@ -49,6 +68,11 @@ struct ControlState {
   std::optional<Colour> fontColour; // none: the view's default text colour
   std::optional<Colour> fillColour; // drawn behind a non-transparent label; none: the highlight
   std::string hint;                 // shown when the pointer rests on the control
+  AccessRole role = AccessRole::kAuto;
+  // Check boxes, radio buttons and tabs: the control whose state is theirs, a hidden option's
+  // `checked` or, for any other kind, its visibility (a "√" mark, a tab's page).
+  std::string stateOf;
+  std::string labelledBy; // the control whose caption names this one (a track bar's caption)
 
   bool visible = true;
   bool enabled = true;

@@ -43,7 +43,6 @@ inline constexpr Place kPage{414, 144, 410, 376};
 // "Save", "Apply", "Exit", "Default".
 inline constexpr std::array kCommands{Place{424, 544, 68, 36}, Place{498, 544, 60, 36},
                                       Place{562, 544, 64, 36}, Place{630, 544, 123, 36}};
-inline constexpr int kApplyCommand = 1;
 inline constexpr Place kCommandRow{414, 532, 410, 60};
 // Six bars right of the command labels, drawn by the base picture; an ornament, not a reading.
 inline constexpr Place kCommandMeter{767, 548, 54, 28};

@@ -56,6 +56,7 @@ constexpr ControlRow SliderBar(const SliderRow& row, const Place& place) {
           .parent = "page_MseAdv",
           .place = place,
           .hint = "0: slowest, 10: fastest",
+          .labelledBy = row.caption,
           .position = row.position};
 }
 constexpr ControlRow SliderCaption(const SliderRow& row, const Place& place) {
@@ -73,7 +74,9 @@ constexpr ControlRow OptionLabel(const OptionRow& row, const Place& place) {
           .parent = "page_MseAdv",
           .place = place,
           .caption = row.caption,
-          .fontPixels = kCaptionPixels};
+          .fontPixels = kCaptionPixels,
+          .role = AccessRole::kCheckBox,
+          .stateOf = row.checkBox};
 }
 constexpr ControlRow OptionMark(const OptionRow& row, const Place& place) {
   return {.name = row.mark,
@@ -85,7 +88,8 @@ constexpr ControlRow OptionMark(const OptionRow& row, const Place& place) {
           .bold = true,
           .centred = true,
           .visible = false,
-          .fontColour = kMarkColour};
+          .fontColour = kMarkColour,
+          .role = AccessRole::kNone};
 }
 
 // Captions come before their track bars and the marks after their labels, so a mark lies above

@@ -366,7 +366,8 @@ private slots:
       QTest::keyClick(window.findChild<QWidget*>("btn_ok"), Qt::Key_Space);
     });
     rig.host.ShowModal(dialog);
-    QCOMPARE(reached, (QStringList{"btn_more", "tb_level", "lst_items", "edt_name", "btn_ok"}));
+    // In reading order of their places: the list beside "+" comes before the bar under it.
+    QCOMPARE(reached, (QStringList{"btn_more", "lst_items", "tb_level", "edt_name", "btn_ok"}));
     QCOMPARE(focusedEdge, QColor(SkinLabel::kFocusEdge));
     QVERIFY(restingEdge != QColor(SkinLabel::kFocusEdge));
     QCOMPARE(dialog.count, 2);

@@ -806,13 +806,11 @@ QImage Window(const SkinFile& f) {
   p.fillRect(page.adjusted(-1, -1, 1, 1), kEdge);
   p.fillRect(page, kVoid);
 
-  // Command row: one slot per command label, "Apply" marked as the main action.
+  // Command row: one slot per command label, all alike: a teal edge is the keyboard focus's alone.
   const QRectF commands = ToRect(kCommandRow);
   p.fillRect(commands, WithAlpha(Qt::black, 80));
   HLineGlow(p, commands.left(), commands.right(), commands.top(), WithAlpha(kEdgeHi, 220), 1);
-  for (std::size_t i = 0; i < kCommands.size(); ++i) {
-    Slot(p, ToRect(kCommands[i]), i == kApplyCommand ? kAccent : kEdge);
-  }
+  for (const Place& command : kCommands) Slot(p, ToRect(command), kEdge);
   for (int i = 0; i < 6; ++i) {
     const qreal x = kCommandMeter.left + 2 + 9 * i;
     p.fillRect(QRectF(x, kCommandMeter.top + 4, 3, 20), WithAlpha(i < 2 ? kAccent : kEdgeHi, 200));

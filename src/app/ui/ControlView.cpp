@@ -8,7 +8,11 @@
 #include "app/ui/SkinTrackBar.h"
 #include "app/ui/SkinWidget.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace vorlix {
 
@@ -37,7 +41,7 @@ QString WithWholeText(const QString& whole, const QString& hint) {
 ControlView::ControlView(QWidget& root, ControlTable& controls, const Bindings& bindings, Skins& skins,
                          PixmapCache& pixmaps, Runner run)
     : QObject(&root), root_(root), controls_(controls), bindings_(bindings), skins_(skins), pixmaps_(pixmaps),
-      run_(std::move(run)) {
+      run_(std::move(run)), access_(controls, bindings) {
   controls_.onChanged = [this] {
     if (refreshQueued_) return;
     refreshQueued_ = true;
@@ -88,11 +92,6 @@ void ControlView::Build() {
     }
     case ControlKind::kTrackBar:
       widget = new SkinTrackBar(parent);
-      // Tab reaches a bar the user sets, and the arrows move it as the pointer does; a menu's row
-      // slider only mirrors the row under the pointer.
-      if (bindings_.IsBound(state.name, ControlEvent::kChange) ||
-          (controls_.Has(state.parent) && controls_[state.parent].kind == ControlKind::kPage))
-        widget->setFocusPolicy(Qt::StrongFocus);
       break;
     case ControlKind::kListBox:
     case ControlKind::kOwnerDrawList: {
@@ -112,9 +111,116 @@ void ControlView::Build() {
       continue;
     }
     widget->setObjectName(QString::fromStdString(state.name));
+    // Tab reaches what a user acts on; the arrows move a bar as the pointer does. A click on a
+    // skinned button leaves the focus where it was, so the focus edge follows the keyboard only.
+    const Qt::FocusPolicy policy =
+        qobject_cast<SkinWidget*>(widget) != nullptr ? Qt::TabFocus : Qt::StrongFocus;
+    widget->setFocusPolicy(access_.TakesFocus(state) ? policy : Qt::NoFocus);
+    widget->installEventFilter(this);
     widgets_.emplace(state.name, widget);
     Connect(state, widget);
     Apply(state);
+    // Placed wholly outside its panel it can never be seen, so the focus must not go there. (The
+    // window itself takes its size only later.)
+    if (parent != &root_ && !parent->rect().intersects(widget->geometry()))
+      widget->setFocusPolicy(Qt::NoFocus);
+  }
+  OrderTabs();
+}
+
+ControlView* ControlView::Of(const QWidget* widget) {
+  for (const QObject* object = widget; object != nullptr; object = object->parent())
+    if (auto* view = object->findChild<ControlView*>(QString(), Qt::FindDirectChildrenOnly)) return view;
+  return nullptr;
+}
+
+void ControlView::OrderTabs() {
+  std::vector<QWidget*> order;
+  for (const auto& [name, widget] : widgets_)
+    if (widget->focusPolicy() != Qt::NoFocus) order.push_back(widget);
+  // A page reads as one block at its place: its controls follow each other, not the tiles beside it.
+  const auto place = [this](const QWidget* widget) {
+    std::vector<std::pair<int, int>> chain;
+    for (; widget != nullptr && widget != &root_; widget = widget->parentWidget())
+      chain.insert(chain.begin(), std::pair(widget->y(), widget->x()));
+    return chain;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool ControlView::Activate(const std::string& name) {
+  const QWidget* widget = Widget(name);
+  if (!controls_.Has(name) || !bindings_.IsBound(name, ControlEvent::kClick)) return false;
+  if (widget != nullptr && (!widget->isVisible() || !widget->isEnabled())) return false;
+  Dispatch(name, ControlEvent::kClick);
+  return true;
+}
+
+bool ControlView::MoveInGroup(const std::string& name, int step) {
+  const ControlState& state = controls_[name];
+  if (access_.Role(state) != AccessRole::kRadioButton || !controls_.Has(state.stateOf)) return false;
+  // The group: radio buttons whose options share a parent, in table order.
+  const std::string& group = controls_[state.stateOf].parent;
+  std::vector<std::string> members;
+  for (const ControlState& other : controls_.All()) {
+    if (access_.Role(other) != AccessRole::kRadioButton || !controls_.Has(other.stateOf)) continue;
+    const QWidget* widget = Widget(other.name);
+    if (controls_[other.stateOf].parent == group && widget != nullptr && widget->isVisible() &&
+        widget->isEnabled())
+      members.push_back(other.name);
+  }
+  const auto at = std::find(members.begin(), members.end(), name);
+  if (at == members.end()) return false;
+  const auto count = static_cast<std::ptrdiff_t>(members.size());
+  const std::ptrdiff_t next = ((at - members.begin()) + step + count) % count;
+  const std::string target = members[static_cast<std::size_t>(next)];
+  Widget(target)->setFocus(Qt::TabFocusReason);
+  Activate(target);
+  return true;
+}
+
+bool ControlView::OpenMenu(const std::string& name) {
+  if (!bindings_.IsBound(name, ControlEvent::kRightClick)) return false;
+  Dispatch(name, ControlEvent::kMouseDown);
+  Dispatch(name, ControlEvent::kRightClick);
+  return true;
+}
+
+bool ControlView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const std::string name = watched->objectName().toStdString();
+  if (!controls_.Has(name)) return false;
+  const bool shift = key->modifiers() == Qt::ShiftModifier;
+  if (key->key() == Qt::Key_Menu || (shift && key->key() == Qt::Key_F10)) return OpenMenu(name);
+  if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+  switch (key->key()) {
+  case Qt::Key_Right:
+  case Qt::Key_Down:
+    return MoveInGroup(name, 1);
+  case Qt::Key_Left:
+  case Qt::Key_Up:
+    return MoveInGroup(name, -1);
+  default:
+    return false;
+  }
+}
+
+void ControlView::Announce(QWidget* widget, const ControlState& state) {
+  // Only while a screen reader listens: no interface is made otherwise.
+  if (!QAccessible::isActive()) return;
+  const AccessRole role = access_.Role(state);
+  if (role == AccessRole::kStatusBar) {
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  } else if (role == AccessRole::kCheckBox || role == AccessRole::kRadioButton ||
+             role == AccessRole::kPageTab) {
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent changed(widget, checked);
+    QAccessible::updateAccessibility(&changed);
   }
 }
 
@@ -165,9 +271,17 @@ void ControlView::Connect(const ControlState& state, QWidget* widget) {
 
 void ControlView::Refresh() {
   refreshQueued_ = false;
-  for (const std::string& name : controls_.TakeChanged()) {
+  const std::vector<std::string> changed = controls_.TakeChanged();
+  for (const std::string& name : changed) {
     Apply(controls_[name]);
     if (onRefreshed) onRefreshed(name);
+  }
+  // A check box shows the state of another control: tell a screen reader when that one moved.
+  if (!QAccessible::isActive()) return;
+  for (const ControlState& state : controls_.All()) {
+    if (state.stateOf.empty() || std::find(changed.begin(), changed.end(), state.stateOf) == changed.end())
+      continue;
+    if (QWidget* widget = Widget(state.name)) Announce(widget, state);
   }
 }
 
@@ -242,6 +356,12 @@ void ControlView::Apply(const ControlState& state) {
     if (edit->text() != text) edit->setText(text);
   }
   if (widget->toolTip() != hint) widget->setToolTip(hint);
+  // Qt's own interfaces (track bars, edits, combo boxes) take their name from the widget.
+  if (qobject_cast<SkinWidget*>(widget) == nullptr && qobject_cast<SkinListBox*>(widget) == nullptr) {
+    const QString name = QString::fromStdString(access_.Name(state));
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
+  Announce(widget, state);
   // Only a change: showing a control polishes it at once, while one that is simply not hidden is
   // polished when its page first shows.
   if (widget->isHidden() == state.visible) widget->setVisible(state.visible);

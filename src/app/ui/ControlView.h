@@ -2,6 +2,7 @@
 
 #include "app/ui/PixmapCache.h"
 #include "form/Bindings.h"
+#include "form/ControlAccess.h"
 #include "form/ControlTable.h"
 #include "form/Skins.h"
 
@@ -44,12 +45,30 @@ public:
   // Stops every timer (the window is closing).
   void StopTimers();
 
+  // What the keyboard and a screen reader make of the controls.
+  const ControlAccess& Access() const { return access_; }
+  const ControlTable& Controls() const { return controls_; }
+  // Runs the control's Click as a click does, when it is shown and enabled; false otherwise.
+  bool Activate(const std::string& name);
+  // The view that draws `widget`, or nullptr for a widget of no table.
+  static ControlView* Of(const QWidget* widget);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void Apply(const ControlState& state);
   void ApplyTimer(const ControlState& state);
   void Connect(const ControlState& state, QWidget* widget);
   void Dispatch(const std::string& name, ControlEvent event);
   QPixmap Picture(const std::string& skin);
+  // Tab visits the controls that take the keyboard top to bottom, left to right.
+  void OrderTabs();
+  // An arrow on a radio button selects the next one of its group, as on a desktop's radio group.
+  bool MoveInGroup(const std::string& name, int step);
+  // Shift+F10 or the menu key opens what a right-click opens.
+  bool OpenMenu(const std::string& name);
+  void Announce(QWidget* widget, const ControlState& state);
 
   QWidget& root_;
   ControlTable& controls_;
@@ -57,6 +76,7 @@ private:
   Skins& skins_;
   PixmapCache& pixmaps_;
   Runner run_;
+  ControlAccess access_;
   std::map<std::string, QPointer<QWidget>, std::less<>> widgets_;
   std::map<std::string, std::unique_ptr<QTimer>, std::less<>> timers_;
   bool refreshQueued_ = false;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWindow>
 
 #include <chrono>
@@ -65,6 +66,9 @@ MainWindow::MainWindow(MainForm& form, Host& host, PixmapCache& pixmaps, WindowS
   form_.onMinimiseRequested = [this] { showMinimized(); };
   // Any button pressed on the base picture drags the window; the filter sees the press first.
   if (QWidget* base = Widget(kBase)) base->installEventFilter(this);
+  // Ctrl+S saves wherever the focus is, as a click on Save does (and not while Save is greyed).
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(save, &QShortcut::activated, this, [this] { view_.Activate("SaveConf"); });
 }
 
 QWidget* MainWindow::Widget(const std::string& name) const { return view_.Widget(name); }

@@ -8,6 +8,7 @@
 #include "app/ui/QtHost.h"
 #include "app/ui/QtKeyInput.h"
 #include "app/ui/SingleInstance.h"
+#include "app/ui/SkinAccessible.h"
 #include "app/ui/TerminationSignal.h"
 #include "app/ui/ToolTipLook.h"
 #include "form/Skins.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/Session.h"
 #include "platform/linux/SessionPointerDesktops.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -147,6 +149,8 @@ int RunProgram(int argc, char** argv,
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLIX_APP_ID));
   QApplication::setWindowIcon(ProgramIcon());
   ApplyToolTipLook();
+  // Consulted only when a screen reader asks for the window's controls.
+  QAccessible::installFactory(&SkinAccessible::Factory);
   // Decided once, now that Qt's platform is known: the windows, the key source and the pointer
   // desktops all follow this one value.
   const Session session = Session::Current(QGuiApplication::platformName().toStdString());

@@ -48,10 +48,11 @@ private:
   Notifier notifier_;
 };
 
-// Hands the application's key events to the in-window source while a recording runs.
+// Takes the application's key events while a recording runs: to the in-window source when there
+// is one; otherwise the session's source hears them and the window must not act on them.
 class WindowKeyFilter final : public QObject {
 public:
-  WindowKeyFilter(WindowKeySource& source, Host& host, std::function<bool()> recording)
+  WindowKeyFilter(WindowKeySource* source, Host& host, std::function<bool()> recording)
       : source_(source), host_(host), recording_(std::move(recording)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -65,16 +66,17 @@ public:
       return true;
     }
     // Taken at its first receiver, so it never propagates to another.
+    if (source_ == nullptr) return true;
     const auto* key = static_cast<const QKeyEvent*>(event);
     RunHandler(host_, [this, key, type] {
-      source_.Key(key->nativeScanCode(), type == QEvent::KeyPress, key->isAutoRepeat(),
-                  static_cast<std::uint32_t>(key->timestamp()));
+      source_->Key(key->nativeScanCode(), type == QEvent::KeyPress, key->isAutoRepeat(),
+                   static_cast<std::uint32_t>(key->timestamp()));
     });
     return true;
   }
 
 private:
-  WindowKeySource& source_;
+  WindowKeySource* source_;
   Host& host_;
   std::function<bool()> recording_;
 };
@@ -107,8 +109,8 @@ void QtKeyInput::CatchUp() {
 }
 
 void QtKeyInput::TakeWindowKeys(std::function<bool()> recording) {
-  if (!window_ || filter_ || QCoreApplication::instance() == nullptr) return;
-  filter_ = std::make_unique<WindowKeyFilter>(*window_, host_, std::move(recording));
+  if (filter_ || QCoreApplication::instance() == nullptr) return;
+  filter_ = std::make_unique<WindowKeyFilter>(window_.get(), host_, std::move(recording));
   QCoreApplication::instance()->installEventFilter(filter_.get());
 }
 

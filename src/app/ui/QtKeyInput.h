@@ -42,8 +42,9 @@ public:
 
   // True when the keys come from our own windows (decided by Start).
   bool InWindow() const { return window_ != nullptr; }
-  // While `recording` is true, every key event of the application goes to the in-window source and
-  // nowhere else (no shortcut of the page fires). Needs a QCoreApplication; once, after Start.
+  // While `recording` is true, every key event of the application is taken before any control or
+  // shortcut sees it (Space must not press the focused control): it goes to the in-window source,
+  // or nowhere when the session's keys are heard already. Needs a QCoreApplication; once, after Start.
   void TakeWindowKeys(std::function<bool()> recording);
 
   KeySource& Source() { return *this; }

@@ -130,6 +130,8 @@ TEST_F(FormKitTest, NameCheckReportsEveryKindOfNamingMistake) {
   ControlState orphan;
   orphan.name = "orphan";
   orphan.parent = "nowhere";
+  orphan.stateOf = "no_option";
+  orphan.labelledBy = "no_caption";
   controls.Add(orphan);
   ControlState again;
   again.name = "btn_a";
@@ -138,6 +140,8 @@ TEST_F(FormKitTest, NameCheckReportsEveryKindOfNamingMistake) {
   bindings.Bind("rb_1", ControlEvent::kMouseEnter, [] {});
   EXPECT_THAT(CheckNames(controls, bindings),
               ElementsAre("control added twice: btn_a", "control orphan has an unknown parent nowhere",
+                          "control orphan takes its state from an unknown no_option",
+                          "control orphan takes its name from an unknown no_caption",
                           "binding btn_b.Click names an unknown control",
                           "binding rb_1.MouseEnter: the control cannot report that event"));
 }
