@@ -10,9 +10,6 @@ using enum ControlKind;
 
 constexpr int kTabCaptionPixels = 15;
 constexpr int kCommandPixels = 20;
-// What the mouse holds: the line under the status line.
-constexpr Place kMouseStateLine{layout::kStatusLine.left, layout::kStatusLine.Bottom(),
-                                layout::kStatusLine.width, layout::kStatusLine.height};
 
 constexpr Place TabCaption(Place tab) { return {0, 0, tab.width, tab.height - layout::kUnderlineHeight}; }
 constexpr Place TabUnderline(Place tab) {
@@ -175,7 +172,7 @@ constexpr ControlRow kCommandsAndLabels[] = {
     // Under the status line: what the mouse holds against what Apply would send; it lasts.
     {.name = "lbl_MouseState",
      .kind = kLabel,
-     .place = kMouseStateLine,
+     .place = layout::kMouseStateLine,
      .caption = "",
      .fontPixels = 12,
      .elide = true,

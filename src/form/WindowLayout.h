@@ -46,8 +46,13 @@ inline constexpr std::array kCommands{Place{424, 544, 68, 36}, Place{498, 544, 6
 inline constexpr Place kCommandRow{414, 532, 410, 60};
 // Six bars right of the command labels, drawn by the base picture; an ornament, not a reading.
 inline constexpr Place kCommandMeter{767, 548, 54, 28};
-// One line of text just under the command row.
-inline constexpr Place kStatusLine{414, 594, 410, 18};
+// The footer band under the command row and the left panel holds two lines of text: how the last
+// action ended, and what the mouse holds. Both stay inside the frame.
+inline constexpr Place kStatusLine{414, 599, 410, 16};
+inline constexpr Place kMouseStateLine{414, 615, 410, 16};
+inline constexpr int kFooterTop = kStatusLine.top - 2;
+static_assert(kFooterTop >= kCommandRow.Bottom() && kFooterTop >= kLeftPanel.Bottom());
+static_assert(kMouseStateLine.top == kStatusLine.Bottom() && kMouseStateLine.Bottom() <= kFrame.Bottom());
 
 // Button labels Key1..Key6 of the Keys page, page pixels (the shown ones; Key5 sits above Key4).
 inline constexpr std::array kKeyLabels{Place{128, 52, 154, 22},  Place{128, 80, 154, 22},

@@ -824,9 +824,9 @@ QImage Window(const SkinFile& f) {
     p.fillRect(QRectF(frame.left() + 10, y, 14, 2), vent);
   }
 
-  // Footer band under the command row.
-  const qreal footer = frame.bottom() - 26;
-  p.fillRect(QRectF(frame.left(), footer, frame.width(), 26), WithAlpha(Qt::black, 60));
+  // Footer band under the command row: the status line and the mouse-state line.
+  const qreal footer = kFooterTop;
+  p.fillRect(QRectF(frame.left(), footer, frame.width(), frame.bottom() - footer), WithAlpha(Qt::black, 60));
   p.fillRect(QRectF(frame.left(), footer, frame.width(), 1), kEdge);
   HLineGlow(p, frame.center().x() - 160, frame.center().x() + 160, footer, WithAlpha(kAccentHi, 160), 1);
 
