@@ -2,10 +2,10 @@
 
 #include "config/IniFile.h"
 #include "form/UserError.h"
+#include "platform/linux/Environment.h"
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -33,12 +33,8 @@ LinuxSystemSettings::LinuxSystemSettings(fs::path storePath, Desktops desktops, 
       log_(std::move(log)) {}
 
 fs::path LinuxSystemSettings::DefaultStorePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && fs::path(config).is_absolute()) return fs::path(config) / kFolder / kFileName;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && fs::path(home).is_absolute())
-    return fs::path(home) / ".config" / kFolder / kFileName;
-  return {};
+  const fs::path config = ConfigHome();
+  return config.empty() ? fs::path() : config / kFolder / kFileName;
 }
 
 bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {

@@ -1,6 +1,6 @@
 #include "platform/linux/Session.h"
 
-#include <cstdlib>
+#include "platform/linux/Environment.h"
 
 namespace vorlix {
 
@@ -14,11 +14,6 @@ bool Names(std::string_view list, std::string_view desktop) {
     list.remove_prefix(colon + 1);
   }
   return false;
-}
-
-std::string_view Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
 }
 
 } // namespace
@@ -39,10 +34,10 @@ Session Session::For(const Environment& environment, std::string_view qtPlatform
 }
 
 Session Session::Current(std::string_view qtPlatform) {
-  return For({.currentDesktop = Env("XDG_CURRENT_DESKTOP"),
-              .sessionType = Env("XDG_SESSION_TYPE"),
-              .waylandDisplay = Env("WAYLAND_DISPLAY"),
-              .display = Env("DISPLAY")},
+  return For({.currentDesktop = EnvValue("XDG_CURRENT_DESKTOP"),
+              .sessionType = EnvValue("XDG_SESSION_TYPE"),
+              .waylandDisplay = EnvValue("WAYLAND_DISPLAY"),
+              .display = EnvValue("DISPLAY")},
              qtPlatform);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/SessionPointerDesktops.h"
 
+#include "platform/linux/Environment.h"
 #include "platform/linux/GnomePointerSettings.h"
 #include "platform/linux/KGlobalSettingsDBus.h"
 #include "platform/linux/KWinDBusDevices.h"
@@ -7,27 +8,9 @@
 #include "platform/linux/X11DevicePointer.h"
 #include "platform/linux/XInputDeviceProperties.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace vorlix {
-
-namespace {
-
-std::string_view Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// Plasma's files live where every KDE program looks: $XDG_CONFIG_HOME, else ~/.config.
-std::filesystem::path ConfigHome() {
-  const std::filesystem::path config(Env("XDG_CONFIG_HOME"));
-  if (config.is_absolute()) return config;
-  const std::filesystem::path home(Env("HOME"));
-  return home.is_absolute() ? home / ".config" : std::filesystem::path();
-}
-
-} // namespace
 
 LinuxSystemSettings::Desktops SessionPointerDesktops(const Session& session,
                                                      const LinuxSystemSettings::Log& log) {
