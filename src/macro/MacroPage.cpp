@@ -55,9 +55,13 @@ constexpr ControlRow ArrowButtonCaption(std::string_view name, Place place, std:
 constexpr ControlRow SectionCaption(std::string_view name, Place place, std::string_view caption) {
   return Caption(name, place, caption, 14, true);
 }
-constexpr ControlRow RepeatOption(std::string_view name, Place place, std::string_view caption) {
+// A check box: its caption reads it, the option holds its state.
+constexpr ControlRow RepeatOption(std::string_view name, Place place, std::string_view caption,
+                                  std::string_view option) {
   ControlRow row = Caption(name, place, caption, 13, false);
   row.indent = kOptionIndent;
+  row.role = AccessRole::kCheckBox;
+  row.stateOf = option;
   return row;
 }
 constexpr ControlRow RepeatMark(std::string_view name, Place option) {
@@ -70,7 +74,9 @@ constexpr ControlRow RepeatMark(std::string_view name, Place option) {
           .bold = true,
           .centred = true,
           .visible = false,
-          .fontColour = 0xC0C000};
+          .fontColour = 0xC0C000,
+          // Part of its check box, which the focus and a screen reader reach.
+          .role = AccessRole::kNone};
 }
 
 constexpr ControlRow kControls[] = {
@@ -109,9 +115,9 @@ constexpr ControlRow kControls[] = {
     ButtonCaption("lbl_save", FileButton(3), "Save"),
     ButtonCaption("lbl_cancle", FileButton(4), "Cancel"),
     Caption("lbl_REC_source", kKeySourceCaption, "", 12, false),
-    RepeatOption("lbl_cycle_max", kLooping, "Looping"),
+    RepeatOption("lbl_cycle_max", kLooping, "Looping", "cbCycle_Max"),
     RepeatMark("lbl_cycle_max_check", kLooping),
-    RepeatOption("lbl_cycle", kCycles, "Cycles(1-9)"),
+    RepeatOption("lbl_cycle", kCycles, "Cycles(1-9)", "cbCycle"),
     RepeatMark("lbl_cycle_check", kCycles),
     {.name = "edt_cycle",
      .kind = kEdit,

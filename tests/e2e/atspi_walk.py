@@ -131,6 +131,9 @@ check(len(rates) == 4, "four report rates as radio buttons: %s" % rates)
 check(find(frame, pyatspi.ROLE_CHECK_BOX, "XY synch") is not None, "check box 'XY synch'")
 press(find(frame, pyatspi.ROLE_PAGE_TAB, "Macro"))
 check(wait_for(lambda: find_all(frame, pyatspi.ROLE_LIST)) != [], "the Macro page shows a list")
+cycles = find(frame, pyatspi.ROLE_CHECK_BOX, "Cycles(1-9)")
+check(cycles is not None and cycles.getState().contains(pyatspi.STATE_CHECKED), "check box 'Cycles(1-9)', checked")
+check(find(frame, pyatspi.ROLE_CHECK_BOX, "Looping") is not None, "check box 'Looping'")
 
 # Apply through its action: the virtual mouse takes the five modes.
 before = mode_writes()

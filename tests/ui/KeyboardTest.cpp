@@ -51,6 +51,7 @@ const std::vector<KeyCase>& Cases() {
   static const std::vector<KeyCase> cases{
       // Tab order: the tabs, the product label, the page's controls top to bottom, the tiles, the
       // commands; every key label of the Keys page.
+      {"the Macro page's tab leads to the next tab", "lbl_title2", "pnl_page2", {kTab}, "pnl_page3"},
       {"the tab after the last page tab is the product label",
        "lbl_title1",
        "pnl_page5",
@@ -187,6 +188,19 @@ private slots:
       const QString failed = c.effect(w);
       QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
+  }
+
+  // One place, one stop: a check mark or caption drawn over its control is part of it, so Tab never
+  // stops on it apart (the mark of a ticked box would be a second, edgeless stop).
+  void noTwoFocusStopsShareAPlace() {
+    test::ConnectedWindow w(work_->path());
+    QList<QWidget*> stops;
+    for (QWidget* widget : w.window.findChildren<QWidget*>())
+      if (widget->focusPolicy() != Qt::NoFocus && !widget->objectName().isEmpty()) stops.append(widget);
+    for (QWidget* a : stops)
+      for (QWidget* b : stops)
+        if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+          QFAIL(qPrintable(a->objectName() + " and " + b->objectName() + " are two stops at one place"));
   }
 
   // Only the focused control wears the focus edge: on the bundle's skins, Apply's slot looks like
