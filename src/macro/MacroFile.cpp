@@ -146,7 +146,7 @@ MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
     CheckName(name);
     const auto time = ModifiedTime(FilePath(name));
     std::string bytes = ReadFileText(name);
-    content = DecipherMacroText(bytes, key_);
+    content = Decipher(name, bytes);
     content.stamp = {std::move(bytes), time};
   } catch (const UserError& error) {
     content.error = error.what();
@@ -154,8 +154,18 @@ MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
   return content;
 }
 
+MacroContent MacroFile::ReadDeciphered(std::string_view name) const {
+  return Decipher(name, ReadFileText(name));
+}
+
+MacroContent MacroFile::Decipher(std::string_view name, std::string_view bytes) const {
+  return deciphered_.Get(name, bytes,
+                         [this](std::string_view text) { return DecipherMacroText(text, key_); });
+}
+
 void MacroFile::DeleteMacroFile(std::string_view name) const {
   CheckName(name);
+  deciphered_.Forget(name);
   const std::string path = FilePath(name);
   std::error_code error;
   const auto status = std::filesystem::symlink_status(path, error);
