@@ -185,13 +185,10 @@ void MainForm::BindWindowHandlers() {
 std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() const {
   std::array<std::optional<ButtonCaptions>, kModeCount> captions;
   const std::optional<int> selected = modeImages.SelectedMode();
-  for (int mode = 1; mode <= kModeCount; ++mode) {
-    const std::string section = "Mode" + std::to_string(mode);
-    // The other modes' stored images came from their files, and so do their captions.
+  // The other modes' stored images came from their files, and so do their captions.
+  for (int mode = 1; mode <= kModeCount; ++mode)
     captions[static_cast<std::size_t>(mode - 1)] =
-        mode == selected ? keysPage.Captions()
-                         : ReadButtonCaptions(IniFile(modeFiles.ConfigureFile(section + ".ini")), section);
-  }
+        mode == selected ? keysPage.Captions() : modeFiles.SavedCaptions(mode);
   return captions;
 }
 

@@ -123,8 +123,10 @@ bool IniFile::NameLess::operator()(std::string_view a, std::string_view b) const
   });
 }
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-  const FileRead read = ReadRegularFile(path_.string(), kSettingsFileCap);
+IniFile::IniFile(std::filesystem::path path)
+    : IniFile(path, ReadRegularFile(path.string(), kSettingsFileCap)) {}
+
+IniFile::IniFile(std::filesystem::path path, const FileRead& read) : path_(std::move(path)) {
   if (read.status == ReadStatus::kMissing) return;
   existed_ = true;
   unreadable_ = read.status != ReadStatus::kOk;

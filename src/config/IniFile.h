@@ -11,6 +11,8 @@
 
 namespace vorlix {
 
+struct FileRead;
+
 // One settings file in the private-profile INI format, held in memory.
 //
 // The file is read once when the object is made; reads and writes work on the memory copy and
@@ -34,6 +36,8 @@ public:
   // read also reads as empty, and Save() then refuses to replace it; so does anything that is not
   // a regular file (a link, a FIFO) and a file larger than kSettingsFileCap.
   explicit IniFile(std::filesystem::path path);
+  // The same, from what reading the file at `path` gave already.
+  IniFile(std::filesystem::path path, const FileRead& read);
 
   // An object holding `text` as if it had been read from `path` (used by tests and the fuzzer).
   static IniFile FromText(std::string_view text, std::filesystem::path path = {});

@@ -52,7 +52,10 @@ std::optional<std::string> ModeDataFile::ReadStrict(const IniFile& file, std::st
 }
 
 ModeDataFile::Reading ModeDataFile::ReadFile(const std::filesystem::path& path, int mode) {
-  const IniFile file(path);
+  return Read(IniFile(path), mode);
+}
+
+ModeDataFile::Reading ModeDataFile::Read(const IniFile& file, int mode) {
   if (file.Unreadable()) return {std::nullopt, file.UnreadableReason()};
   if (!file.Existed()) return {std::nullopt, "no such file"};
   ModeImage image{};

@@ -36,6 +36,8 @@ public:
   // The one reader of image files for everything that sends them: whole (ReadStrict) or not at
   // all, so a file cut short, missing or not a file is never taken for zeros or for another mode.
   static Reading ReadFile(const std::filesystem::path& path, int mode);
+  // The same, from the image file read already.
+  static Reading Read(const IniFile& file, int mode);
   // Writes the 64 bytes as decimal text in byte order.
   static void Write(IniFile& file, std::string_view section, const ModeImage& image);
 };

@@ -1,6 +1,6 @@
 #include "config/ModeFiles.h"
 
-#include "config/ModeDataFile.h"
+#include "form/FileAccess.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +13,14 @@ namespace {
 std::string ModeSection(int mode) { return "Mode" + std::to_string(mode); }
 
 std::size_t Index(int mode) { return static_cast<std::size_t>(mode - 1); }
+
+// What `make` gives for the settings file at `path` as it is now: the file is read every time,
+// and worked out again only when its bytes changed.
+template <typename T, typename Make> T ReadThrough(ContentMemo<T>& memo, const std::string& path, Make make) {
+  const FileRead read = ReadRegularFile(path, kSettingsFileCap);
+  if (read.status != ReadStatus::kOk) return make(IniFile(path, read));
+  return memo.Get(path, read.bytes, [&](std::string_view) { return make(IniFile(path, read)); });
+}
 
 } // namespace
 
@@ -116,9 +124,20 @@ void ModeFiles::SaveModeSettings(int mode) {
   file.Save();
 }
 
+ModeDataFile::Reading ModeFiles::ReadImageFile(int mode) const {
+  return ReadThrough(imageReadings_, DataFile(ModeDataFile::FileName(mode)),
+                     [mode](const IniFile& file) { return ModeDataFile::Read(file, mode); });
+}
+
+std::optional<ButtonCaptions> ModeFiles::SavedCaptions(int mode) const {
+  const std::string section = ModeSection(mode);
+  return ReadThrough(captionReadings_, ConfigureFile(section + ".ini"),
+                     [&section](const IniFile& file) { return ReadButtonCaptions(file, section); });
+}
+
 bool ModeFiles::LoadModeData(int mode) {
   const std::string path = DataFile(ModeDataFile::FileName(mode));
-  const ModeDataFile::Reading read = ModeDataFile::ReadFile(path, mode);
+  const ModeDataFile::Reading read = ReadImageFile(mode);
   std::optional<std::string>& problem = problems_.at(Index(mode));
   if (!read.image) {
     problem = "\"" + path + "\": " + read.problem;
@@ -163,7 +182,7 @@ void ModeFiles::LoadAllModes() {
 
 std::optional<ModeImage> ModeFiles::CurrentImage(int mode) {
   const std::string path = DataFile(ModeDataFile::FileName(mode));
-  ModeDataFile::Reading read = ModeDataFile::ReadFile(path, mode);
+  ModeDataFile::Reading read = ReadImageFile(mode);
   std::optional<std::string>& problem = problems_.at(Index(mode));
   if (!read.image) {
     problem = "\"" + path + "\": " + read.problem;

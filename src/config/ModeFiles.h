@@ -1,9 +1,12 @@
 #pragma once
 
 #include "config/AppPaths.h"
+#include "config/ButtonCaptions.h"
 #include "config/IniFile.h"
+#include "config/ModeDataFile.h"
 #include "config/ModeImage.h"
 #include "config/SettingKey.h"
+#include "form/ContentMemo.h"
 #include "form/Host.h"
 
 #include <array>
@@ -71,6 +74,9 @@ public:
   // Why mode 1..5 cannot be sent: its image file and what is wrong with it
   // ("/w/data/Mode3_data.ini": no such file); nullopt for a mode read whole.
   std::optional<std::string> Problem(int mode) const;
+  // Mode 1..5's button captions as its settings file holds them now, for binding its macro
+  // buttons; nothing when the file is not there or cannot be read.
+  std::optional<ButtonCaptions> SavedCaptions(int mode) const;
   // "Mode 3 cannot be read from "<file>": <why>", for a mode with a problem.
   std::string UnreadableModeText(int mode) const;
 
@@ -89,6 +95,7 @@ private:
   // One image file into the working image and its stored image; false (the image left alone)
   // when it cannot be read whole.
   bool LoadModeData(int mode);
+  ModeDataFile::Reading ReadImageFile(int mode) const;
   // False, after saying so, for a file that exists but could not be read.
   bool ReadableOrReported(const IniFile& file);
 
@@ -103,6 +110,10 @@ private:
   std::vector<const SettingKey*> globalOnlyKeys_;
   // The problem of each mode's image file as last read; a problem is told when it first shows.
   std::array<std::optional<std::string>, kModeCount> problems_;
+  // The files are read again after every click, to tell what the mouse holds; what their bytes
+  // give is kept, so only a file that changed is parsed again.
+  mutable ContentMemo<ModeDataFile::Reading> imageReadings_;
+  mutable ContentMemo<std::optional<ButtonCaptions>> captionReadings_;
 };
 
 } // namespace vorlix

@@ -242,7 +242,7 @@ CompiledMacros MacroCompiler::CompileMacros(const std::vector<std::string>& slot
     const std::string& name = slotOrder[k];
     try {
       // A file that cannot be read says which one; the cipher's and the line's errors do not.
-      MacroContent content = DecipherMacroText(files_.ReadFileText(name), files_.Key());
+      MacroContent content = files_.ReadDeciphered(name);
       if (content.error) throw UserError(files_.FilePath(name) + ": " + *content.error);
       if (content.lines.empty()) continue; // never recorded: the slot stays empty
       std::vector<std::string>& lines = content.lines;

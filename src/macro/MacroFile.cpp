@@ -5,6 +5,7 @@
 #include "macro/DesCipher.h"
 #include "macro/MacroNames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -65,11 +66,14 @@ std::string ReadMacroFileBytes(const std::string& path) {
 template <typename Take> void ForEachFileLine(std::string_view text, Take take) {
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
+    // One pass over the bytes: find_first_of searches the set again for every byte.
+    const auto found = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                    [](char c) { return c == '\r' || c == '\n'; });
+    if (found == text.end()) {
       take(text.substr(start));
       return;
     }
+    const auto end = static_cast<std::size_t>(found - text.begin());
     take(text.substr(start, end - start));
     start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
   }
@@ -146,7 +150,7 @@ MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
     CheckName(name);
     const auto time = ModifiedTime(FilePath(name));
     std::string bytes = ReadFileText(name);
-    content = DecipherMacroText(bytes, key_);
+    content = Decipher(name, bytes);
     content.stamp = {std::move(bytes), time};
   } catch (const UserError& error) {
     content.error = error.what();
@@ -154,8 +158,18 @@ MacroContent MacroFile::LoadMacroContent(std::string_view name) const {
   return content;
 }
 
+MacroContent MacroFile::ReadDeciphered(std::string_view name) const {
+  return Decipher(name, ReadFileText(name));
+}
+
+MacroContent MacroFile::Decipher(std::string_view name, std::string_view bytes) const {
+  return deciphered_.Get(name, bytes,
+                         [this](std::string_view text) { return DecipherMacroText(text, key_); });
+}
+
 void MacroFile::DeleteMacroFile(std::string_view name) const {
   CheckName(name);
+  deciphered_.Forget(name);
   const std::string path = FilePath(name);
   std::error_code error;
   const auto status = std::filesystem::symlink_status(path, error);

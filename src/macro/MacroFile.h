@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/ContentMemo.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -60,6 +62,9 @@ public:
   // file may, gives no lines and "Cannot open file "<path>". <reason>"; a line that is not hex text
   // ends the read with "Error: not a Hex String". Never throws for the file's content.
   MacroContent LoadMacroContent(std::string_view name) const;
+  // The macro's file read and deciphered, for compiling: the plain lines, or the cipher's error.
+  // Throws UserError as ReadFileText does.
+  MacroContent ReadDeciphered(std::string_view name) const;
 
   // The file's bytes. Throws UserError for a bad name or "Cannot open file "<path>". <reason>",
   // also for a file beyond what a macro file may hold.
@@ -89,8 +94,13 @@ public:
   const std::filesystem::path& Folder() const { return macroDir_; }
 
 private:
+  MacroContent Decipher(std::string_view name, std::string_view bytes) const;
+
   std::filesystem::path macroDir_;
   std::string key_;
+  // The window compiles every listed macro after each click to tell what the mouse holds; the
+  // cipher is most of that work, so a file is deciphered again only when its bytes changed.
+  mutable ContentMemo<MacroContent> deciphered_;
 };
 
 // Lines of a text file ending in CR, LF or CR LF; the end of the last line is optional.

@@ -772,6 +772,64 @@ TEST_F(MainFormTest, TheMouseStateLineFollowsEditsAppliesAndOtherWriters) {
   EXPECT_EQ(line(), "") << "the status line says there is no mouse";
 }
 
+// Writes `bytes` over the file in place, as an editor might, and puts its old modification time
+// back: the same size, the same file and the same time, only the bytes tell the change.
+void OverwriteKeepingTime(const fs::path& file, const std::string& bytes) {
+  ASSERT_EQ(fs::file_size(file), bytes.size()) << file;
+  const fs::file_time_type time = fs::last_write_time(file);
+  std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  fs::last_write_time(file, time);
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The line is judged from the files as they are at each click, however little they changed: a
+// file edited behind the window to bytes of the same size, its time put back, shows at the next
+// click, and so does the edit undone.
+TEST_F(MainFormTest, TheMouseStateLineSeesFilesChangedBehindTheWindow) {
+  fs::create_directories(dir / "work" / "configure");
+  const MacroFile files((dir / "bin" / "Macro").string(), std::string(ProgramSettings::kDefaultMacroFileKey));
+  fs::create_directories(files.Folder());
+  const auto press = [](const char* code) {
+    return std::vector<std::string>{"1", std::string("1 A CODE:") + code, "0 93",
+                                    std::string("2 A CODE:") + code};
+  };
+  files.SaveMacroContent("m", press("0005"));
+  const std::string otherMacro = files.SaveMacroContent("changed", press("0004")).bytes.value();
+  files.DeleteMacroFile("changed");
+  MainForm& f = Created();
+  f.FormActivate();
+  ASSERT_TRUE(f.ApplyClick());
+  const auto line = [&] { return Control(MainForm::kMouseStateLine).caption; };
+  ASSERT_EQ(line(), MouseState::kHoldsText);
+
+  ModeImage edited = f.modeImages.Stored(2);
+  edited[modebyte::kReportRate] = edited[modebyte::kReportRate] == 1 ? 2 : 1;
+  const struct {
+    const char* what;
+    fs::path file;
+    std::string changed;
+    const char* shown;
+  } cases[] = {
+      {"another mode's image file", dir / "work" / "data" / ModeDataFile::FileName(2),
+       test::ImageFileText(2, edited), "Changes not applied to the mouse yet: Mode 2"},
+      {"a listed macro", files.FilePath("m"), otherMacro, "Changes not applied to the mouse yet: macros"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = FileText(c.file);
+    OverwriteKeepingTime(c.file, c.changed);
+    ASSERT_TRUE(f.bindings.Dispatch("pnl_page2", ControlEvent::kClick));
+    EXPECT_EQ(line(), c.shown);
+    OverwriteKeepingTime(c.file, original);
+    ASSERT_TRUE(f.bindings.Dispatch("pnl_page1", ControlEvent::kClick));
+    EXPECT_EQ(line(), MouseState::kHoldsText);
+  }
+}
+
 // Closing with changes the mouse lacks asks to apply them, besides the files' question; Apply
 // writes the mouse and closes, Don't Apply closes leaving it, Cancel stays.
 TEST_F(MainFormTest, ClosingWithChangesNotAppliedAsksToApplyThem) {
