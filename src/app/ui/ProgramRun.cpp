@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -81,6 +82,7 @@ bool MacrosBesideProgram() {
 // where the package puts the icon theme's files. Not through the icon theme: its lookup reads the
 // theme's whole index and tries every folder of it, a good part of the start-up.
 QIcon ProgramIcon() {
+  constexpr std::size_t kIconBytes = 64 * 64 * 4;
   QIcon icon;
   const QString bundled = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/");
   for (const int size : {16, 24, 32, 48, 64}) {
@@ -88,7 +90,10 @@ QIcon ProgramIcon() {
     QString found = bundled + file;
     if (!QFileInfo::exists(found))
       found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/") + file);
-    if (!found.isEmpty()) icon.addFile(found, QSize(size, size));
+    if (found.isEmpty()) continue;
+    // Decoded here rather than by QIcon::addFile, which loads every image format plugin of Qt.
+    if (std::optional<QImage> picture = DecodePicture(found, kIconBytes))
+      icon.addPixmap(QPixmap::fromImage(*picture));
   }
   return icon;
 }
