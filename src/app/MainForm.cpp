@@ -94,7 +94,7 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
-      recorder(macroPage, host), host_(host), stateCompile_(applySequence, silentHost_),
+      recorder(macroPage, host), host_(host), system_(system), stateCompile_(applySequence, silentHost_),
       start_(std::move(start)) {
   BindWindowHandlers();
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
@@ -312,14 +312,18 @@ void MainForm::FormCreate() {
   Step("DetectMouse");
   DetectHIDDeviceCounterTimer();
 
-  Step("LoadAllModes");
-  LoadAllModes();
+  {
+    // The mode's values and then the desktop's own go to the pointer record: one write at most.
+    const SystemSettings::Hold oneWrite(system_);
+    Step("LoadAllModes");
+    LoadAllModes();
 
-  // The System page starts from what the desktop holds, not the mode's own positions, so an Apply
-  // gives the desktop back nothing the user did not change; the mode counts as loaded with them.
-  Step("ShowDesktopPointer");
-  systemPage.ShowDesktop();
-  unsavedChanges.RememberSavedMode();
+    // The System page starts from what the desktop holds, not the mode's own positions, so an Apply
+    // gives the desktop back nothing the user did not change; the mode counts as loaded with them.
+    Step("ShowDesktopPointer");
+    systemPage.ShowDesktop();
+    unsavedChanges.RememberSavedMode();
+  }
 
   Step("ProcessMessages");
   host_.ProcessMessages();

@@ -259,6 +259,7 @@ private:
   void EndWithMessage(const std::string& text);
 
   Host& host_;
+  SystemSettings& system_;
   // What Apply would send, worked out for the mouse-state line without letting messages run.
   SilentHost silentHost_{host_};
   CompileAndApply stateCompile_;

@@ -34,6 +34,24 @@ public:
 
   // The desktop the four values go to, for the page to name; none by default.
   virtual PointerDesktop Desktop() const { return {}; }
+
+  // While a Hold lives, the stores' writes are gathered and reach the disk once, when it ends, and
+  // only if they changed something: a start records the mode's values and then the desktop's own,
+  // and would otherwise replace the record twice to end where it began. Written at once by default.
+  class Hold {
+  public:
+    explicit Hold(SystemSettings& settings) : settings_(settings) { settings_.HoldWrites(); }
+    ~Hold() { settings_.ReleaseWrites(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+  private:
+    SystemSettings& settings_;
+  };
+
+protected:
+  virtual void HoldWrites() {}
+  virtual void ReleaseWrites() {}
 };
 
 } // namespace vorlix

@@ -5,7 +5,7 @@ namespace vorlix::test {
 bool RecordingSystemSettings::WriteValues(Store store, const Values& values) {
   if (!storeOpens) return false;
   for (const auto& [name, value] : values) stores[store][name] = value;
-  writes.push_back({store, values});
+  writes.push_back({store, values, held_});
   return true;
 }
 

@@ -19,6 +19,11 @@ public:
   void SetWheelScrollLines(int lines) override;
   PointerValues ReadDesktop() override { return desktopValues; }
   PointerDesktop Desktop() const override { return desktop; }
+  void HoldWrites() override {
+    held_ = true;
+    ++holds;
+  }
+  void ReleaseWrites() override { held_ = false; }
 
   // The store's current text of `name`, "" when never written.
   std::string Value(Store store, const std::string& name) const;
@@ -27,14 +32,19 @@ public:
   PointerDesktop desktop;      // what Desktop() reports
   PointerValues desktopValues; // what the running desktop holds
   std::map<Store, std::map<std::string, std::string>> stores;
-  // Every accepted write, in order.
+  // Every accepted write, in order, and whether a Hold was gathering it.
   struct Write {
     Store store;
     Values values;
+    bool held = false;
   };
   std::vector<Write> writes;
+  int holds = 0; // Holds begun
   // Every call to the running desktop, as "SetMouseSpeed 14", "SetMouseParams 6 10 1", ...
   std::vector<std::string> desktopCalls;
+
+private:
+  bool held_ = false;
 };
 
 } // namespace vorlix::test

@@ -51,6 +51,12 @@ std::optional<QImage> DecodeWithQt(const QString& file, std::size_t maxBytes) {
 
 } // namespace
 
+std::optional<QImage> DecodePicture(const QString& file, std::size_t maxBytes) {
+  if (std::optional<DecodedPng> png = DecodePng(QFile::encodeName(file).toStdString(), maxBytes))
+    return ToImage(std::move(*png));
+  return DecodeWithQt(file, maxBytes);
+}
+
 PixmapCache::~PixmapCache() {
   if (prefetch_.valid()) prefetch_.wait();
 }
@@ -95,7 +101,7 @@ std::optional<QPixmap> PixmapCache::Load(const QString& file) {
     prefetched_.erase(ready);
   }
   if (!image) {
-    image = DecodeWithQt(file, Remaining());
+    image = DecodePicture(file, Remaining());
     if (!image) return std::nullopt;
     used_ +=
         PictureBytes(static_cast<std::size_t>(image->width()), static_cast<std::size_t>(image->height()));

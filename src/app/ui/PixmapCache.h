@@ -19,6 +19,12 @@ namespace vorlix {
 // (7.4 MB), so a skins folder never costs more than this, whatever it holds.
 inline constexpr std::size_t kPixmapCacheBudget = 16u << 20;
 
+// A picture file decoded: a PNG straight through libpng, any other format through Qt's readers,
+// whose plugins are loaded only then (all of them, a good part of a start). Nothing when the file
+// is missing, not a regular file, over the file size cap, does not decode, has a side over
+// kPictureSideLimit or would take more than `maxBytes`.
+std::optional<QImage> DecodePicture(const QString& file, std::size_t maxBytes);
+
 // Decoded skin pictures by file. One file often feeds many controls (an underline for five
 // tabs, a dot for twenty LED buttons), so each is decoded once and kept. A file counts as
 // missing, and the caller keeps its old picture, when it is absent, not a regular file (a link,

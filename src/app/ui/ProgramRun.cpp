@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -27,12 +28,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <unistd.h>
+
+#if defined(VORLIX_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace vorlix {
 
@@ -54,6 +60,27 @@ bool DisplayAvailable() {
 // Pictures the first paint shows: the base, the tab underlines and the Keys page, which the
 // creation sequence selects.
 constexpr const char* kFirstPaintSkins[] = {"basemap", "title_base_1", "title_base_3", "btn_base"};
+
+// The font configuration and the list of fonts, read on a worker while the application starts: the
+// first caption the window measures would otherwise wait for them (dozens of configuration files
+// parsed). Fontconfig keeps one configuration per process, so Qt finds it ready.
+std::future<void> WarmUpFonts() {
+#if defined(VORLIX_HAVE_FONTCONFIG)
+  try {
+    return std::async(std::launch::async, [] {
+      if (FcInit() == FcFalse) return;
+      FcPattern* pattern = FcPatternCreate();
+      FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, nullptr);
+      if (pattern != nullptr && objects != nullptr) FcFontSetDestroy(FcFontList(nullptr, pattern, objects));
+      if (objects != nullptr) FcObjectSetDestroy(objects);
+      if (pattern != nullptr) FcPatternDestroy(pattern);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: Qt reads them when the first caption is measured.
+  }
+#endif
+  return {};
+}
 
 constexpr const char* kNoAnswerMessage = "Vorlix Driver is already running but does not answer.";
 
@@ -81,6 +108,7 @@ bool MacrosBesideProgram() {
 // where the package puts the icon theme's files. Not through the icon theme: its lookup reads the
 // theme's whole index and tries every folder of it, a good part of the start-up.
 QIcon ProgramIcon() {
+  constexpr std::size_t kIconBytes = 64 * 64 * 4;
   QIcon icon;
   const QString bundled = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/");
   for (const int size : {16, 24, 32, 48, 64}) {
@@ -88,7 +116,10 @@ QIcon ProgramIcon() {
     QString found = bundled + file;
     if (!QFileInfo::exists(found))
       found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/") + file);
-    if (!found.isEmpty()) icon.addFile(found, QSize(size, size));
+    if (found.isEmpty()) continue;
+    // Decoded here rather than by QIcon::addFile, which loads every image format plugin of Qt.
+    if (std::optional<QImage> picture = DecodePicture(found, kIconBytes))
+      icon.addPixmap(QPixmap::fromImage(*picture));
   }
   return icon;
 }
@@ -136,6 +167,7 @@ int RunProgram(int argc, char** argv,
       // No thread to be had: the pictures are decoded on this thread when first drawn.
     }
   }
+  const std::future<void> fonts = WarmUpFonts();
   // Qt ends the process with abort() when it cannot reach the display; end it plainly instead.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));

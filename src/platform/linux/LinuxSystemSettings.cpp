@@ -37,28 +37,53 @@ fs::path LinuxSystemSettings::DefaultStorePath() {
   return config.empty() ? fs::path() : config / kFolder / kFileName;
 }
 
-bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {
-  if (storePath_.empty()) return false;
+std::optional<LinuxSystemSettings::Record> LinuxSystemSettings::OpenRecord() const {
+  if (storePath_.empty()) return std::nullopt;
   std::error_code error;
   fs::create_directories(storePath_.parent_path(), error);
-  if (error) return false;
-  IniFile file(storePath_);
+  if (error) return std::nullopt;
+  Record record{IniFile(storePath_), {}};
+  IniFile& file = record.file;
   // A store its owner made read-only is not ours to replace, although its folder would let us.
-  if (file.Unreadable() || (file.Existed() && ::access(storePath_.c_str(), W_OK) != 0)) return false;
-  const std::string before = file.ToText();
+  if (file.Unreadable() || (file.Existed() && ::access(storePath_.c_str(), W_OK) != 0)) return std::nullopt;
+  record.before = file.ToText();
   // Both sections exist from first use; one lost from the file comes back.
   for (std::string_view section : {kMouseSection, kDesktopSection}) {
     if (!file.SectionExists(section)) file.SetText(file.ToText() + "[" + std::string(section) + "]\r\n");
   }
-  for (const auto& [name, value] : values) file.WriteString(SectionOf(store), name, value);
+  return record;
+}
+
+bool LinuxSystemSettings::SaveRecord(const Record& record) {
   // Every start loads a mode, which records the same values again; a write waits for the disk.
-  if (file.Existed() && file.ToText() == before) return true;
+  if (record.file.Existed() && record.file.ToText() == record.before) return true;
   try {
-    file.Save();
+    record.file.Save();
   } catch (const UserError&) {
     return false;
   }
   return true;
+}
+
+bool LinuxSystemSettings::WriteValues(Store store, const Values& values) {
+  std::optional<Record> opened;
+  if (!held_) {
+    opened = OpenRecord();
+    if (!opened) return false;
+  }
+  Record& record = held_ ? *held_ : *opened;
+  for (const auto& [name, value] : values) record.file.WriteString(SectionOf(store), name, value);
+  if (!holding_) return SaveRecord(record);
+  if (!held_) held_ = std::move(opened);
+  return true;
+}
+
+void LinuxSystemSettings::HoldWrites() { holding_ = true; }
+
+void LinuxSystemSettings::ReleaseWrites() {
+  holding_ = false;
+  const std::optional<Record> held = std::exchange(held_, std::nullopt);
+  if (held && !SaveRecord(*held) && log_) log_("Pointer settings: cannot write " + storePath_.string());
 }
 
 void LinuxSystemSettings::SetMouseSpeed(int speed) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "config/IniFile.h"
 #include "platform/linux/DesktopPointer.h"
 #include "pointer/SystemSettings.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ namespace vorlix {
 //
 // The record is created with both sections on first use, so opening a section never fails for
 // want of it; a record that cannot be read or written counts as one that cannot be opened. Each
-// write that changes the record replaces the file atomically; one that changes nothing leaves it. Only the
+// write that changes the record replaces the file atomically; one that changes nothing leaves it, and
+// writes made under a Hold replace it once at most. Only the
 // four desktop calls reach the desktops, so the writers that run while a mode loads change nothing but the
 // record.
 //
@@ -51,7 +54,19 @@ public:
   // The desktops' names joined, and every setting one of them takes.
   PointerDesktop Desktop() const override;
 
+protected:
+  void HoldWrites() override;
+  // A held record that cannot be written then is logged: its writes were already reported done.
+  void ReleaseWrites() override;
+
 private:
+  // The record as read, with both sections, and its text before any write.
+  struct Record {
+    IniFile file;
+    std::string before;
+  };
+  std::optional<Record> OpenRecord() const;
+  static bool SaveRecord(const Record& record);
   // Runs `set` on every desktop and logs a failure once.
   void ForEachDesktop(const std::function<bool(DesktopPointer&, std::string&)>& set);
 
@@ -59,6 +74,8 @@ private:
   Desktops desktops_;
   std::vector<bool> failing_;
   Log log_;
+  bool holding_ = false;
+  std::optional<Record> held_;
 };
 
 } // namespace vorlix

@@ -976,6 +976,16 @@ TEST_F(MainFormTest, TheSystemPageStartsFromTheDesktopAndApplyGivesItNothingBack
   EXPECT_TRUE(system.desktopCalls.empty());
 }
 
+// Creation records the mode's pointer values and then the desktop's own: all under one hold, so
+// the record is replaced once at most rather than twice to end where it began.
+TEST_F(MainFormTest, CreationWritesThePointerRecordUnderOneHold) {
+  system.desktopValues = {10.5, false, 400, 7};
+  Created();
+  ASSERT_FALSE(system.writes.empty());
+  EXPECT_EQ(system.holds, 1);
+  for (const auto& write : system.writes) EXPECT_TRUE(write.held);
+}
+
 // After an Apply the mouse took, the next one writes the selected mode only (the others read back
 // equal) and no macro slot; Default sends everything again, as does the Apply after the mouse was
 // gone and came back.

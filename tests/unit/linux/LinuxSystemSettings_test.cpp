@@ -118,6 +118,41 @@ TEST_F(LinuxSystemSettingsTest, ValuesAlreadyRecordedLeaveTheFileAlone) {
   EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "15");
 }
 
+// A start records the mode's values and then the desktop's own under one hold: the record is
+// replaced once at most, when the hold ends, and not at all when the writes end where they began.
+TEST_F(LinuxSystemSettingsTest, WritesUnderAHoldReplaceTheRecordOnceAtMost) {
+  const auto inode = [this] {
+    struct stat info {};
+    return ::stat(Store().c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const struct {
+    const char* name;
+    const char* last; // the sensitivity written last under the hold
+    bool replaced;
+  } cases[] = {{"back where it began", "14", false}, {"a new value", "3", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto settings = Settings();
+    ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "14"}, {"MouseSpeed", "1"}}));
+    const auto before = inode();
+    {
+      const SystemSettings::Hold hold(settings);
+      ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "7"}, {"MouseSpeed", "0"}}));
+      ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", c.last}, {"MouseSpeed", "1"}}));
+      // Nothing reaches the disk while held.
+      EXPECT_EQ(inode(), before);
+      EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "14");
+    }
+    EXPECT_EQ(inode() != before, c.replaced);
+    EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), c.last);
+    EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSpeed"), "1");
+    // Released, each write goes to the disk again.
+    ASSERT_TRUE(settings.WriteValues(Store::kMouse, {{"MouseSensitivity", "9"}}));
+    EXPECT_EQ(Value(LinuxSystemSettings::kMouseSection, "MouseSensitivity"), "9");
+    fs::remove(Store());
+  }
+}
+
 TEST_F(LinuxSystemSettingsTest, ASectionLostFromTheFileComesBack) {
   fs::create_directories(Store().parent_path());
   std::ofstream(Store()) << "[Control Panel\\Desktop]\r\nWheelScrollLines=3\r\n";
