@@ -569,6 +569,23 @@ TEST_F(CtlToolTest, SelectModeWritesThatModeAsApplyWouldAndSelectsItInGmIni) {
   EXPECT_EQ(mouse.Mode(3)[key4 + 1], 1) << "Key4 plays Jump, in slot 1";
 }
 
+// GM.ini turned into something else while the mouse switched: the mouse plays the mode, and the
+// one line says so beside why GM.ini could not select it.
+TEST_F(CtlToolTest, SelectModeSaysTheMouseSwitchedWhenGmIniCannotBeWritten) {
+  WriteImages(in, SampleImages());
+  WriteText(in / "GM.ini", "[GM]\r\ncbMode=0\r\n");
+  mouse.onListInterfaces = [this] {
+    fs::remove(in / "GM.ini");
+    fs::create_directory(in / "GM.ini");
+  };
+
+  EXPECT_EQ(Run(kSelect, in, false, 2), CtlTool::kBadFile);
+
+  EXPECT_EQ(mouse.ActiveMode(), 2);
+  EXPECT_EQ(err.str(), "vorlixctl: " + (in / "GM.ini").string() +
+                           ": it is not a regular file; the mouse plays mode 2\n");
+}
+
 TEST_F(CtlToolTest, AnUnusableBusEndsEveryDeviceCommandAsABadFile) {
   for (const auto command : {kList, kRead, kApply, kSelect}) {
     out.str("");
