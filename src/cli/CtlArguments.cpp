@@ -1,5 +1,7 @@
 #include "cli/CtlArguments.h"
 
+#include "config/ModeImage.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -12,14 +14,16 @@ namespace {
 struct CommandName {
   std::string_view name;
   CtlArguments::Command command;
+  bool needsMode; // a mode number before the folder
   bool needsFolder;
   bool writes; // takes --full and --clear-macros
 };
-constexpr std::array<CommandName, 4> kCommands{{
-    {"list", CtlArguments::Command::kList, false, false},
-    {"read-modes", CtlArguments::Command::kReadModes, true, false},
-    {"apply", CtlArguments::Command::kApply, true, true},
-    {"verify", CtlArguments::Command::kVerify, true, false},
+constexpr std::array<CommandName, 5> kCommands{{
+    {"list", CtlArguments::Command::kList, false, false, false},
+    {"read-modes", CtlArguments::Command::kReadModes, false, true, false},
+    {"apply", CtlArguments::Command::kApply, false, true, true},
+    {"verify", CtlArguments::Command::kVerify, false, true, false},
+    {"select-mode", CtlArguments::Command::kSelectMode, true, true, false},
 }};
 
 constexpr std::string_view kVirtualOption = "--virtual";
@@ -27,7 +31,7 @@ constexpr std::string_view kClearMacrosOption = "--clear-macros";
 constexpr std::string_view kFullOption = "--full";
 constexpr std::string_view kEndOfOptions = "--";
 
-constexpr std::array<ManualPage::Item, 4> kCommandItems{{
+constexpr std::array<ManualPage::Item, 5> kCommandItems{{
     {"list", "the mouse's HID interfaces with their roles and report lengths,\nand its firmware version"},
     {"read-modes [DIR]", "reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini"},
     {"apply [DIR]", "writes the five modes of DIR's image files (the selected one with its\n"
@@ -38,6 +42,10 @@ constexpr std::array<ManualPage::Item, 4> kCommandItems{{
                     "reads the written modes back and compares them with what was sent"},
     {"verify [DIR]", "reads the five modes from the mouse and compares them with the modes\n"
                      "apply would write from DIR, listing each mode and byte that differs"},
+    {"select-mode N [DIR]", "makes mode N (1 to 5) the one the mouse plays: writes that one mode,\n"
+                            "the bytes apply sends for it when N is selected, and reads it back;\n"
+                            "the other modes and the macro slots are left as they are; then sets\n"
+                            "the selected mode in DIR's GM.ini (cbMode), so the program opens on it"},
 }};
 
 constexpr std::array<ManualPage::Item, 6> kOptionItems{{
@@ -49,12 +57,14 @@ constexpr std::array<ManualPage::Item, 6> kOptionItems{{
     {"--version", "show the version"},
 }};
 
-constexpr std::array<ManualPage::Item, 4> kExamples{{
+constexpr std::array<ManualPage::Item, 5> kExamples{{
     {"vorlixctl list", "names the mouse's interfaces and its firmware"},
     {"vorlixctl apply", "writes the installed program's settings and macros to the mouse"},
     {"vorlixctl apply --full --clear-macros ~/mouse", "writes all five modes of ~/mouse and empties the\n"
                                                       "macro slots when ~/mouse has no Macro/ folder"},
     {"vorlixctl verify && echo same", "says whether the mouse holds what the program's files say"},
+    {"vorlixctl select-mode 2", "switches the mouse to the installed program's mode 2, for a\n"
+                                "keyboard shortcut"},
 }};
 
 constexpr std::array<ManualPage::Item, 8> kExitStatus{{
@@ -66,7 +76,8 @@ constexpr std::array<ManualPage::Item, 8> kExitStatus{{
           "/70-vorlix-driver.rules is missing)"},
     {"5", "a bad or missing file"},
     {"6", "busy: another program is writing to the mouse"},
-    {"7", "the mouse holds other bytes than DIR's modes (verify) or than were sent (apply)"},
+    {"7", "the mouse holds other bytes than DIR's modes (verify) or than were sent\n"
+          "(apply, select-mode)"},
 }};
 
 constexpr std::array<ManualPage::Section, 7> kSections{{
@@ -88,13 +99,19 @@ constexpr std::array<ManualPage::Section, 7> kSections{{
 constexpr ManualPage kManual{
     .name = "vorlixctl",
     .summary = "read and write the modes and macros of the Vorlix gaming mouse",
-    .synopsis = "[--virtual FILE] [--full] [--clear-macros] [--] COMMAND [DIR]",
+    .synopsis = "[--virtual FILE] [--full] [--clear-macros] [--] COMMAND [N] [DIR]",
     .description =
         "Reads and writes the modes and macros of the Vorlix mouse (vendor 0x4321, product 0x6789).",
     .sections = kSections,
 };
 
 constexpr const char* kFolderName = "vorlix-driver";
+
+// A mode number as typed: one digit, 1 to 5; nothing else is taken.
+std::optional<int> ParseMode(const std::string& word) {
+  if (word.size() != 1 || word[0] < '1' || word[0] > '0' + kModeCount) return std::nullopt;
+  return word[0] - '0';
+}
 
 } // namespace
 
@@ -148,7 +165,15 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
   for (const CommandName& row : kCommands) {
     if (words[0] != row.name) continue;
     result.command = row.command;
-    const std::size_t expected = row.needsFolder ? 2 : 1;
+    std::size_t expected = 1;
+    if (row.needsMode) {
+      if (words.size() < 2) return std::string(row.name) + " needs a mode number, 1 to 5";
+      const std::optional<int> mode = ParseMode(words[1]);
+      if (!mode) return "'" + words[1] + "' is no mode number: give 1 to 5";
+      result.mode = *mode;
+      ++expected;
+    }
+    if (row.needsFolder) ++expected;
     if (words.size() < expected && defaultFolder) words.push_back(*defaultFolder);
     if (words.size() < expected)
       return std::string(row.name) + " needs a folder: give DIR, or set HOME for the default";
@@ -158,7 +183,7 @@ std::variant<CtlArguments, std::string> CtlArguments::Parse(std::span<const std:
          {std::pair{result.full, kFullOption}, {result.clearMacros, kClearMacrosOption}})
       if (given && !row.writes)
         return std::string(option) + " belongs to apply, not to " + std::string(row.name);
-    if (row.needsFolder) result.folder = words[1];
+    if (row.needsFolder) result.folder = words[expected - 1];
     return result;
   }
   return "unknown command '" + words[0] + "'";

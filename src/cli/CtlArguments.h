@@ -12,7 +12,7 @@ namespace vorlix {
 // The command line of vorlixctl: one command, its folder, and the virtual mouse to use instead of
 // the real one.
 struct CtlArguments {
-  enum class Command { kHelp, kVersion, kList, kReadModes, kApply, kVerify };
+  enum class Command { kHelp, kVersion, kList, kReadModes, kApply, kVerify, kSelectMode };
 
   // vorlixctl's help and manual page.
   static const ManualPage& Manual();
@@ -22,6 +22,7 @@ struct CtlArguments {
   std::optional<std::string> virtualFile;
   bool clearMacros = false;
   bool full = false; // apply: write every mode, not only those the mouse holds differently
+  int mode = 0;      // select-mode: the mode to switch to, 1..5
 
   // The arguments after the program's name; the text of what is wrong with them otherwise.
   // --help and --version win over everything else; "--" ends the options. A command that needs

@@ -28,6 +28,8 @@ constexpr const char* kNoMouseText = "no mouse found (vendor 0x4321, product 0x6
 constexpr const char* kGlobalFile = "GM.ini";
 constexpr const char* kNoReadInterface = "the mouse shows no interface to read from";
 constexpr const char* kGlobalSection = "GM";
+constexpr const char* kSelectedModeKey = "cbMode"; // 0 for mode 1
+constexpr const char* kNoWriteInterface = "the mouse shows no interface to write to";
 
 // Where a folder given on the command line keeps each kind of file: a working folder of the
 // program has data/, configure/ and Macro/; a plain folder holds the files itself.
@@ -68,7 +70,7 @@ IniFile ReadGlobalSettings(const std::filesystem::path& settingsDir) {
 // The mode the Apply of the window would write last, from GM.ini's "cbMode" (0 for mode 1); an
 // index outside the bar, or no GM.ini, gives mode 1, so the command never writes nothing.
 int SelectedMode(const IniFile& global) {
-  const int index = global.ReadInteger(kGlobalSection, "cbMode", 0);
+  const int index = global.ReadInteger(kGlobalSection, kSelectedModeKey, 0);
   return index >= 0 && index < kModeCount ? index + 1 : 1;
 }
 
@@ -105,19 +107,60 @@ std::string Hex(unsigned value, int digits = 4) {
   return text;
 }
 
+// A selected mode as Apply sends it: its image file with its settings file replayed over it.
+ModeImage ReadSelectedImage(const FolderLayout& layout, int mode, Host& host) {
+  const ModeImage image = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
+  const IniFile settings(layout.settings / ("Mode" + std::to_string(mode) + ".ini"));
+  if (settings.Unreadable()) throw UserError(settings.Path().string() + ": " + settings.UnreadableReason());
+  return settings.Existed() ? ModeSettingsReplay(host).Replay(mode, image, settings) : image;
+}
+
 // The five images as the window's Apply would send them from `dir`: its image files, with the
 // selected mode's settings file replayed over that mode's image.
 ModeImages ReadApplyImages(const FolderLayout& layout, const IniFile& global, Host& host) {
   ModeImages images;
-  for (int mode = 1; mode <= kModeCount; ++mode)
-    images.Stored(mode) = ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
   const int selected = SelectedMode(global);
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    images.Stored(mode) = mode == selected
+                              ? ReadSelectedImage(layout, mode, host)
+                              : ReadImageFile(layout.images / ModeDataFile::FileName(mode), mode);
   images.SelectMode(selected);
-  const IniFile settings(layout.settings / ("Mode" + std::to_string(selected) + ".ini"));
-  if (settings.Unreadable()) throw UserError(settings.Path().string() + ": " + settings.UnreadableReason());
-  if (settings.Existed())
-    images.Stored(selected) = ModeSettingsReplay(host).Replay(selected, images.Stored(selected), settings);
   return images;
+}
+
+// The macros as Apply binds them: compiled from the folder's Macro folder, kept in `files`; a
+// folder without one leaves the mouse's slots alone, or has them written empty with `clear`.
+MacroSource MacrosOf(const FolderLayout& layout, const IniFile& global, std::optional<MacroFile>& files,
+                     bool clear) {
+  std::error_code error;
+  // read-modes cannot read macros, so its folder has none: that must not blank the mouse's, and
+  // its macro buttons keep the slots the mouse gave them.
+  if (!std::filesystem::is_directory(layout.macros, error)) {
+    MacroSource none;
+    none.kind = clear ? MacroSource::Kind::kClear : MacroSource::Kind::kLeave;
+    return none;
+  }
+  // As the window's Apply: every macro button bound to its macro by name, or nothing written.
+  files.emplace(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
+  return {MacroSource::Kind::kCompile, &*files, SlotOrderOf(*files), RepeatOf(global)};
+}
+
+std::array<std::string, kModeCount> ModeNamesOf(const IniFile& global) {
+  std::array<std::string, kModeCount> names;
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    names[static_cast<std::size_t>(mode - 1)] =
+        global.ReadString(kGlobalSection, "Mode" + std::to_string(mode), "");
+  return names;
+}
+
+// The request compiled and bound, or a UserError naming every problem: nothing is sent then.
+CompileAndApply::Prepared PrepareOrRefuse(const CompileAndApply& compile, const ApplyInput& input) {
+  CompileAndApply::Prepared prepared = compile.Prepare(input);
+  if (prepared.Ready()) return prepared;
+  std::string text = "nothing was written: ";
+  for (std::size_t i = 0; i < prepared.problems.size(); ++i)
+    text += (i == 0 ? "" : "; ") + prepared.problems[i];
+  throw UserError(text);
 }
 
 } // namespace
@@ -138,6 +181,7 @@ int CtlTool::Run(const CtlArguments& arguments) {
   case kReadModes:
   case kApply:
   case kVerify:
+  case kSelectMode:
     break;
   }
   if (!busUnusable.empty()) return Fail(kBadFile, busUnusable);
@@ -148,6 +192,8 @@ int CtlTool::Run(const CtlArguments& arguments) {
     return Apply(arguments.folder, arguments.clearMacros, arguments.full);
   case kVerify:
     return Verify(arguments.folder);
+  case kSelectMode:
+    return SelectMode(arguments.folder, arguments.mode);
   default:
     return List();
   }
@@ -289,38 +335,65 @@ int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full
     input.full = full;
     // A run of its own knows nothing of what earlier ones wrote: the modes are read first.
     input.readModesFirst = true;
-
-    std::error_code error;
-    // read-modes cannot read macros, so its folder has none: that must not blank the mouse's, and
-    // its macro buttons keep the slots the mouse gave them.
-    if (!std::filesystem::is_directory(layout.macros, error)) {
-      input.macros.kind = clearMacros ? MacroSource::Kind::kClear : MacroSource::Kind::kLeave;
-      if (!clearMacros) out_ << kMacrosLeftAlone << '\n';
-    } else {
-      // As the window's Apply: every macro button bound to its macro by name, or nothing written.
-      files.emplace(layout.macros, ProgramSettings::Load(layout.settings).MacroFileKey);
-      input.macros = {MacroSource::Kind::kCompile, &*files, SlotOrderOf(*files), RepeatOf(global)};
-    }
+    input.macros = MacrosOf(layout, global, files, clearMacros);
+    if (input.macros.kind == MacroSource::Kind::kLeave) out_ << kMacrosLeftAlone << '\n';
     input.captions = ReadModeCaptions(layout);
-    for (int mode = 1; mode <= kModeCount; ++mode)
-      input.modeNames[static_cast<std::size_t>(mode - 1)] =
-          global.ReadString(kGlobalSection, "Mode" + std::to_string(mode), "");
-    prepared = compileAndApply_.Prepare(input);
-    if (!prepared.Ready()) {
-      std::string text = "nothing was written: ";
-      for (std::size_t i = 0; i < prepared.problems.size(); ++i)
-        text += (i == 0 ? "" : "; ") + prepared.problems[i];
-      throw UserError(text);
-    }
+    input.modeNames = ModeNamesOf(global);
+    prepared = PrepareOrRefuse(compileAndApply_, input);
     if (!prepared.shortened.empty()) out_ << ShortenedMacrosMessage(prepared.shortened) << '\n';
   } catch (const UserError& error) {
     return Fail(kBadFile, error.what());
   }
-  if (const int status = ConnectWith(&DeviceHandles::writeHandle, "the mouse shows no interface to write to");
-      status != kOk)
+  if (const int status = ConnectWith(&DeviceHandles::writeHandle, kNoWriteInterface); status != kOk)
     return status;
+  return Send(prepared.request);
+}
 
-  const ApplyReport report = compileAndApply_.Apply(prepared.request);
+int CtlTool::SelectMode(const std::filesystem::path& dir, int mode) {
+  if (mode < 1 || mode > kModeCount) return Fail(kUsage, "no mode " + std::to_string(mode) + ": give 1 to 5");
+  // The mode's files are read and its macro buttons bound before the mouse is touched; the other
+  // modes are not sent, so a file of theirs that cannot be read does not stand in the way.
+  ApplyInput input;
+  std::optional<MacroFile> files;
+  CompileAndApply::Prepared prepared;
+  std::filesystem::path globalPath;
+  try {
+    RequireFolder(dir);
+    const FolderLayout layout = LayoutOf(dir);
+    // GM.ini is written afterwards: its folder must be there and the file readable, or nothing is sent.
+    RequireFolder(layout.settings);
+    const IniFile global = ReadGlobalSettings(layout.settings);
+    globalPath = global.Path();
+    input.modes[static_cast<std::size_t>(mode - 1)] = ReadSelectedImage(layout, mode, host_);
+    input.selectedMode = mode;
+    input.macros = MacrosOf(layout, global, files, false);
+    input.captions = ReadModeCaptions(layout);
+    input.modeNames = ModeNamesOf(global);
+    prepared = PrepareOrRefuse(compileAndApply_, input);
+  } catch (const UserError& error) {
+    return Fail(kBadFile, error.what());
+  }
+  // One mode write: the slots hold what the last Apply compiled from the same macro list.
+  prepared.request.macroSlots.reset();
+  prepared.request.selectedOnly = true;
+  if (const int status = ConnectWith(&DeviceHandles::writeHandle, kNoWriteInterface); status != kOk)
+    return status;
+  if (const int status = Send(prepared.request); status != kOk) return status;
+  // Read again now: the window may have saved GM.ini since, and only the selection changes.
+  try {
+    IniFile global(globalPath);
+    if (global.Unreadable()) throw UserError(global.Path().string() + ": " + global.UnreadableReason());
+    global.WriteInteger(kGlobalSection, kSelectedModeKey, mode - 1);
+    global.Save();
+  } catch (const UserError& error) {
+    return Fail(kBadFile, std::string(error.what()) + "; the mouse plays mode " + std::to_string(mode));
+  }
+  out_ << "selected mode " << mode << " in " << globalPath.string() << '\n';
+  return kOk;
+}
+
+int CtlTool::Send(const ApplyRequest& request) {
+  const ApplyReport report = compileAndApply_.Apply(request);
   const ApplyOutcome outcome = DescribeApply(report);
   if (report.refused == ApplyReport::Refusal::kBusy) return Fail(kBusy, outcome.message);
   for (int mode : report.ModesIn(ApplyReport::Mode::kSkippedEqual))

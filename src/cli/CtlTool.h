@@ -52,6 +52,9 @@ public:
   // Writes only the modes the mouse holds differently (and the selected one), or all with `full`.
   int Apply(const std::filesystem::path& dir, bool clearMacros = false, bool full = false);
   int Verify(const std::filesystem::path& dir);
+  // Makes mode 1..5 the one the mouse plays: writes only that mode, as Apply sends it when it is
+  // the selected one, reads it back, and then selects it in the folder's GM.ini.
+  int SelectMode(const std::filesystem::path& dir, int mode);
 
 private:
   // Opens the mouse; kOk, or the status of the error it has reported.
@@ -65,6 +68,8 @@ private:
   // Opens the mouse and reads its five modes under the writer lock; a failed read ends with its
   // step and `failureNote`. Without a note each read is told on `out`.
   int ReadAllModes(std::array<ModeImage, kModeCount>& images, const std::string& failureNote);
+  // Sends a prepared request to the mouse, telling each step on `out`; kOk or the reported status.
+  int Send(const ApplyRequest& request);
 
   DeviceLink link_;
   // A run of its own starts knowing nothing of the mouse.

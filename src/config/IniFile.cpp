@@ -308,6 +308,8 @@ void IniFile::Save() const {
   if (WriteFileAtomically(fullPath, ToText()).status != WriteStatus::kOk) ThrowUnableToWrite(fullPath);
 }
 
+std::string_view IniFile::Trimmed(std::string_view text) { return TrimBlanks(text); }
+
 std::optional<std::int32_t> IniFile::ParseInteger(std::string_view text) {
   if (!text.empty() && text.front() == '$') return ParseHex(text.substr(1));
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))

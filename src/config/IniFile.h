@@ -82,6 +82,8 @@ public:
   // characters; a sign only before decimal digits; nullopt for anything else and for values
   // outside 32 bits (hexadecimal takes all 32 bits, so "$FFFFFFFF" is -1).
   static std::optional<std::int32_t> ParseInteger(std::string_view text);
+  // `text` without blanks and tabs at either end, as names and values are read.
+  static std::string_view Trimmed(std::string_view text);
 
 private:
   enum class LineKind : std::uint8_t { kOther, kSection, kKey };

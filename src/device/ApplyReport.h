@@ -21,6 +21,7 @@ struct ApplyReport {
     kUntouched,    // the sequence stopped before it, or it was no part of it
     kNotAsked,     // no mode was selected, so no mode was to be written
     kNotSent,      // its image was not given (its file could not be read)
+    kLeft,         // not to be written (a switch to another mode): the mouse keeps what it holds
     kSkippedEqual, // read from the mouse first, equal, left as it was
     kWritten,      // written, not read back (the sequence stopped before)
     kVerified,     // written and read back equal

@@ -117,6 +117,10 @@ bool ApplySequence::WriteModes(const ApplyRequest& request, ApplyReport& report)
   for (int mode : kWriteOrder.at(Index(selected))) {
     auto& state = report.modes[Index(mode)];
     const auto& image = request.modes[Index(mode)];
+    if (request.selectedOnly && mode != selected) {
+      state = ApplyReport::Mode::kLeft;
+      continue;
+    }
     if (!image) {
       state = ApplyReport::Mode::kNotSent;
       continue;

@@ -26,6 +26,9 @@ struct ApplyRequest {
   // Read the modes first and leave those the mouse holds already even while the record knows
   // nothing, as a program does that starts without one.
   bool readModesFirst = false;
+  // Only the selected mode is written, which switches the mouse to it; the others are left as
+  // the mouse holds them.
+  bool selectedOnly = false;
 };
 
 // The write sequences on the mouse: Apply and the service panel's single steps. Each takes the

@@ -22,6 +22,7 @@ constexpr const char* kWrongByteKey = "KeepWrongByte";
 constexpr const char* kPresentKey = "Present";
 constexpr const char* kModeWritesKey = "ModeWrites";
 constexpr const char* kWriterStampKey = "WriterStamp";
+constexpr const char* kActiveModeKey = "ActiveMode";
 
 // A stamp is any 64-bit number in decimal; anything else is no stamp.
 std::optional<std::uint64_t> ParseStamp(const std::string& text) {
@@ -366,7 +367,7 @@ void VirtualMouse::Interpret(std::uint8_t code) {
 }
 
 bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
-  const auto before = std::make_tuple(modes_, macros_, modeWrites_);
+  const auto before = std::make_tuple(modes_, macros_, modeWrites_, activeMode_);
   const auto target = pending_->target;
   const auto index = static_cast<std::size_t>(pending_->index);
   std::span<std::uint8_t> destination =
@@ -378,11 +379,15 @@ bool VirtualMouse::Store(std::span<const std::uint8_t> payload) {
   if (target == PendingWrite::Target::Mode && wrongByte_ && wrongByte_->mode == pending_->index &&
       wrongByte_->offset < destination.size())
     destination[wrongByte_->offset] = wrongByte_->value;
-  if (target == PendingWrite::Target::Mode) ++modeWrites_.at(index - 1);
+  if (target == PendingWrite::Target::Mode) {
+    ++modeWrites_.at(index - 1);
+    // The mouse plays the mode written last.
+    activeMode_ = pending_->index;
+  }
   pending_.reset();
   if (Persist()) return true;
   // Not kept on disk means not taken: the mouse holds what it held before.
-  std::tie(modes_, macros_, modeWrites_) = before;
+  std::tie(modes_, macros_, modeWrites_, activeMode_) = before;
   return false;
 }
 
@@ -396,6 +401,8 @@ void VirtualMouse::Load() {
   wrongByte_ = ParseWrongByte(file.ReadString(kDeviceSection, kWrongByteKey, ""));
   modeWrites_ = ParseModeWrites(file.ReadString(kDeviceSection, kModeWritesKey, ""));
   writerStamp_ = ParseStamp(file.ReadString(kDeviceSection, kWriterStampKey, ""));
+  const auto active = file.ReadInteger(kDeviceSection, kActiveModeKey, 0);
+  activeMode_ = active >= 1 && active <= kModeCount ? std::optional<int>(active) : std::nullopt;
 }
 
 bool VirtualMouse::Persist() {
@@ -413,6 +420,7 @@ bool VirtualMouse::Persist() {
   for (int mode = 1; mode <= kModeCount; ++mode)
     text += std::to_string(modeWrites_[mode - 1]) + (mode < kModeCount ? "," : "\r\n");
   if (writerStamp_) text += std::string(kWriterStampKey) + "=" + std::to_string(*writerStamp_) + "\r\n";
+  if (activeMode_) text += std::string(kActiveModeKey) + "=" + std::to_string(*activeMode_) + "\r\n";
   // Written back as read, so saving what the mouse took does not plug it in again.
   if (!filePresent_) text += std::string(kPresentKey) + "=0\r\n";
   try {

@@ -108,6 +108,9 @@ public:
   // How many writes of each mode the mouse took, kept in the file ("ModeWrites=1,1,2,1,1"), so a
   // script can tell which modes an Apply wrote.
   unsigned ModeWrites(int mode) const { return modeWrites_.at(static_cast<std::size_t>(mode - 1)); }
+  // The mode the mouse plays: the last one written (1..5), nullopt before any mode write. Kept in
+  // the file ("ActiveMode=3" in [Device]), where a value that is no mode is ignored.
+  std::optional<int> ActiveMode() const { return activeMode_; }
 
   // Why the persistence file cannot serve as the mouse's memory ("<path>: it is a link"), or
   // empty: it exists but cannot be read, or its folder is missing.
@@ -193,6 +196,7 @@ private:
   std::optional<std::size_t> shortWrite_;
   std::optional<WrongByte> wrongByte_;
   std::array<unsigned, kModeCount> modeWrites_{};
+  std::optional<int> activeMode_;
   bool filePresent_ = true; // "Present" as the file last said
 };
 

@@ -6,8 +6,9 @@
 #   mouse holds differently and the selected one, skipping the rest by name, also when a wrong byte
 #   is kept, and --full writes all five (the mouse's file counts the writes of each mode); a mouse
 #   unplugged through its file is no mouse (3); list names the interfaces and the firmware;
-#   each error gives one line and its status: a wrong command line (2), no mouse (3), a bad or
-#   missing file naming the file and the key (5), a busy mouse (6).
+#   select-mode writes one mode, which the mouse's file then names as active, and selects it in
+#   GM.ini; each error gives one line and its status: a wrong command line (2), no mouse (3), a
+#   bad or missing file naming the file and the key (5), a busy mouse (6).
 # Usage: vorlixctl_e2e.sh <vorlixctl> <assets folder> <macro files folder>
 set -uo pipefail
 
@@ -128,8 +129,22 @@ run --virtual "$mouse" list
 [[ $status == 0 && $stdout == *"roles: command"* && $stdout == *"firmware version 12"* ]] &&
   pass "list" || fail "list: status $status: $stdout $stderr"
 
+# select-mode writes one mode and makes it the one the mouse plays; GM.ini selects it.
+before=$(writes)
+run --virtual "$mouse" select-mode 4 "$in"
+[[ $status == 0 && $stdout == "writing mode 4: ok"* && $(section_value "$mouse" Device ActiveMode) == 4 &&
+  $(section_value "$in/configure/GM.ini" GM cbMode) == 3 ]] &&
+  pass "select-mode 4: the mouse plays mode 4, GM.ini selects it" ||
+  fail "select-mode 4: status $status: $stdout $stderr"
+expect_writes "select-mode 4: only mode 4" "$before" 4
+run --virtual "$mouse" verify "$in"
+[[ $status == 0 ]] && pass "verify after select-mode" || fail "verify after select-mode: status $status: $stdout"
+run --virtual "$mouse" select-mode 1 "$in"
+[[ $status == 0 && $(section_value "$mouse" Device ActiveMode) == 1 ]] && pass "select-mode 1" ||
+  fail "select-mode 1: status $status: $stderr"
+
 run --help
-[[ $status == 0 && $stdout == *"read-modes [DIR]"* ]] && pass "--help" || fail "--help: $status"
+[[ $status == 0 && $stdout == *"read-modes [DIR]"* && $stdout == *"select-mode N [DIR]"* ]] && pass "--help" || fail "--help: $status"
 run --version
 [[ $status == 0 && $stdout == "vorlixctl "* ]] && pass "--version: $stdout" || fail "--version: $status"
 
@@ -139,6 +154,8 @@ expect_error 2 "unknown command 'flash'" flash
 expect_error 2 "--clear-macros belongs to apply, not to verify" --virtual "$mouse" verify "$in" --clear-macros
 expect_error 2 "--full belongs to apply, not to read-modes" --virtual "$mouse" read-modes --full "$work/out"
 expect_error 2 "unknown option '--bogus'" --bogus list
+expect_error 2 "'7' is no mode number: give 1 to 5" --virtual "$mouse" select-mode 7 "$in"
+expect_error 2 "--full belongs to apply, not to select-mode" --virtual "$mouse" select-mode --full 2 "$in"
 HOME= XDG_DATA_HOME= expect_error 2 "apply needs a folder" apply
 # Without DIR the installed program's folder is used.
 HOME=$work/home XDG_DATA_HOME= expect_error 5 "$work/home/.local/share/vorlix-driver: no such folder" --virtual "$mouse" apply
@@ -165,6 +182,7 @@ flock --no-fork "$work" sleep 5 &
 holder=$!
 sleep 0.5
 expect_error 6 "Vorlix Driver is writing to the mouse; try again when it has finished." --virtual "$mouse" apply "$in"
+expect_error 6 "Vorlix Driver is writing to the mouse" --virtual "$mouse" select-mode 2 "$in"
 kill "$holder"
 wait "$holder" 2>/dev/null
 # A folder read-modes wrote has no Macro/: applying it leaves the macro slots as they were.

@@ -17,17 +17,19 @@ set(allowed_device form config device)
 set(allowed_pointer form config pointer)
 # The compile-and-apply path the window and vorlixctl share sits above the macros and the device.
 set(allowed_apply form config input macro device apply)
-set(allowed_app form config input macro buttons device pointer apply app)
-set(allowed_app/ui form config input macro buttons device pointer apply app app/ui platform/linux)
+# The rules that pick a mode by the application in front.
+set(allowed_follow form config follow)
+set(allowed_app form config input macro buttons device pointer apply follow app)
+set(allowed_app/ui form config input macro buttons device pointer apply follow app app/ui platform/linux)
 set(allowed_platform/linux form config input device pointer platform/linux watchlib)
 set(allowed_watchlib watchlib)
 # The command-line tool sits beside the Qt view: it picks the platform's bus, and is std-only.
-set(allowed_cli form config input macro device apply cli platform/linux)
+set(allowed_cli form config input macro device apply follow cli platform/linux)
 set(system_headers_allowed app/ui platform/linux watchlib)
 
 # The folder of a path below src/, the deepest known one first.
 function(folder_of relative out)
-  foreach(candidate app/ui platform/linux form config input macro buttons device pointer apply app watchlib cli)
+  foreach(candidate app/ui platform/linux form config input macro buttons device pointer apply follow app watchlib cli)
     if(relative MATCHES "^${candidate}/")
       set(${out} ${candidate} PARENT_SCOPE)
       return()

@@ -19,6 +19,7 @@ struct GoodCase {
   std::optional<std::string> virtualFile;
   bool clearMacros = false;
   bool full = false;
+  int mode = 0;
 };
 
 TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
@@ -33,6 +34,14 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
       {{"-h"}, Command::kHelp, "", std::nullopt},
       {{"apply", "--clear-macros", "in"}, Command::kApply, "in", std::nullopt, true},
       {{"apply", "in", "--full"}, Command::kApply, "in", std::nullopt, false, true},
+      {{"select-mode", "5", "in"}, Command::kSelectMode, "in", std::nullopt, false, false, 5},
+      {{"--virtual", "m.ini", "select-mode", "1", "in"},
+       Command::kSelectMode,
+       "in",
+       "m.ini",
+       false,
+       false,
+       1},
   };
   for (const GoodCase& c : cases) {
     const auto parsed = CtlArguments::Parse(c.args);
@@ -43,6 +52,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
     EXPECT_EQ(arguments.virtualFile, c.virtualFile) << c.args[0];
     EXPECT_EQ(arguments.clearMacros, c.clearMacros) << c.args[0];
     EXPECT_EQ(arguments.full, c.full) << c.args[0];
+    EXPECT_EQ(arguments.mode, c.mode) << c.args[0];
   }
 }
 
@@ -66,6 +76,18 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
       {{"verify", "in", "--clear-macros"}, "--clear-macros belongs to apply, not to verify"},
       {{"--full", "read-modes", "out"}, "--full belongs to apply, not to read-modes"},
       {{"list", "--full", "--clear-macros"}, "--full belongs to apply, not to list"},
+      {{"select-mode", "2", "in", "--full"}, "--full belongs to apply, not to select-mode"},
+      {{"select-mode", "--clear-macros", "2", "in"}, "--clear-macros belongs to apply, not to select-mode"},
+      // The mode is a number from 1 to 5, before the folder.
+      {{"select-mode"}, "select-mode needs a mode number, 1 to 5"},
+      {{"select-mode", "0", "in"}, "'0' is no mode number: give 1 to 5"},
+      {{"select-mode", "6", "in"}, "'6' is no mode number: give 1 to 5"},
+      {{"select-mode", "03", "in"}, "'03' is no mode number: give 1 to 5"},
+      {{"select-mode", "+2", "in"}, "'+2' is no mode number: give 1 to 5"},
+      {{"select-mode", "two", "in"}, "'two' is no mode number: give 1 to 5"},
+      {{"select-mode", "in", "2"}, "'in' is no mode number: give 1 to 5"},
+      {{"select-mode", "2"}, "select-mode needs a folder: give DIR, or set HOME for the default"},
+      {{"select-mode", "2", "in", "more"}, "unexpected argument 'more'"},
   };
   for (const auto& [args, problem] : cases) {
     const auto parsed = CtlArguments::Parse(args);
@@ -86,6 +108,8 @@ TEST(CtlArguments, EndOfOptionsAndTheDefaultFolder) {
       {{"read-modes", "--virtual", "m.ini"}, home, Command::kReadModes, *home},
       {{"read-modes", "mine"}, home, Command::kReadModes, "mine"},
       {{"list"}, home, Command::kList, ""},
+      {{"select-mode", "4"}, home, Command::kSelectMode, *home},
+      {{"select-mode", "--", "4", "-odd"}, std::nullopt, Command::kSelectMode, "-odd"},
   };
   for (const auto& [args, defaultFolder, command, folder] : cases) {
     const auto parsed = CtlArguments::Parse(args, defaultFolder);

@@ -65,7 +65,7 @@ const std::vector<std::string> kMacro{"1", "1 A CODE:0004", "0 93", "2 A CODE:00
 
 class CtlToolTest : public ::testing::Test {
 protected:
-  int Run(CtlArguments::Command command, const fs::path& folder = {}, bool full = false) {
+  int Run(CtlArguments::Command command, const fs::path& folder = {}, bool full = false, int mode = 0) {
     out.str("");
     err.str("");
     CtlTool tool(mouse, host, out, err);
@@ -73,7 +73,8 @@ protected:
                                  .folder = folder.string(),
                                  .virtualFile = std::nullopt,
                                  .clearMacros = false,
-                                 .full = full});
+                                 .full = full,
+                                 .mode = mode});
   }
   // The sample images and a macro in `in`, applied to the mouse.
   Images AppliedWithAMacro() {
@@ -82,6 +83,21 @@ protected:
     fs::create_directories(in / "Macro");
     MacroFile(in / "Macro", "Brolt").SaveMacroContent("m", kMacro);
     EXPECT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
+    return images;
+  }
+  // A working folder in `in` whose mode 3 has Key4 play the macro "Jump" (slot 1 in its list), with
+  // slot 0 in its image file; the images as written.
+  Images WithAMacroButton() {
+    Images images = SampleImages();
+    images[2][key4] = 9;
+    images[2][key4 + 1] = 0;
+    images[2][key4 + 2] = 0;
+    WriteImages(in / "data", images);
+    WriteText(in / "configure" / "Mode3.ini", "[Mode3]\r\nKey4=Jump\r\n");
+    fs::create_directories(in / "Macro");
+    const MacroFile files(in / "Macro", "Brolt");
+    files.SaveMacroContent("Aim", {});
+    files.SaveMacroContent("Jump", kMacro);
     return images;
   }
   // The modes the mouse was told to take, in order.
@@ -101,6 +117,7 @@ protected:
     return codes;
   }
 
+  const std::size_t key4 = modebyte::ButtonSlot(4);
   TempDir temp;
   fs::path in = temp.Path() / "in";
   fs::path out_dir = temp.Path() / "out";
@@ -152,17 +169,7 @@ TEST_F(CtlToolTest, EntriesThatAreNoMacroFilesDoNotStopApply) {
 // says, and verify expects the slot Apply gives it. An empty macro first takes slot 0, empty, and
 // the others still reach the mouse. The files stay as they were.
 TEST_F(CtlToolTest, ApplyBindsMacroButtonsByNameAndVerifyExpectsTheirSlots) {
-  Images images = SampleImages();
-  const std::size_t key4 = modebyte::ButtonSlot(4);
-  images[2][key4] = 9;
-  images[2][key4 + 1] = 0;
-  images[2][key4 + 2] = 0;
-  WriteImages(in / "data", images);
-  WriteText(in / "configure" / "Mode3.ini", "[Mode3]\r\nKey4=Jump\r\n");
-  fs::create_directories(in / "Macro");
-  const MacroFile files(in / "Macro", "Brolt");
-  files.SaveMacroContent("Aim", {});
-  files.SaveMacroContent("Jump", kMacro);
+  const Images images = WithAMacroButton();
 
   ASSERT_EQ(Run(CtlArguments::Command::kApply, in), CtlTool::kOk) << err.str();
   ModeImage bound = images[2];
@@ -215,6 +222,7 @@ struct ErrorCase {
   std::string message; // part of the one error line
   bool mouseTouched;
   bool full = false; // apply --full: the transfers counted are those of writing everything
+  int mode = 3;      // select-mode's mode
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -226,9 +234,11 @@ TEST_P(CtlToolErrors, EachErrorIsOneLineWithItsStatusAndChangesNoFile) {
   WriteImages(in, SampleImages());
   c.arrange(in, mouse);
   const Images before = ReadImages(in);
+  const auto globalText = [this] { return fs::exists(in / "GM.ini") ? IniFile(in / "GM.ini").ToText() : ""; };
+  const std::string globalBefore = globalText();
   const int opensBefore = mouse.OpenCalls();
 
-  EXPECT_EQ(Run(c.command, in, c.full), c.status);
+  EXPECT_EQ(Run(c.command, in, c.full, c.mode), c.status);
 
   const std::string line = err.str();
   EXPECT_EQ(line.rfind("vorlixctl: ", 0), 0u) << line;
@@ -236,12 +246,14 @@ TEST_P(CtlToolErrors, EachErrorIsOneLineWithItsStatusAndChangesNoFile) {
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
   EXPECT_EQ(mouse.OpenCalls() > opensBefore, c.mouseTouched);
   EXPECT_EQ(ReadImages(in), before);
+  EXPECT_EQ(globalText(), globalBefore) << "GM.ini selects a mode only after the mouse took it";
 }
 
 const auto kApply = CtlArguments::Command::kApply;
 const auto kRead = CtlArguments::Command::kReadModes;
 const auto kList = CtlArguments::Command::kList;
 const auto kVerify = CtlArguments::Command::kVerify;
+const auto kSelect = CtlArguments::Command::kSelectMode;
 
 // Another program's write sequence holds the mouse.
 void HeldByAnotherWriter(const fs::path&, VirtualMouse& mouse) {
@@ -251,6 +263,17 @@ void HeldByAnotherWriter(const fs::path&, VirtualMouse& mouse) {
 void Unopenable(const fs::path&, VirtualMouse& mouse) {
   for (auto& interface : mouse.interfaces) interface.openable = false;
 }
+
+// Key4 of mode 2 plays a macro its settings file names, and the Macro folder has none of that name.
+void ButtonOnAMissingMacro(const fs::path& in, VirtualMouse&) {
+  IniFile file(in / "Mode2_data.ini");
+  file.WriteString("Mode2_data", "Data17", "9");
+  file.Save();
+  WriteText(in / "Mode2.ini", "[Mode2]\r\nKey4=Gone\r\n");
+  fs::create_directories(in / "Macro");
+}
+
+void NoArrangement(const fs::path&, VirtualMouse&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CtlToolErrors,
@@ -280,15 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   CtlTool::kBadFile, "bad.spm: line 2: '1 A CODE:00G4' is not a key line", false},
         ErrorCase{
-            "ButtonOnAMissingMacro", kApply,
-            [](const fs::path& in, VirtualMouse&) {
-              IniFile file(in / "Mode2_data.ini");
-              file.WriteString("Mode2_data", "Data17", "9"); // Key4 plays a macro
-              file.Save();
-              WriteText(in / "Mode2.ini", "[Mode2]\r\nKey4=Gone\r\n");
-              fs::create_directories(in / "Macro");
-            },
-            CtlTool::kBadFile,
+            "ButtonOnAMissingMacro", kApply, ButtonOnAMissingMacro, CtlTool::kBadFile,
             "Mode 2, Back button (Key4), macro \"Gone\": there is no macro of that name in the Macro folder",
             false},
         ErrorCase{"MacroFileTooLarge", kApply,
@@ -333,7 +348,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BusyVerify", kVerify, HeldByAnotherWriter, CtlTool::kBusy,
                   "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
         ErrorCase{"ReadFails", kRead, [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(4); },
-                  CtlTool::kTransferFailed, "transfer failed at reading mode 2", true}),
+                  CtlTool::kTransferFailed, "transfer failed at reading mode 2", true},
+        // select-mode as apply; GM.ini keeps its selection whenever the mouse did not switch.
+        ErrorCase{"SelectNoMouse", kSelect, [](const fs::path&, VirtualMouse& mouse) { mouse.Unplug(); },
+                  CtlTool::kNoMouse, "no mouse found", false},
+        ErrorCase{"SelectNoPermission", kSelect, Unopenable, CtlTool::kNoPermission, "70-vorlix-driver.rules",
+                  true},
+        ErrorCase{"SelectBusy", kSelect, HeldByAnotherWriter, CtlTool::kBusy,
+                  "Vorlix Driver is writing to the mouse; try again when it has finished.", true},
+        ErrorCase{"SelectWriteFails", kSelect,
+                  [](const fs::path&, VirtualMouse& mouse) { mouse.FailTransfer(1); },
+                  CtlTool::kTransferFailed, "transfer failed at writing mode 3", true},
+        ErrorCase{"SelectWrongByte", kSelect,
+                  [](const fs::path&,
+                     VirtualMouse& mouse) { mouse.KeepWrongByte(VirtualMouse::WrongByte{3, 20, 0}); },
+                  CtlTool::kDiffers, "The mouse holds different settings for Mode 3 than were sent.", true},
+        ErrorCase{"SelectMissingImageFile", kSelect,
+                  [](const fs::path& in, VirtualMouse&) { fs::remove(in / "Mode3_data.ini"); },
+                  CtlTool::kBadFile, "Mode3_data.ini: no such file", false},
+        ErrorCase{"SelectUnreadableSettings", kSelect,
+                  [](const fs::path& in, VirtualMouse&) { fs::create_directory(in / "Mode3.ini"); },
+                  CtlTool::kBadFile, "Mode3.ini: it is not a regular file", false},
+        ErrorCase{"SelectUnreadableGlobalSettings", kSelect,
+                  [](const fs::path& in, VirtualMouse&) { fs::create_directory(in / "GM.ini"); },
+                  CtlTool::kBadFile, "GM.ini: cannot be read", false},
+        ErrorCase{"SelectButtonOnAMissingMacro", kSelect, ButtonOnAMissingMacro, CtlTool::kBadFile,
+                  "Mode 2, Back button (Key4), macro \"Gone\"", false, false, 2},
+        ErrorCase{"SelectModeZero", kSelect, NoArrangement, CtlTool::kUsage, "no mode 0", false, false, 0},
+        ErrorCase{"SelectModeSix", kSelect, NoArrangement, CtlTool::kUsage, "no mode 6", false, false, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second apply reads the modes first and writes only what the mouse holds differently, and the
@@ -486,24 +528,84 @@ TEST_F(CtlToolTest, ApplyWithoutAMacroFolderLeavesTheSlotsUnlessTold) {
   }
 }
 
+// select-mode writes the one mode, the bytes apply writes for it when it is selected (its settings
+// file replayed, its macro buttons bound by name), and selects it in GM.ini; the other modes, the
+// macro slots and a broken image file of another mode stay out of it.
+TEST_F(CtlToolTest, SelectModeWritesThatModeAsApplyWouldAndSelectsItInGmIni) {
+  const Images images = WithAMacroButton();
+  WriteText(in / "data" / ModeDataFile::FileName(5), "broken");
+  WriteText(in / "configure" / "GM.ini", "[GM]\r\nMode1=Work\r\ncbMode=0\r\nCycleFlag=1\r\n");
+  for (int mode = 1; mode <= kModeCount; ++mode)
+    mouse.SetMode(mode, ModeImage{static_cast<std::uint8_t>(mode), 7});
+  MacroImage slot{};
+  slot.fill(0x42);
+  {
+    DeviceLink link(mouse, host);
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
+    link.WriteMacroSlot(0, slot);
+  }
+
+  ASSERT_EQ(Run(kSelect, in, false, 3), CtlTool::kOk) << err.str();
+
+  EXPECT_EQ(ModeWrites(), (std::vector<int>{3}));
+  EXPECT_EQ(mouse.ActiveMode(), 3);
+  EXPECT_TRUE(mouse.WriterStamp().has_value());
+  for (int mode : {1, 2, 4, 5}) EXPECT_EQ(mouse.Mode(mode), (ModeImage{static_cast<std::uint8_t>(mode), 7}));
+  EXPECT_EQ(mouse.MacroSlot(0), slot);
+  const IniFile global(in / "configure" / "GM.ini");
+  EXPECT_EQ(global.ReadInteger("GM", "cbMode", -1), 2);
+  EXPECT_EQ(global.ReadString("GM", "Mode1", ""), "Work");
+  EXPECT_EQ(global.ReadInteger("GM", "CycleFlag", 0), 1);
+  EXPECT_EQ(out.str(), "writing mode 3: ok\nverified: the mouse holds the modes that were sent\n"
+                       "selected mode 3 in " +
+                           global.Path().string() + "\n");
+
+  // What apply sends for mode 3 now that GM.ini selects it, on a mouse of its own.
+  WriteImages(in / "data", images);
+  VirtualMouse applied;
+  CtlTool tool(applied, host, out, err);
+  ASSERT_EQ(tool.Apply(in), CtlTool::kOk) << err.str();
+  EXPECT_EQ(mouse.Mode(3), applied.Mode(3));
+  EXPECT_EQ(mouse.Mode(3)[key4 + 1], 1) << "Key4 plays Jump, in slot 1";
+}
+
+// GM.ini turned into something else while the mouse switched: the mouse plays the mode, and the
+// one line says so beside why GM.ini could not select it.
+TEST_F(CtlToolTest, SelectModeSaysTheMouseSwitchedWhenGmIniCannotBeWritten) {
+  WriteImages(in, SampleImages());
+  WriteText(in / "GM.ini", "[GM]\r\ncbMode=0\r\n");
+  mouse.onListInterfaces = [this] {
+    fs::remove(in / "GM.ini");
+    fs::create_directory(in / "GM.ini");
+  };
+
+  EXPECT_EQ(Run(kSelect, in, false, 2), CtlTool::kBadFile);
+
+  EXPECT_EQ(mouse.ActiveMode(), 2);
+  EXPECT_EQ(err.str(), "vorlixctl: " + (in / "GM.ini").string() +
+                           ": it is not a regular file; the mouse plays mode 2\n");
+}
+
 TEST_F(CtlToolTest, AnUnusableBusEndsEveryDeviceCommandAsABadFile) {
-  for (const auto command : {kList, kRead, kApply}) {
+  for (const auto command : {kList, kRead, kApply, kSelect}) {
     out.str("");
     err.str("");
     CtlTool tool(mouse, host, out, err);
     tool.busUnusable = "/x/virtual-mouse.ini: it is a link";
-    EXPECT_EQ(
-        tool.Run(
-            {.command = command, .folder = in.string(), .virtualFile = std::nullopt, .clearMacros = false}),
-        CtlTool::kBadFile);
+    EXPECT_EQ(tool.Run({.command = command,
+                        .folder = in.string(),
+                        .virtualFile = std::nullopt,
+                        .clearMacros = false,
+                        .mode = 1}),
+              CtlTool::kBadFile);
     EXPECT_EQ(err.str(), "vorlixctl: /x/virtual-mouse.ini: it is a link\n");
   }
   EXPECT_EQ(mouse.OpenCalls(), 0);
 }
 
 TEST_F(CtlToolTest, AMissingFolderIsNamed) {
-  for (const auto command : {kApply, kRead}) {
-    EXPECT_EQ(Run(command, temp.Path() / "nowhere"), CtlTool::kBadFile);
+  for (const auto command : {kApply, kRead, kSelect}) {
+    EXPECT_EQ(Run(command, temp.Path() / "nowhere", false, 1), CtlTool::kBadFile);
     EXPECT_EQ(err.str(), "vorlixctl: " + (temp.Path() / "nowhere").string() + ": no such folder\n");
   }
   EXPECT_EQ(mouse.OpenCalls(), 0);

@@ -171,6 +171,27 @@ const KnowledgeCase kKnowledgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyWritesWhatDiffers, ::testing::ValuesIn(kKnowledgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Switching the mouse's mode is one write of that mode, read back; the other modes are left, not
+// missed, and what the record knew of them still holds for the next Apply.
+TEST_F(PartialApplyTest, ASwitchWritesOnlyTheSelectedModeAndKeepsWhatIsKnown) {
+  Apply();
+  ForgetHistory();
+  ApplyRequest request;
+  request.modes[1] = images.Stored(2);
+  request.selectedMode = 2;
+  request.selectedOnly = true;
+
+  report = sequence.Run(request);
+
+  EXPECT_TRUE(report.Succeeded());
+  EXPECT_EQ(TrafficOf(mouse.Log()), (Traffic{{2}, {2}, {}}));
+  EXPECT_EQ(report.ModesIn(ModeState::kLeft), (Numbers{1, 3, 4, 5}));
+  EXPECT_EQ(report.ModesIn(ModeState::kVerified), Numbers{2});
+  EXPECT_EQ(mouse.ActiveMode(), 2);
+  EXPECT_TRUE(record.ModesKnown());
+  EXPECT_EQ(Apply(), (Traffic{{1, 2, 4, 5, 3}, {3}, {}}));
+}
+
 TEST_F(PartialApplyTest, SkippedModesAreTheOnesReadBackEqual) {
   Apply();
   images.Stored(5)[9] ^= 1;

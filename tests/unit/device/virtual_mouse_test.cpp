@@ -139,6 +139,34 @@ TEST_F(VirtualMouseFile, TheFileCountsTheWritesOfEachMode) {
   EXPECT_EQ(VirtualMouse(file).ModeWrites(3), 2u);
 }
 
+// The mouse plays the mode written last; its file says which, and a new emulator reads it back.
+TEST_F(VirtualMouseFile, TheFileSaysWhichModeIsActive) {
+  {
+    VirtualMouse mouse(file);
+    EXPECT_EQ(mouse.ActiveMode(), std::nullopt);
+    FakeHost host;
+    DeviceLink link(mouse, host);
+    ASSERT_TRUE(link.OpenDevice(protocol::kVendorId, protocol::kProductId));
+    link.WriteMacroSlot(0, MacroImage{});
+    EXPECT_EQ(Text().find("ActiveMode="), std::string::npos) << "no mode written yet";
+    for (int mode : {2, 4}) link.WriteMode(mode, ImageOf(static_cast<std::uint8_t>(mode), 7));
+    mouse.FailTransfer(2); // a write the mouse did not take switches nothing
+    link.WriteMode(5, ImageOf(5, 7));
+    EXPECT_EQ(mouse.ActiveMode(), 4);
+  }
+  EXPECT_NE(Text().find("ActiveMode=4\r\n"), std::string::npos);
+  EXPECT_EQ(VirtualMouse(file).ActiveMode(), 4);
+}
+
+TEST_F(VirtualMouseFile, AnActiveModeThatIsNoModeIsIgnored) {
+  for (const char* value : {"", "0", "6", "-1", "x", "3x"}) {
+    std::ofstream(file) << "[Device]\nActiveMode=" << value << "\n";
+    EXPECT_EQ(VirtualMouse(file).ActiveMode(), std::nullopt) << value;
+  }
+  std::ofstream(file) << "[Device]\nActiveMode=5\n";
+  EXPECT_EQ(VirtualMouse(file).ActiveMode(), 5);
+}
+
 // A script pulls the mouse out of a running program through its file and plugs it in again; the
 // bus is listed (as the connection watch does) after each change of the file.
 TEST_F(VirtualMouseFile, PresentInTheFileUnplugsAndReplugsTheMouse) {
