@@ -1,5 +1,7 @@
 #include "config/IniFile.h"
 
+#include "form/AsciiCase.h"
+
 #include "form/FileAccess.h"
 #include "form/UserError.h"
 
@@ -34,8 +36,6 @@ bool IsQuoted(std::string_view text) {
 std::string_view Unquote(std::string_view text) {
   return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
 }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsBlank(std::string_view line) { return TrimBlanks(line).empty(); }
 

@@ -1,5 +1,7 @@
 #include "follow/ApplicationRules.h"
 
+#include "form/AsciiCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -17,13 +19,6 @@ constexpr std::string_view kEnabledKey = "Enabled";
 constexpr std::string_view kDefaultKey = "Default";
 // A problem quotes at most this much of a line, so a huge line stays one readable log line.
 constexpr std::size_t kShownLength = 60;
-
-char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
-}
 
 // Decimal digits only, within [low, high].
 std::optional<int> Number(std::string_view text, int low, int high) {
@@ -92,10 +87,10 @@ void ApplicationRules::Parse(std::string_view text) {
       const bool closed = close != std::string_view::npos;
       const std::string_view name =
           closed ? IniFile::Trimmed(content.substr(1, close - 1)) : std::string_view();
-      current = !closed                             ? Section::kUnknown
-                : SameName(name, kApplicationsName) ? Section::kApplications
-                : SameName(name, kFollowName)       ? Section::kFollow
-                                                    : Section::kUnknown;
+      current = !closed                                  ? Section::kUnknown
+                : SameAsciiText(name, kApplicationsName) ? Section::kApplications
+                : SameAsciiText(name, kFollowName)       ? Section::kFollow
+                                                         : Section::kUnknown;
       line.kind = Kind::kSection;
       line.section = current;
       if (!closed)
@@ -118,8 +113,8 @@ void ApplicationRules::Parse(std::string_view text) {
           Problem(number, Shown(value) + " is no mode for " + Shown(key) + ": give 1 to 5");
         else
           line = {line.text, Kind::kRule, current, std::string(key), *mode};
-      } else if (SameName(key, kEnabledKey) || SameName(key, kDefaultKey)) {
-        const bool enabled = SameName(key, kEnabledKey);
+      } else if (SameAsciiText(key, kEnabledKey) || SameAsciiText(key, kDefaultKey)) {
+        const bool enabled = SameAsciiText(key, kEnabledKey);
         line.kind = enabled ? Kind::kEnabled : Kind::kDefault;
         line.value = Number(value, 0, enabled ? 1 : kModeCount).value_or(-1);
         if (line.value < 0)
@@ -160,7 +155,7 @@ int ApplicationRules::ModeFor(std::span<const std::string> names) const {
   for (const Line& line : lines_) {
     if (line.kind != Kind::kRule) continue;
     for (const std::string& name : names)
-      if (!name.empty() && SameName(name, line.name)) return line.value;
+      if (!name.empty() && SameAsciiText(name, line.name)) return line.value;
   }
   return DefaultMode();
 }
@@ -192,7 +187,7 @@ void ApplicationRules::InsertInSection(Section section, Line line) {
 bool ApplicationRules::AddRule(std::string_view application, int mode) {
   if (!StorableName(application) || mode < 1 || mode > kModeCount) return false;
   const auto found = std::find_if(lines_.begin(), lines_.end(), [application](const Line& l) {
-    return l.kind == Kind::kRule && SameName(l.name, application);
+    return l.kind == Kind::kRule && SameAsciiText(l.name, application);
   });
   Line line{RuleText(application, mode), Kind::kRule, Section::kApplications, std::string(application), mode};
   if (found != lines_.end())
@@ -204,7 +199,7 @@ bool ApplicationRules::AddRule(std::string_view application, int mode) {
 
 bool ApplicationRules::RemoveRule(std::string_view application) {
   return std::erase_if(lines_, [application](const Line& l) {
-           return l.kind == Kind::kRule && SameName(l.name, application);
+           return l.kind == Kind::kRule && SameAsciiText(l.name, application);
          }) > 0;
 }
 

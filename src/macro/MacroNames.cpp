@@ -1,5 +1,7 @@
 #include "macro/MacroNames.h"
 
+#include "form/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -14,13 +16,12 @@ bool IsControl(char c) {
 }
 
 // Case folding of ASCII letters only: names are bytes, and other bytes keep their order.
-char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool LessIgnoringCase(std::string_view a, std::string_view b) {
-  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                 [](char x, char y) { return Folded(x) < Folded(y); });
-  const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                    [](char x, char y) { return Folded(x) < Folded(y); });
+  const bool less = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
+  const bool greater = std::lexicographical_compare(
+      b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
   // Names equal but for case keep a fixed order, whatever the folder listing gave.
   return less || (!greater && a < b);
 }
@@ -37,10 +38,7 @@ std::optional<std::string> MacroNameProblem(std::string_view name) {
   return std::nullopt;
 }
 
-bool SameMacroName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
-}
+bool SameMacroName(std::string_view a, std::string_view b) { return SameAsciiText(a, b); }
 
 void SortMacroNames(std::vector<std::string>& names) {
   std::stable_sort(names.begin(), names.end(),
