@@ -21,7 +21,7 @@ set(allowed_apply form config input macro device apply)
 set(allowed_follow form config follow)
 set(allowed_app form config input macro buttons device pointer apply follow app)
 set(allowed_app/ui form config input macro buttons device pointer apply follow app app/ui platform/linux)
-set(allowed_platform/linux form config input device pointer platform/linux watchlib)
+set(allowed_platform/linux form config input device pointer follow platform/linux watchlib)
 set(allowed_watchlib watchlib)
 # The command-line tool sits beside the Qt view: it picks the platform's bus, and is std-only.
 set(allowed_cli form config input macro device apply follow cli platform/linux)

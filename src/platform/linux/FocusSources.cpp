@@ -1,0 +1,11 @@
+#include "platform/linux/FocusSources.h"
+
+namespace vorlix {
+
+FocusKind FocusKindFor(const Session& session) {
+  if (session.plasma && (session.wayland || session.xDisplay)) return FocusKind::kKWinScript;
+  if (session.X11()) return FocusKind::kActiveWindow;
+  return FocusKind::kRunningPrograms;
+}
+
+} // namespace vorlix

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+// The base names of the executables this user runs now, sorted, each once: what a rule by running
+// program matches, and what the window offers to pick from. Processes whose executable cannot be
+// read (other users', kernel threads, ended meanwhile) are left out.
+std::vector<std::string> RunningProgramNames(const std::filesystem::path& proc = "/proc");
+
+} // namespace vorlix
