@@ -8,4 +8,8 @@ FocusKind FocusKindFor(const Session& session) {
   return FocusKind::kRunningPrograms;
 }
 
+std::unique_ptr<FocusSource> MakeFocusSource(const Session&) {
+  return nullptr; // the desktops' sources come next
+}
+
 } // namespace vorlix
