@@ -15,6 +15,8 @@ std::string OneLine(const std::string& errors) {
   std::istringstream in(errors);
   for (std::string text; std::getline(in, text);) {
     if (text.starts_with(kPrefix)) text.erase(0, kPrefix.size());
+    // The log line goes on after it.
+    if (text.ends_with('.')) text.pop_back();
     if (!text.empty()) line += (line.empty() ? "" : "; ") + text;
   }
   return line;

@@ -99,6 +99,11 @@ TEST_F(FollowOnVirtualMouse, ABusyMouseGetsTheNewestModeWhenTheOtherWriterIsDone
   timer.Advance(Follower::kBusyRetryMs);
   follower.FocusChanged({"steam"});
   EXPECT_EQ(mouse.ModeWrites(3) + mouse.ModeWrites(5), 0u);
+  // The command's error, once, as a part of the line.
+  EXPECT_NE(log.str().find("firefox: mode 3: Vorlix Driver is writing to the mouse; try again when it has "
+                           "finished; trying again\n"),
+            std::string::npos)
+      << log.str();
   other.UnlockWriter();
   timer.Advance(Follower::kBusyRetryMs);
   EXPECT_EQ(ActiveMode(), 5);
