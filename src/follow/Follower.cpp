@@ -65,13 +65,15 @@ void Follower::Reconsider(Reason reason) {
 bool Follower::NeedsWrite(Reason reason, const Wanted& wanted, bool frontChanged) {
   // Owed switches aim at the newest mode wanted, whatever asked for the look.
   if (owed_ != Owed::kNothing) return true;
+  // A replugged mouse plays what it played before the follower's switch. Nothing else on the bus
+  // is a reason to write: a switch that failed would otherwise be tried again on every change of
+  // the virtual mouse's file, which its own try makes.
+  if (reason == Reason::kMouse) return mouse_.SinceLastSwitch() == FollowedMouse::Since::kOtherConnection;
   if (selected_ != wanted.mode) return true;
   // The user may have picked another mode by hand (the window, a shortcut): it stands until the
   // application in front changes.
   if (reason == Reason::kFocus && frontChanged)
     return mouse_.SinceLastSwitch() != FollowedMouse::Since::kUnchanged;
-  // A replugged mouse plays what it played before the follower's switch.
-  if (reason == Reason::kMouse) return mouse_.SinceLastSwitch() == FollowedMouse::Since::kOtherConnection;
   return false;
 }
 

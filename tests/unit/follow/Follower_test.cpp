@@ -185,6 +185,22 @@ TEST_F(FollowerTest, WithoutAMouseItWaitsForOneAndThenSelectsTheModeOfTheApplica
   EXPECT_EQ(mouse.selects, (std::vector<int>{2, 2, 3, 3, 3}));
 }
 
+// The virtual mouse's file changes with every try, and each change tells the follower to look.
+TEST_F(FollowerTest, AFailedSwitchIsTriedAgainAtTheNextChangeNotAtEachChangeOfTheMouse) {
+  WriteRules(kRules);
+  mouse.outcomes = {{Result::kFailed, "the mouse holds different settings for Mode 2"}};
+  follower.FocusChanged({"firefox"});
+  mouse.since = Since::kUnchanged; // its stamp was left before the write
+  follower.MouseMayHaveChanged();
+  follower.MouseMayHaveChanged();
+  EXPECT_EQ(mouse.selects, (std::vector<int>{2}));
+  EXPECT_FALSE(follower.Selected());
+  follower.FocusChanged({"code"}); // mode 2 again, but now tried again
+  EXPECT_EQ(mouse.selects, (std::vector<int>{2, 2}));
+  EXPECT_EQ(SwitchLines(), (Names{"firefox: mode 2: failed: the mouse holds different settings for Mode 2",
+                                  "code: mode 2: switched"}));
+}
+
 TEST_F(FollowerTest, AnotherWritersSwitchStandsUntilTheApplicationInFrontChanges) {
   WriteRules(kRules);
   follower.FocusChanged({"firefox"});
