@@ -72,8 +72,9 @@ constexpr std::array<ManualPage::Item, 6> kExamples{{
     {"vorlixctl verify && echo same", "says whether the mouse holds what the program's files say"},
     {"vorlixctl select-mode 2", "switches the mouse to the installed program's mode 2, for a\n"
                                 "keyboard shortcut"},
-    {"systemctl --user enable --now vorlix-follow.service", "follows the application in front from now on\n"
-                                                            "and at every login"},
+    {"systemctl --user enable --now vorlix-follow.service",
+     "the mode follows the application in front, now and at\n"
+     "each login"},
 }};
 
 constexpr std::array<ManualPage::Item, 8> kExitStatus{{
