@@ -42,7 +42,9 @@ logged() { grep -qF -- "$1" "$log"; }
 logged_times() { [[ $(grep -cF -- "$1" "$log") == "$2" ]]; }
 
 save_rules '[Follow]\nEnabled=1\nDefault=3\n[Applications]\nvorlixgame=5\n'
-"$ctl" follow --virtual "$mouse" "$in" >"$log" 2>&1 &
+# No display: the running programs tell the application in front, whatever session runs the tests.
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_SESSION_TYPE=tty XDG_CURRENT_DESKTOP= \
+  "$ctl" follow --virtual "$mouse" "$in" >"$log" 2>&1 &
 app_pid=$!
 wait_for "at start, the Default mode 3" active_is 3
 wait_for "the switch is told" logged "no rule (Default): mode 3: switched"
