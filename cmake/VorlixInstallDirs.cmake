@@ -2,6 +2,7 @@
 #   VORLIX_UDEV_RULES_DIR  where udev reads rules: udev's own folder, whatever the prefix, since a
 #                          rule under /usr/local is never read
 #   VORLIX_COMPLETIONS_DIR where bash-completion looks for a command's completion, below the prefix
+#   VORLIX_USER_UNIT_DIR   where systemd's user manager looks for units, below the prefix
 find_program(PKG_CONFIG_EXECUTABLE pkg-config)
 
 # The value of pkg-config's `variable` of `module`, with the given extra --define-variable options;
@@ -32,3 +33,13 @@ else()
   set(completions_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endif()
 set(VORLIX_COMPLETIONS_DIR ${completions_dir} CACHE PATH "Folder of bash completions, relative to the prefix")
+
+# systemd's user units below the prefix: the user manager reads /usr/lib/systemd/user and
+# /usr/local/lib/systemd/user alike.
+vorlix_pkg_variable(user_unit_dir systemd systemduserunitdir --define-variable=prefix=${CMAKE_INSTALL_PREFIX})
+if(user_unit_dir MATCHES "^${CMAKE_INSTALL_PREFIX}/")
+  file(RELATIVE_PATH user_unit_dir ${CMAKE_INSTALL_PREFIX} ${user_unit_dir})
+else()
+  set(user_unit_dir lib/systemd/user)
+endif()
+set(VORLIX_USER_UNIT_DIR ${user_unit_dir} CACHE PATH "Folder of systemd user units, relative to the prefix")

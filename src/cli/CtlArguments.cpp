@@ -18,12 +18,13 @@ struct CommandName {
   bool needsFolder;
   bool writes; // takes --full and --clear-macros
 };
-constexpr std::array<CommandName, 5> kCommands{{
+constexpr std::array<CommandName, 6> kCommands{{
     {"list", CtlArguments::Command::kList, false, false, false},
     {"read-modes", CtlArguments::Command::kReadModes, false, true, false},
     {"apply", CtlArguments::Command::kApply, false, true, true},
     {"verify", CtlArguments::Command::kVerify, false, true, false},
     {"select-mode", CtlArguments::Command::kSelectMode, true, true, false},
+    {"follow", CtlArguments::Command::kFollow, false, true, false},
 }};
 
 constexpr std::string_view kVirtualOption = "--virtual";
@@ -31,7 +32,7 @@ constexpr std::string_view kClearMacrosOption = "--clear-macros";
 constexpr std::string_view kFullOption = "--full";
 constexpr std::string_view kEndOfOptions = "--";
 
-constexpr std::array<ManualPage::Item, 5> kCommandItems{{
+constexpr std::array<ManualPage::Item, 6> kCommandItems{{
     {"list", "the mouse's HID interfaces with their roles and report lengths,\nand its firmware version"},
     {"read-modes [DIR]", "reads the five modes from the mouse into Mode1_data.ini..Mode5_data.ini"},
     {"apply [DIR]", "writes the five modes of DIR's image files (the selected one with its\n"
@@ -46,6 +47,12 @@ constexpr std::array<ManualPage::Item, 5> kCommandItems{{
                             "the bytes apply sends for it when N is selected, and reads it back;\n"
                             "the other modes and the macro slots are left as they are; then sets\n"
                             "the selected mode in DIR's GM.ini (cbMode), so the program opens on it"},
+    {"follow [DIR]", "runs until TERM or INT (then exits with 0): switches the mouse, as\n"
+                     "select-mode does, to the mode the rules of DIR's Applications.ini give the\n"
+                     "application in front (with Enabled=1 in its [Follow] section), one line\n"
+                     "per switch; waits while another program writes to the mouse, waits for a\n"
+                     "mouse that is not there, and reads the rules again when the file changes.\n"
+                     "The user unit vorlix-follow.service runs it at login"},
 }};
 
 constexpr std::array<ManualPage::Item, 6> kOptionItems{{
@@ -57,7 +64,7 @@ constexpr std::array<ManualPage::Item, 6> kOptionItems{{
     {"--version", "show the version"},
 }};
 
-constexpr std::array<ManualPage::Item, 5> kExamples{{
+constexpr std::array<ManualPage::Item, 6> kExamples{{
     {"vorlixctl list", "names the mouse's interfaces and its firmware"},
     {"vorlixctl apply", "writes the installed program's settings and macros to the mouse"},
     {"vorlixctl apply --full --clear-macros ~/mouse", "writes all five modes of ~/mouse and empties the\n"
@@ -65,6 +72,9 @@ constexpr std::array<ManualPage::Item, 5> kExamples{{
     {"vorlixctl verify && echo same", "says whether the mouse holds what the program's files say"},
     {"vorlixctl select-mode 2", "switches the mouse to the installed program's mode 2, for a\n"
                                 "keyboard shortcut"},
+    {"systemctl --user enable --now vorlix-follow.service",
+     "the mode follows the application in front, now and at\n"
+     "each login"},
 }};
 
 constexpr std::array<ManualPage::Item, 8> kExitStatus{{

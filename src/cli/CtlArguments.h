@@ -12,7 +12,7 @@ namespace vorlix {
 // The command line of vorlixctl: one command, its folder, and the virtual mouse to use instead of
 // the real one.
 struct CtlArguments {
-  enum class Command { kHelp, kVersion, kList, kReadModes, kApply, kVerify, kSelectMode };
+  enum class Command { kHelp, kVersion, kList, kReadModes, kApply, kVerify, kSelectMode, kFollow };
 
   // vorlixctl's help and manual page.
   static const ManualPage& Manual();

@@ -182,6 +182,7 @@ int CtlTool::Run(const CtlArguments& arguments) {
   case kApply:
   case kVerify:
   case kSelectMode:
+  case kFollow:
     break;
   }
   if (!busUnusable.empty()) return Fail(kBadFile, busUnusable);
@@ -194,6 +195,8 @@ int CtlTool::Run(const CtlArguments& arguments) {
     return Verify(arguments.folder);
   case kSelectMode:
     return SelectMode(arguments.folder, arguments.mode);
+  case kFollow:
+    return follow ? follow(arguments.folder) : Fail(kUsage, "follow needs vorlixctl's event loop");
   default:
     return List();
   }
@@ -390,6 +393,21 @@ int CtlTool::SelectMode(const std::filesystem::path& dir, int mode) {
   }
   out_ << "selected mode " << mode << " in " << globalPath.string() << '\n';
   return kOk;
+}
+
+FollowedMouse::Since CtlTool::SinceLastWrite() {
+  // Listing the bus lets it notice a mouse pulled out (a virtual mouse's file says so).
+  link_.CountHidInterfaces();
+  if (!link_.SameMouse()) return FollowedMouse::Since::kOtherConnection;
+  // Without a stamp of its own nobody can tell: count it as another writer's.
+  if (!record_.Stamp() || !link_.LockWriter()) return FollowedMouse::Since::kOtherWriter;
+  const std::optional<std::uint64_t> found = link_.FoundStamp();
+  link_.UnlockWriter();
+  return found == record_.Stamp() ? FollowedMouse::Since::kUnchanged : FollowedMouse::Since::kOtherWriter;
+}
+
+std::filesystem::path CtlTool::SettingsFolder(const std::filesystem::path& dir) {
+  return LayoutOf(dir).settings;
 }
 
 int CtlTool::Send(const ApplyRequest& request) {

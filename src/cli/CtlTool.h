@@ -8,6 +8,7 @@
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
 #include "device/MouseRecord.h"
+#include "follow/FollowedMouse.h"
 #include "form/Host.h"
 
 #include <array>
@@ -55,6 +56,13 @@ public:
   // Makes mode 1..5 the one the mouse plays: writes only that mode, as Apply sends it when it is
   // the selected one, reads it back, and then selects it in the folder's GM.ini.
   int SelectMode(const std::filesystem::path& dir, int mode);
+  // Since this tool's last write: whether the same mouse still holds the stamp it left then.
+  FollowedMouse::Since SinceLastWrite();
+  // `follow` runs on the platform's event loop, which vorlixctl's main brings: it gets the folder.
+  std::function<int(const std::filesystem::path& dir)> follow;
+
+  // Where a folder given on the command line keeps its settings files (GM.ini, the rules).
+  static std::filesystem::path SettingsFolder(const std::filesystem::path& dir);
 
 private:
   // Opens the mouse; kOk, or the status of the error it has reported.

@@ -1,10 +1,12 @@
 #include "cli/ConsoleHost.h"
 #include "cli/CtlArguments.h"
 #include "cli/CtlTool.h"
+#include "cli/FollowCommand.h"
 #include "device/VirtualMouse.h"
 #include "platform/linux/HidrawBus.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,5 +40,8 @@ int main(int argc, char** argv) {
     tool.busProblem = [virtualMouse] { return virtualMouse->FileError(); };
     tool.busUnusable = virtualMouse->FileProblem();
   }
+  tool.follow = [&](const std::filesystem::path& dir) {
+    return vorlix::RunFollow(dir, *bus, host, arguments.virtualFile, std::cout, std::cerr);
+  };
   return tool.Run(arguments);
 }

@@ -152,12 +152,17 @@ int ApplicationRules::DefaultMode() const {
 }
 
 int ApplicationRules::ModeFor(std::span<const std::string> names) const {
+  const std::optional<ApplicationRule> rule = RuleFor(names);
+  return rule ? rule->mode : DefaultMode();
+}
+
+std::optional<ApplicationRule> ApplicationRules::RuleFor(std::span<const std::string> names) const {
   for (const Line& line : lines_) {
     if (line.kind != Kind::kRule) continue;
     for (const std::string& name : names)
-      if (!name.empty() && SameAsciiText(name, line.name)) return line.value;
+      if (!name.empty() && SameAsciiText(name, line.name)) return ApplicationRule{line.name, line.value};
   }
-  return DefaultMode();
+  return std::nullopt;
 }
 
 bool ApplicationRules::StorableName(std::string_view application) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ public:
   // instance, Wayland app id, executable's base name; empty names are skipped): the mode of the
   // first rule that names any of them, or DefaultMode() when none does.
   int ModeFor(std::span<const std::string> names) const;
+  // The first rule that names any of `names` (as the file spells it), or nothing when none does.
+  std::optional<ApplicationRule> RuleFor(std::span<const std::string> names) const;
 
   // Whether `application` can be a rule's name: not empty, no blanks at either end, no line
   // break, no "=", and not starting like a section or a comment.

@@ -6,7 +6,9 @@
 #   the installed ones from the build; the manual pages render, say what --help says, and
 #   `man vorlixctl` finds its page; every icon size is there; the help texts name the installed
 #   folders; vorlixctl's completion completes;
-#   `cmake --install --prefix /usr/local` still puts the udev rule where udev reads it;
+#   the follower's user unit runs the installed vorlixctl in the graphical session;
+#   `cmake --install --prefix /usr/local` still puts the udev rule where udev reads it, and the
+#   user unit below that prefix naming its vorlixctl;
 #   extracted into a temporary root (dpkg-deb -x), its launcher answers --version without a
 #   display, then starts the program under Xvfb for a user with an empty HOME, as another user
 #   than the files' owner: the per-user folder is seeded, macros go there and not beside the
@@ -147,6 +149,13 @@ completion=$root/usr/share/bash-completion/completions/vorlixctl
 completed=$(bash -c 'source "$1"; COMP_WORDS=(vorlixctl re); COMP_CWORD=1; _vorlixctl; echo "${COMPREPLY[*]}"' _ "$completion")
 [[ $completed == read-modes ]] && pass "bash completes vorlixctl re to read-modes" || fail "completion said: $completed"
 
+# The follower's user unit names the installed vorlixctl and belongs to the desktop's session.
+unit=$root/usr/lib/systemd/user/vorlix-follow.service
+[[ $(sed -n 's/^ExecStart=//p' "$unit" 2>/dev/null) == "/usr/bin/vorlixctl follow" && -x $root/usr/bin/vorlixctl &&
+  $(grep -c '=graphical-session.target$' "$unit") == 3 ]] &&
+  pass "user unit vorlix-follow.service runs /usr/bin/vorlixctl follow in the graphical session" ||
+  fail "user unit: $(cat "$unit" 2>&1)"
+
 # 3d. Installed under another prefix: the udev rule still goes where udev reads it, and the
 # launcher finds the program relative to itself.
 local_root=$work/local
@@ -156,6 +165,9 @@ if DESTDIR=$local_root cmake --install "$build" --prefix /usr/local >"$work/inst
   [[ -z $(find "$local_root/usr/local" -name '*.rules') ]] || fail "a udev rule under /usr/local, where udev never reads it"
   [[ -f $local_root/usr/local/share/bash-completion/completions/vorlixctl ]] ||
     fail "--prefix /usr/local: no completion in /usr/local/share/bash-completion/completions"
+  [[ $(sed -n 's/^ExecStart=//p' "$local_root/usr/local/lib/systemd/user/vorlix-follow.service" 2>/dev/null) == \
+    "/usr/local/bin/vorlixctl follow" ]] && pass "--prefix /usr/local: the user unit runs /usr/local/bin/vorlixctl" ||
+    fail "--prefix /usr/local: no user unit running /usr/local/bin/vorlixctl in /usr/local/lib/systemd/user"
   version=$(env -u DISPLAY "$local_root/usr/local/bin/vorlix-driver" --version 2>&1)
   [[ $version == "Vorlix Driver "* ]] && pass "--prefix /usr/local: launcher finds the program" ||
     fail "--prefix /usr/local: launcher --version said: $version"

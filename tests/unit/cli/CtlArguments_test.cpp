@@ -42,6 +42,7 @@ TEST(CtlArguments, CommandsFoldersAndTheVirtualMouseInAnyOrder) {
        false,
        false,
        1},
+      {{"follow", "--virtual", "m.ini", "in"}, Command::kFollow, "in", "m.ini"},
   };
   for (const GoodCase& c : cases) {
     const auto parsed = CtlArguments::Parse(c.args);
@@ -88,6 +89,8 @@ TEST(CtlArguments, AWrongCommandLineSaysWhatIsWrong) {
       {{"select-mode", "in", "2"}, "'in' is no mode number: give 1 to 5"},
       {{"select-mode", "2"}, "select-mode needs a folder: give DIR, or set HOME for the default"},
       {{"select-mode", "2", "in", "more"}, "unexpected argument 'more'"},
+      {{"follow", "in", "--full"}, "--full belongs to apply, not to follow"},
+      {{"follow", "in", "more"}, "unexpected argument 'more'"},
   };
   for (const auto& [args, problem] : cases) {
     const auto parsed = CtlArguments::Parse(args);
@@ -107,6 +110,7 @@ TEST(CtlArguments, EndOfOptionsAndTheDefaultFolder) {
       {{"apply"}, home, Command::kApply, *home},
       {{"read-modes", "--virtual", "m.ini"}, home, Command::kReadModes, *home},
       {{"read-modes", "mine"}, home, Command::kReadModes, "mine"},
+      {{"follow"}, home, Command::kFollow, *home},
       {{"list"}, home, Command::kList, ""},
       {{"select-mode", "4"}, home, Command::kSelectMode, *home},
       {{"select-mode", "--", "4", "-odd"}, std::nullopt, Command::kSelectMode, "-odd"},
