@@ -1,6 +1,8 @@
 // Runs one focus source in a GLib main loop and prints each report as a line "names: a,b,c",
 // until TERM or INT, then ends the source as the follower does.
-//   focus_probe x11|programs
+//   focus_probe x11|kwin|programs|session
+#include "platform/linux/FocusSources.h"
+#include "platform/linux/KWinScriptSource.h"
 #include "platform/linux/RunningProgramsSource.h"
 #include "platform/linux/X11ActiveWindowSource.h"
 
@@ -33,13 +35,17 @@ int main(int argc, char** argv) {
   const std::string kind = argc == 2 ? argv[1] : "";
   std::unique_ptr<FocusSource> source;
   if (kind == "x11") source = std::make_unique<X11ActiveWindowSource>();
+  if (kind == "kwin") source = std::make_unique<KWinScriptSource>();
   if (kind == "programs") source = std::make_unique<RunningProgramsSource>();
+  if (kind == "session")
+    source = StartFocusSource(Session::Current("offscreen"), Print,
+                              [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   if (!source) {
-    std::fprintf(stderr, "usage: focus_probe x11|programs\n");
+    std::fprintf(stderr, "usage: focus_probe x11|kwin|programs|session\n");
     return 2;
   }
   std::string error;
-  if (!source->Start(Print, error)) {
+  if (kind != "session" && !source->Start(Print, error)) {
     std::printf("error: %s\n", error.c_str());
     return 1;
   }
