@@ -185,7 +185,7 @@ TEST_P(KWinScriptSourceTest, RefusesActivationsFromAnyoneButKWin) {
 
 TEST_P(KWinScriptSourceTest, WithoutKWinStartFailsAndLeavesNoScript) {
   EXPECT_FALSE(Start());
-  EXPECT_THAT(error, HasSubstr("KWin's scripting does not answer"));
+  EXPECT_THAT(error, HasSubstr("KWin is not on the session bus"));
   EXPECT_FALSE(fs::exists(ScriptFile()));
   EXPECT_TRUE(reports.empty());
 }
@@ -204,6 +204,38 @@ TEST_P(KWinScriptSourceTest, AScriptFolderOthersCanEnterIsClosedFirst) {
   BecomeKWin();
   ASSERT_TRUE(Start()) << error;
   EXPECT_EQ(fs::status(ScriptFile().parent_path()).permissions(), fs::perms::owner_all);
+}
+
+TEST_P(KWinScriptSourceTest, AKWinThatTakesOverGetsTheScriptAgain) {
+  BecomeKWin();
+  ASSERT_TRUE(Start()) << error;
+  ASSERT_TRUE(WaitForReports(1));
+
+  // Another KWin on a connection of its own replaces the first, as kwin_x11 --replace does.
+  QDBusConnection next =
+      QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("kwin2"));
+  auto nextKWin = std::make_unique<test::FakeKWinScripting>(GetParam(), next);
+  nextKWin->activeAtRun = {QStringLiteral("steam"), QStringLiteral("steam"), QString(), 0};
+  nextKWin->moveToThread(&serviceThread);
+  ASSERT_TRUE(
+      next.registerObject(QStringLiteral("/Scripting"), nextKWin.get(), QDBusConnection::ExportAllSlots));
+  service->unregisterService(QStringLiteral("org.kde.KWin"));
+  ASSERT_TRUE(next.registerService(QStringLiteral("org.kde.KWin")));
+
+  ASSERT_TRUE(WaitForReports(2));
+  EXPECT_EQ(reports[1], Names{"steam"});
+  QStringList log;
+  InService([&] { log = nextKWin->log; });
+  EXPECT_EQ(log.size(), 3) << log.join(QStringLiteral("; ")).toStdString(); // unload, load, run
+
+  source.reset(); // unloads from the KWin of now
+  InService([&] {
+    log = nextKWin->log;
+    nextKWin.reset();
+  });
+  EXPECT_EQ(log.constLast(), "unloadScript vorlix-follow-focus");
+  next.unregisterService(QStringLiteral("org.kde.KWin"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("kwin2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plasma, KWinScriptSourceTest, ::testing::Values(Plasma::k5, Plasma::k6),

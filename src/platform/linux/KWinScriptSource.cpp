@@ -124,6 +124,9 @@ bool KWinScriptSource::Start(Changed changed, std::string& error) {
   if (registration_ == 0) {
     error = "cannot export the follower's object: " + TakeMessage(failure);
   } else if (WriteScript(error) && LoadScript(error)) {
+    // A KWin that takes over (kwin_x11 --replace, a restart) knows nothing of our script.
+    kwinWatch_ = g_bus_watch_name_on_connection(connection_, kKWinService, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                                &KWinScriptSource::OnKWinAppeared, nullptr, this, nullptr);
     return true;
   }
   Stop();
@@ -155,6 +158,18 @@ bool KWinScriptSource::WriteScript(std::string& error) {
 
 bool KWinScriptSource::LoadScript(std::string& error) {
   GError* failure = nullptr;
+  GVariant* owner = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "GetNameOwner",
+                                                g_variant_new("(s)", kKWinService), G_VARIANT_TYPE("(s)"),
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &failure);
+  if (owner == nullptr) {
+    error = "KWin is not on the session bus: " + TakeMessage(failure);
+    return false;
+  }
+  const gchar* ownerName = nullptr;
+  g_variant_get(owner, "(&s)", &ownerName);
+  kwinOwner_ = ownerName;
+  g_variant_unref(owner);
   // A follower that ended without unloading left its script under the same name; KWin would
   // refuse ours beside it.
   GVariant* unloaded =
@@ -203,7 +218,19 @@ bool KWinScriptSource::RunScript(int id, std::string& error) {
   return false;
 }
 
+void KWinScriptSource::OnKWinAppeared(GDBusConnection*, const gchar*, const gchar* owner, gpointer self) {
+  auto* source = static_cast<KWinScriptSource*>(self);
+  if (source->kwinOwner_ == owner) return;
+  // The old KWin took its scripts with it. Should the new one not take ours, nothing more is
+  // reported, as when KWin is gone.
+  source->loaded_ = false;
+  std::string error;
+  source->LoadScript(error);
+}
+
 void KWinScriptSource::Stop() {
+  if (kwinWatch_ != 0) g_bus_unwatch_name(kwinWatch_);
+  kwinWatch_ = 0;
   if (cancellable_ != nullptr) {
     g_cancellable_cancel(cancellable_);
     g_clear_object(&cancellable_);

@@ -13,7 +13,8 @@ namespace vorlix {
 // The window in front as KWin tells it, on Plasma under X11 and Wayland alike: a script of ours,
 // loaded through KWin's scripting interface on the session bus, calls our object at each
 // activation. Only calls from the connection that owns org.kde.KWin at that moment are taken;
-// any other caller is refused. The script is unloaded when the source ends.
+// any other caller is refused. A KWin that replaces the running one gets the script again. The
+// script is unloaded when the source ends.
 class KWinScriptSource final : public FocusSource {
 public:
   static constexpr const char* kPluginName = "vorlix-follow-focus";
@@ -37,6 +38,8 @@ private:
                            const gchar* interface, const gchar* method, GVariant* parameters,
                            GDBusMethodInvocation* invocation, gpointer self);
   static void OnKWinOwner(GObject* connection, GAsyncResult* result, gpointer pending);
+  static void OnKWinAppeared(GDBusConnection* connection, const gchar* name, const gchar* owner,
+                             gpointer self);
   bool WriteScript(std::string& error);
   bool LoadScript(std::string& error);
   bool RunScript(int id, std::string& error);
@@ -47,6 +50,8 @@ private:
   GDBusConnection* connection_ = nullptr;
   GCancellable* cancellable_ = nullptr;
   guint registration_ = 0;
+  guint kwinWatch_ = 0;
+  std::string kwinOwner_; // the connection that ran our script
   bool loaded_ = false;
   std::string scriptPath_;
   FocusReport report_;
