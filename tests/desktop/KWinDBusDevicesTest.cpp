@@ -1,5 +1,6 @@
 #include "platform/linux/KWinDBusDevices.h"
 #include "FakeKWinDevice.h"
+#include "PrivateBus.h"
 #include "SignalRecorder.h"
 #include "platform/linux/KGlobalSettingsDBus.h"
 #include "platform/linux/LinuxSystemSettings.h"
@@ -14,7 +15,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 
 #include <gmock/gmock.h>
@@ -34,11 +34,8 @@ using Device = KWinInputDevices::Device;
 class KWinDBusDevicesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address")});
-    if (!daemon.waitForStarted(5000)) GTEST_SKIP() << "no dbus-daemon";
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
-    address = QString::fromUtf8(daemon.readLine()).trimmed();
+    if (!bus.Start()) GTEST_SKIP() << "no dbus-daemon";
+    address = bus.Address();
     service =
         std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("kwin")));
     ASSERT_TRUE(service->isConnected());
@@ -60,8 +57,7 @@ protected:
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
     serviceThread.quit();
     serviceThread.wait();
-    daemon.kill();
-    daemon.waitForFinished();
+    bus.Stop();
   }
   void AddDevice(const char* sysName, quint32 vendor, quint32 product, const char* name, bool pointer,
                  bool touchpad) {
@@ -85,7 +81,7 @@ protected:
                                   [this](const std::string& line) { log.push_back(line); }});
   }
 
-  QProcess daemon;
+  test::PrivateBus bus;
   QString address;
   std::unique_ptr<QDBusConnection> service;
   QThread serviceThread;
@@ -228,9 +224,3 @@ TEST_F(KWinDBusDevicesTest, WithoutKWinOnTheBusItFailsAtOnce) {
 
 } // namespace
 } // namespace vorlix
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

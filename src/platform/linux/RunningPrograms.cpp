@@ -1,9 +1,24 @@
 #include "platform/linux/RunningPrograms.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 namespace vorlix {
+
+namespace {
+
+std::string ExecutableBaseName(const std::filesystem::path& processFolder) {
+  std::error_code error;
+  std::string exe = std::filesystem::read_symlink(processFolder / "exe", error).filename().string();
+  if (error) return {};
+  // An executable replaced while it runs reads "name (deleted)".
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
+  return exe;
+}
+
+} // namespace
 
 std::vector<std::string> RunningProgramNames(const std::filesystem::path& proc) {
   std::vector<std::string> names;
@@ -12,17 +27,17 @@ std::vector<std::string> RunningProgramNames(const std::filesystem::path& proc) 
     const std::string pid = it->path().filename().string();
     if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
       continue;
-    std::error_code linkError;
-    std::string exe = std::filesystem::read_symlink(it->path() / "exe", linkError).filename().string();
-    if (linkError || exe.empty()) continue;
-    // An executable replaced while it runs reads "name (deleted)".
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
-    names.push_back(std::move(exe));
+    std::string exe = ExecutableBaseName(it->path());
+    if (!exe.empty()) names.push_back(std::move(exe));
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+std::string ProgramNameOf(long pid, const std::filesystem::path& proc) {
+  if (pid <= 0) return {};
+  return ExecutableBaseName(proc / std::to_string(pid));
 }
 
 } // namespace vorlix

@@ -11,4 +11,8 @@ namespace vorlix {
 // read (other users', kernel threads, ended meanwhile) are left out.
 std::vector<std::string> RunningProgramNames(const std::filesystem::path& proc = "/proc");
 
+// The base name of process `pid`'s executable, as RunningProgramNames gives it; empty when there
+// is no such process or its executable cannot be read.
+std::string ProgramNameOf(long pid, const std::filesystem::path& proc = "/proc");
+
 } // namespace vorlix
