@@ -50,18 +50,15 @@ wait_for "at start, the Default mode 3" active_is 3
 wait_for "the switch is told" logged "no rule (Default): mode 3: switched"
 
 # A program of a rule's name: a copy of a small one, run under the game's name.
-if logged "told by the programs running"; then
-  cp "$(command -v sleep)" "$work/vorlixgame"
-  "$work/vorlixgame" 60 &
-  game=$!
-  wait_for "the game running: mode 5" active_is 5
-  wait_for "the game's switch is told" logged "vorlixgame: mode 5: switched"
-  kill "$game"
-  wait "$game" 2>/dev/null
-  wait_for "the game ended: the Default mode 3 again" active_is 3
-else
-  echo "note: no running-programs source here ($(head -1 "$log")); the game is not started"
-fi
+wait_for "the programs running tell the application in front" logged "told by the programs running"
+cp "$(command -v sleep)" "$work/vorlixgame"
+"$work/vorlixgame" 60 &
+game=$!
+wait_for "the game running: mode 5" active_is 5
+wait_for "the game's switch is told" logged "vorlixgame: mode 5: switched"
+kill "$game"
+wait "$game" 2>/dev/null
+wait_for "the game ended: the Default mode 3 again" active_is 3
 
 # The rules saved anew: read again, the bad line told once.
 save_rules '[Follow]\nEnabled=1\nDefault=4\n[Applications]\nvorlixgame=5\nno mode here\n'

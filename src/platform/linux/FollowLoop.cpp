@@ -137,25 +137,10 @@ int FollowLoop::Run(Follower& follower, const Session& session, const Watched& w
   const FocusSource::Changed changed = [this, &follower](const std::vector<std::string>& names) {
     Guarded([&] { follower.FocusChanged(names); });
   };
-  std::string error;
-  std::unique_ptr<FocusSource> source = MakeFocusSource(session);
-  bool started = source && source->Start(changed, error);
-  if (!started && source)
-    log_ << DescribeFocusKind(source->Kind()) << " cannot be followed: " << error << std::endl;
-  if (!started && (!source || source->Kind() != FocusKind::kRunningPrograms)) {
-    // A session without a desktop has only its running programs to go by.
-    source = MakeFocusSource(Session{});
-    started = source && source->Start(changed, error);
-    if (!started && source)
-      log_ << DescribeFocusKind(source->Kind()) << " cannot be followed: " << error << std::endl;
-  }
-  if (started) {
-    log_ << "the application in front is told by " << DescribeFocusKind(source->Kind()) << std::endl;
-  } else {
-    log_ << "nothing tells the application in front here: only the rules' Default mode is followed"
-         << std::endl;
-    Guarded([&] { follower.FocusChanged({}); });
-  }
+  // The session's own source, else the window manager's word, else the programs running.
+  std::unique_ptr<FocusSource> source =
+      StartFocusSource(session, changed, [this](const std::string& line) { log_ << line << std::endl; });
+  log_ << "the application in front is told by " << DescribeFocusKind(source->Kind()) << std::endl;
 
   g_main_loop_run(loop);
 

@@ -38,8 +38,7 @@ public:
   void Stop() override;
 
   // Starts the focus source of `session` (the running programs where it cannot start), sets the
-  // watches and runs until TERM or INT; 0 then. Without any focus source the follower is told once
-  // that nothing can be told in front, so the rules' Default still holds.
+  // watches and runs until TERM or INT; 0 then.
   int Run(Follower& follower, const Session& session, const Watched& watched);
 
 private:
