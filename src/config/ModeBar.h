@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ public:
   static constexpr std::string_view kNormal = "mode_base_1";
   static constexpr std::string_view kHover = "mode_base_2";
   static constexpr std::string_view kSelected = "mode_base_3";
+  static constexpr std::string_view kApplicationsItem = "Applications\u2026";
 
   ModeBar(FormContext context, ModeImages& images);
 
@@ -34,12 +36,14 @@ public:
   // Every picture normal, no radio checked, no flag set.
   void ResetModeBar();
 
-  // A right click on a mode selects it as a click does, then offers ModeMenu beside it, whose one
-  // item acts on the selected mode; no menu when the selection was refused.
+  // A right click on a mode selects it as a click does, then offers ModeMenu beside it, whose
+  // items act on the selected mode; no menu when the selection was refused.
   void ModeMenuPopup(int mode);
   void HideModeMenu();
   // "Save As Name": the name dialog for the selected mode.
   void MenuNameClick();
+  // "Applications…": the rules of the selected mode, through onApplications.
+  void MenuApplicationsClick();
 
   std::string ModeName(int mode) const;
 
@@ -49,6 +53,12 @@ public:
   std::function<void()> onLeavingMode;
   // Run last on every selection, with the mode selected: the window loads it when it may.
   std::function<void(int mode)> onModeSelected;
+  // Opens the dialog of the applications that play `mode`; the window owns the rules and the
+  // follower, which this bar knows nothing of.
+  std::function<void(int mode)> onApplications;
+  // The mode GM.ini's cbMode keeps, when it is not the selected one (another program switched the
+  // mouse to it); nothing: the selected mode.
+  std::function<std::optional<int>()> savedMode;
 
 private:
   ModeImages& images_;
