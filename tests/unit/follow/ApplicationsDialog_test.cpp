@@ -4,6 +4,7 @@
 #include "form/NameCheck.h"
 #include "support/FakeFollowService.h"
 #include "support/FakeHost.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Type(ApplicationsDialog& dialog, const std::string& text) {
   dialog.Controls().SetCaption("edt_application", text);
@@ -51,7 +44,7 @@ void Pick(ApplicationsDialog& dialog, const char* list, int index) {
 class ApplicationsDialogTest : public ::testing::Test {
 protected:
   fs::path File() const { return dir.Path() / ApplicationRules::kFileName; }
-  void Write(const std::string& text) { std::ofstream(File(), std::ios::binary) << text; }
+  void Write(const std::string& text) { WriteBytes(File(), text); }
   std::unique_ptr<ApplicationsDialog> Open(int mode, std::vector<std::string> running = {},
                                            FocusKind focus = FocusKind::kActiveWindow) {
     return std::make_unique<ApplicationsDialog>(
@@ -301,7 +294,7 @@ TEST_F(ApplicationsDialogTest, EditsReachTheFileOnOkOnly) {
     Click(*dialog, c.ok ? "lbl_ok" : "lbl_cancel");
     EXPECT_EQ(fs::exists(File()), c.fileAfter.has_value());
     if (c.fileAfter) {
-      EXPECT_EQ(ReadText(File()), *c.fileAfter);
+      EXPECT_EQ(ReadBytes(File()), *c.fileAfter);
     }
     EXPECT_THAT(service.calls, ElementsAreArray(c.calls));
     EXPECT_THAT(host.messages, ElementsAreArray(c.messages));
