@@ -21,6 +21,8 @@ constexpr Colour kMarkColour = 0xC0C000;
 constexpr int kTextPixels = 13;
 constexpr int kOptionIndent = 22;
 constexpr Place kFollowPlace{28, 316, 300, 22};
+constexpr Place kFollowBox{kFollowPlace.left + 1, kFollowPlace.top + 2, 17, 18};
+constexpr Colour kBoxFill = 0x3A312A;
 
 constexpr ControlRow Text(std::string_view name, Place place, std::string_view caption = {},
                           bool bold = false) {
@@ -93,9 +95,16 @@ constexpr ControlRow kControls[] = {
      .hint = "On or off for all five modes",
      .role = AccessRole::kCheckBox,
      .stateOf = "cb_follow"},
+    // The box the mark shows in, and the mark; a click on either is the check box's.
+    {.name = "lbl_follow_box",
+     .kind = kLabel,
+     .place = kFollowBox,
+     .transparent = false,
+     .fillColour = kBoxFill,
+     .role = AccessRole::kNone},
     {.name = "lbl_follow_check",
      .kind = kLabel,
-     .place = {kFollowPlace.left, kFollowPlace.top, kOptionIndent - 4, kFollowPlace.height},
+     .place = kFollowBox,
      .caption = "\u221A",
      .fontPixels = kTextPixels,
      .bold = true,
@@ -130,7 +139,8 @@ ApplicationsDialog::ApplicationsDialog(Skins& skins, Host& host, ApplicationRule
   Bind("lbl_add", kClick, [this] { lbl_addClick(); });
   Bind("lbl_remove", kClick, [this] { lbl_removeClick(); });
   Bind("cb_running", kChange, [this] { cb_runningChange(); });
-  Bind("lbl_follow", kClick, [this] { lbl_followClick(); });
+  for (std::string_view part : {"lbl_follow", "lbl_follow_box", "lbl_follow_check"})
+    Bind(part, kClick, [this] { lbl_followClick(); });
   Bind("lbl_ok", kClick, [this] { lbl_okClick(); });
   Bind("lbl_cancel", kClick, [this] { lbl_cancelClick(); });
   ShowRules();
