@@ -69,7 +69,7 @@ constexpr ControlRow kControls[] = {
     Text("lbl_application_caption", {28, 250, 118, 22}, "Application:"),
     {.name = "edt_application",
      .kind = kEdit,
-     .place = {146, 247, 172, 26},
+     .place = {146, 246, 172, 28},
      .fontPixels = kTextPixels,
      .hint = "Its window class, app id or program name",
      .labelledBy = "lbl_application_caption"},
@@ -84,18 +84,7 @@ constexpr ControlRow kControls[] = {
      .hint = "Pick an application that runs now; Add makes it play this mode",
      .labelledBy = "lbl_running_caption",
      .sorted = true},
-    // A check box: the caption reads it, the option holds its state, the mark shows it.
-    {.name = "lbl_follow",
-     .kind = kLabel,
-     .place = kFollowPlace,
-     .caption = ApplicationsDialog::kFollowCaption,
-     .fontPixels = kTextPixels,
-     .indent = kOptionIndent,
-     .fontColour = kWhite,
-     .hint = "On or off for all five modes",
-     .role = AccessRole::kCheckBox,
-     .stateOf = "cb_follow"},
-    // The box the mark shows in, and the mark; a click on either is the check box's.
+    // The box and its mark lie under the check box's caption, which takes their clicks too.
     {.name = "lbl_follow_box",
      .kind = kLabel,
      .place = kFollowBox,
@@ -112,6 +101,17 @@ constexpr ControlRow kControls[] = {
      .visible = false,
      .fontColour = kMarkColour,
      .role = AccessRole::kNone},
+    // The check box: the caption reads it, the option holds its state, the mark shows it.
+    {.name = "lbl_follow",
+     .kind = kLabel,
+     .place = kFollowPlace,
+     .caption = ApplicationsDialog::kFollowCaption,
+     .fontPixels = kTextPixels,
+     .indent = kOptionIndent,
+     .fontColour = kWhite,
+     .hint = "On or off for all five modes",
+     .role = AccessRole::kCheckBox,
+     .stateOf = "cb_follow"},
     {.name = "cb_follow", .kind = kOption},
     {.name = "lbl_note",
      .kind = kLabel,
@@ -139,8 +139,7 @@ ApplicationsDialog::ApplicationsDialog(Skins& skins, Host& host, ApplicationRule
   Bind("lbl_add", kClick, [this] { lbl_addClick(); });
   Bind("lbl_remove", kClick, [this] { lbl_removeClick(); });
   Bind("cb_running", kChange, [this] { cb_runningChange(); });
-  for (std::string_view part : {"lbl_follow", "lbl_follow_box", "lbl_follow_check"})
-    Bind(part, kClick, [this] { lbl_followClick(); });
+  Bind("lbl_follow", kClick, [this] { lbl_followClick(); });
   Bind("lbl_ok", kClick, [this] { lbl_okClick(); });
   Bind("lbl_cancel", kClick, [this] { lbl_cancelClick(); });
   ShowRules();
