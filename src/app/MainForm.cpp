@@ -182,8 +182,9 @@ int MainForm::GlobalFileMode() const {
 }
 
 void MainForm::FollowForeignSwitch() {
-  // A tick while the question below is open has nothing new to offer.
-  if (!switchReason_.empty()) return;
+  // Not over an open dialog, which may act on the selected mode (the rename box names it at OK):
+  // the switch is offered once it has gone.
+  if (host_.ModalOpen()) return;
   foreignSwitch_.Notice();
   const std::optional<int> mode = foreignSwitch_.TakeOffer();
   if (!mode) return;

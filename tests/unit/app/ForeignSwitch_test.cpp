@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,27 @@ TEST_F(ForeignSwitchTest, AClickAfterARefusedSwitchIsTheUsersChoice) {
   EXPECT_THAT(StateLine(), Not(HasSubstr("it plays")));
   ASSERT_TRUE(f.ApplyClick());
   EXPECT_EQ(bus.ActiveMode(), 2);
+}
+
+// A switch seen while a dialog is open waits for it to close: the rename box names the mode it was
+// opened on, not the follower's.
+TEST_F(ForeignSwitchTest, ASwitchWaitsForAnOpenDialog) {
+  MainForm& f = Open();
+  std::optional<int> selectedInDialog;
+  host.onDialog = [&](Dialog& dialog) {
+    SelectModeElsewhere(4);
+    f.DetectHIDDeviceCounterTimer();
+    selectedInDialog = f.modeImages.SelectedMode();
+    dialog.Controls().SetCaption("edtmode", "Sniper");
+  };
+  host.dialogScripts = {{"lbl_ok"}};
+  ASSERT_TRUE(f.bindings.Dispatch("MenuName", ControlEvent::kClick));
+  EXPECT_EQ(selectedInDialog, 1);
+  EXPECT_EQ(f.modeBar.ModeName(1), "Sniper");
+  EXPECT_NE(f.modeBar.ModeName(4), "Sniper");
+  host.onDialog = nullptr;
+  f.DetectHIDDeviceCounterTimer();
+  EXPECT_EQ(f.modeImages.SelectedMode(), 4);
 }
 
 // "Applications…" on a tile: the dialog of that mode, with the programs running now, saving into
