@@ -121,8 +121,9 @@ constexpr ControlRow kControls[] = {
     Radio(5),
     // The popup menu, placed beside the tile it opens on.
     {.name = "ModeMenu", .kind = kPanel, .place = kMenuPlace, .visible = false},
-    MenuItemRow("MenuName", 0, "Save As Name"),
-    MenuItemRow("MenuApplications", 1, ModeBar::kApplicationsItem),
+    // "Save As Name" stays just above the tile, where it has always been.
+    MenuItemRow("MenuApplications", 0, ModeBar::kApplicationsItem),
+    MenuItemRow("MenuName", 1, "Save As Name"),
 };
 
 const ModeControls& Row(int mode) { return kModes.at(static_cast<std::size_t>(mode - 1)); }
