@@ -176,9 +176,10 @@ void MainForm::ApplicationsClick(int mode) {
 }
 
 int MainForm::GlobalFileMode() const {
-  const IniFile global(modeFiles.ConfigureFile(ModeFiles::kGlobalFile));
-  const int index = global.ReadInteger("GM", "cbMode", -1);
-  return index >= 0 && index < kModeCount ? index + 1 : 0;
+  // A file or key gone is no switch to follow.
+  return ModeBar::SelectedModeIn(IniFile(modeFiles.ConfigureFile(ModeFiles::kGlobalFile)),
+                                 ModeFiles::kGlobalSection, -1)
+      .value_or(0);
 }
 
 void MainForm::FollowForeignSwitch() {

@@ -208,6 +208,12 @@ void ModeBar::MenuApplicationsClick() {
 
 std::string ModeBar::ModeName(int mode) const { return controls[NameOf(mode)].caption; }
 
+std::optional<int> ModeBar::SelectedModeIn(const IniFile& file, std::string_view section, int absentIndex) {
+  const int index = file.ReadInteger(section, kSelectedKey, absentIndex);
+  if (index < 0 || index >= kModeCount) return std::nullopt;
+  return index + 1;
+}
+
 SettingKeys ModeBar::SettingsKeys() {
   SettingKeys keys;
   for (int mode = 1; mode <= kModeCount; ++mode) {
@@ -227,13 +233,11 @@ SettingKeys ModeBar::SettingsKeys() {
                     if (mode) file.WriteInteger(section, kSelectedKey, *mode - 1);
                   },
                   [this](const IniFile& file, std::string_view section) {
-                    const int index = file.ReadInteger(section, kSelectedKey, 0);
                     // An index outside the bar selects nothing and runs no click.
-                    if (index < 0 || index >= kModeCount) {
+                    if (const auto mode = SelectedModeIn(file, section))
+                      pnl_modeClick(*mode);
+                    else
                       ResetModeBar();
-                      return;
-                    }
-                    pnl_modeClick(index + 1);
                   }});
   return keys;
 }

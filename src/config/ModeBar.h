@@ -28,6 +28,10 @@ public:
 
   // Its keys of GM.ini (the mode names and the selected mode), in file order.
   SettingKeys SettingsKeys();
+  // The selected mode as `section` of GM.ini keeps it ("cbMode", 0 for mode 1): 1..5, nothing for a
+  // value outside the bar. A missing key counts as `absentIndex`, which the window reads as mode 1.
+  static std::optional<int> SelectedModeIn(const IniFile& file, std::string_view section,
+                                           int absentIndex = 0);
 
   // pnl_mode1Click..pnl_mode5Click: selects `mode` (1..5); also the click of its name and picture.
   void pnl_modeClick(int mode);

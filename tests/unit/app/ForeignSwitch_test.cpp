@@ -7,6 +7,7 @@
 #include "follow/ApplicationsDialog.h"
 #include "support/FakeFollowService.h"
 #include "support/FakeHost.h"
+#include "support/FileBytes.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 
@@ -103,6 +104,21 @@ TEST_F(ForeignSwitchTest, TheNextTickSelectsTheModeAndClosingKeepsIt) {
   ASSERT_TRUE(f.FormCloseQuery());
   EXPECT_EQ(FileMode(), 3);
   EXPECT_EQ(bus.ActiveMode(), 3);
+}
+
+// A GM.ini gone, or holding no mode of the bar, switches nothing.
+TEST_F(ForeignSwitchTest, AFileGoneOrSpoiltIsNoSwitch) {
+  MainForm& f = Open();
+  SelectModeElsewhere(3);
+  f.DetectHIDDeviceCounterTimer();
+  ASSERT_EQ(f.modeImages.SelectedMode(), 3);
+  const fs::path global = work() / "configure" / "GM.ini";
+  for (const char* text : {"", "[GM]\r\n", "[GM]\r\ncbMode=9\r\n", "[GM]\r\ncbMode=x\r\n"}) {
+    fs::remove(global);
+    if (*text != '\0') test::WriteBytes(global, text);
+    f.DetectHIDDeviceCounterTimer();
+    EXPECT_EQ(f.modeImages.SelectedMode(), 3) << text;
+  }
 }
 
 // The window closed before a tick saw the switch: GM.ini keeps the follower's mode, not the one
