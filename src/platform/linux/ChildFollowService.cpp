@@ -2,12 +2,12 @@
 
 namespace vorlix {
 
-std::string ChildFollowService::Enable() {
+std::string ChildFollowService::Start(bool check) {
   if (child_.Running()) return {};
   const std::string command = argv_.empty() ? std::string() : argv_.front();
   if (!child_.Start(argv_, false)) return "the follower could not be started: " + child_.Error();
   // A follower that cannot run (a bad folder, a command it does not know) ends at once.
-  if (child_.WaitFor(kStartCheck))
+  if (check && child_.WaitFor(kStartCheck))
     return "the follower (" + command + ") ended at once with status " + std::to_string(child_.ExitStatus());
   return {};
 }
@@ -19,7 +19,8 @@ std::string ChildFollowService::Disable() {
 
 void ChildFollowService::WindowStarted(bool enabled) {
   if (!enabled) return;
-  if (const std::string why = Enable(); !why.empty() && log_) log_(why);
+  // Not waited for: the window's start goes on, and a follower that ends says why on the log.
+  if (const std::string why = Start(false); !why.empty() && log_) log_(why);
 }
 
 } // namespace vorlix

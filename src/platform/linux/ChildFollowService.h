@@ -25,11 +25,14 @@ public:
       : argv_(std::move(argv)), log_(std::move(log)) {}
   ~ChildFollowService() override { child_.Stop(kStopGrace); }
 
-  std::string Enable() override;
+  std::string Enable() override { return Start(true); }
   std::string Disable() override;
   void WindowStarted(bool enabled) override;
 
 private:
+  // Starts the follower unless it runs; with `check`, one that ends at once is a failure.
+  std::string Start(bool check);
+
   std::vector<std::string> argv_;
   std::function<void(const std::string&)> log_;
   ChildProcess child_;

@@ -10,10 +10,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlix::test {
 namespace {
@@ -78,39 +82,61 @@ TEST(SystemdFollowService, RunsSystemctlAndReportsEveryFailure) {
 // On the virtual mouse the follower is the window's child: started when following is turned on or
 // the window starts with it on, stopped when it is turned off and when the window ends; one that
 // ends at once is reported, not taken as running.
+// The pid each start of the follower below writes into `fifo`; nothing when none starts within
+// `timeoutMs`. Blocks on the pipe, never sleeps.
+std::optional<pid_t> NextStart(const fs::path& fifo, int timeoutMs) {
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string line;
+  pollfd wait{fd, POLLIN, 0};
+  while (line.find('\n') == std::string::npos && ::poll(&wait, 1, timeoutMs) > 0) {
+    char buffer[32];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    line.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (line.find('\n') == std::string::npos) return std::nullopt;
+  return static_cast<pid_t>(std::stol(line));
+}
+
+bool Alive(pid_t pid) { return ::kill(pid, 0) == 0; }
+
 TEST(ChildFollowService, RunsTheFollowerAsAChildWhileFollowingIsOn) {
   TempDir dir;
-  const fs::path pidFile = dir.Path() / "pid";
-  const fs::path follower = Script(dir, "follower", "echo $$ > " + pidFile.string() + "\nexec sleep 30");
+  const fs::path fifo = dir.Path() / "started";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path follower = Script(dir, "follower", "echo $$ > " + fifo.string() + "\nexec sleep 30");
   std::vector<std::string> logged;
   const auto log = [&logged](const std::string& line) { logged.push_back(line); };
-  const auto alive = [&pidFile] {
-    const pid_t pid = static_cast<pid_t>(std::stol(ReadBytes(pidFile)));
-    return ::kill(pid, 0) == 0;
-  };
+  std::optional<pid_t> last;
   {
     ChildFollowService service({follower.string(), "--virtual", "mouse.ini", "follow", "dir"}, log);
     service.WindowStarted(false);
-    EXPECT_FALSE(fs::exists(pidFile));
+    EXPECT_EQ(NextStart(fifo, 100), std::nullopt);
     service.WindowStarted(true);
-    ASSERT_TRUE(fs::exists(pidFile));
-    EXPECT_TRUE(alive());
+    const std::optional<pid_t> first = NextStart(fifo, 5000);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(Alive(*first));
     EXPECT_EQ(service.Enable(), "") << "running already";
     EXPECT_EQ(service.Disable(), "");
-    EXPECT_FALSE(alive());
+    EXPECT_FALSE(Alive(*first));
     EXPECT_EQ(service.Enable(), "");
-    EXPECT_TRUE(alive());
+    last = NextStart(fifo, 5000);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(Alive(*last));
   }
-  EXPECT_FALSE(alive()) << "the window's end stops it";
+  EXPECT_FALSE(Alive(*last)) << "the window's end stops it";
   EXPECT_THAT(logged, IsEmpty());
 
   ChildFollowService ends({Script(dir, "ends", "exit 2").string()}, log);
   EXPECT_THAT(ends.Enable(), HasSubstr("ended at once with status 2"));
-  ends.WindowStarted(true);
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_THAT(logged[0], HasSubstr("ended at once with status 2"));
   ChildFollowService missing({(dir.Path() / "none").string()}, log);
   EXPECT_THAT(missing.Enable(), StartsWith("the follower could not be started: "));
+  // At the window's start nothing waits for it; one that cannot be started is logged.
+  missing.WindowStarted(true);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_THAT(logged[0], StartsWith("the follower could not be started: "));
 }
 
 } // namespace
