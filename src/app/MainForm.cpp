@@ -4,6 +4,8 @@
 #include "config/ModeDataFile.h"
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
+#include "follow/ApplicationRules.h"
+#include "follow/ApplicationsDialog.h"
 #include "form/QuestionDialog.h"
 #include "form/UserError.h"
 
@@ -105,8 +107,14 @@ MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo st
   };
   // A click on a mode reloads every mode from its files; a load at start-up or by Default has
   // nothing of the user's to keep.
-  modeBar.onModeChanging = [this] { return !LoadOnModeClick || sequenceRunning_ || SaveOrDropChanges(); };
+  modeBar.onModeChanging = [this] {
+    return !LoadOnModeClick || sequenceRunning_ || SaveOrDropChanges(switchReason_);
+  };
   modeBar.onModeSelected = [this](int mode) { ModeSelected(mode); };
+  modeBar.onApplications = [this](int mode) { ApplicationsClick(mode); };
+  // GM.ini keeps the mode the mouse plays, also when another program switched it and the window
+  // stayed on another one.
+  modeBar.savedMode = [this] { return foreignSwitch_.Playing(); };
   // The picker lists the macros as the Macro page numbers them; a button plays the one it names.
   keysPage.macroNames = [this] { return macroPage.SlotOrder(); };
   macroPage.assignedMacros = [this] { return AssignedMacros(); };
@@ -142,7 +150,55 @@ void MainForm::RefreshMouseState() {
     // A file Apply could not read either: Apply would tell it; the line stays as it was.
     return;
   }
-  controls.SetCaption(kMouseStateLine, mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, plan).Text());
+  std::string text = mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, plan).Text();
+  if (const auto playing = foreignSwitch_.Playing();
+      !text.empty() && playing && playing != modeImages.SelectedMode())
+    text += kPlaysModeText + std::to_string(*playing);
+  controls.SetCaption(kMouseStateLine, text);
+}
+
+void MainForm::AttachFollow(FollowService& service, FocusKind focus,
+                            std::function<std::vector<std::string>()> running) {
+  followService_ = &service;
+  focusKind_ = focus;
+  runningPrograms_ = std::move(running);
+}
+
+void MainForm::ApplicationsClick(int mode) {
+  if (followService_ == nullptr) return;
+  ApplicationsDialog dialog(
+      skins, host_,
+      ApplicationRules::Load(std::filesystem::path(appPaths.configureDir) / ApplicationRules::kFileName),
+      *followService_,
+      {mode, modeBar.ModeName(mode), focusKind_,
+       runningPrograms_ ? runningPrograms_() : std::vector<std::string>()});
+  host_.ShowModal(dialog);
+}
+
+int MainForm::GlobalFileMode() const {
+  // A file or key gone is no switch to follow.
+  return ModeBar::SelectedModeIn(IniFile(modeFiles.ConfigureFile(ModeFiles::kGlobalFile)),
+                                 ModeFiles::kGlobalSection, -1)
+      .value_or(0);
+}
+
+void MainForm::FollowForeignSwitch() {
+  // Not over an open dialog, which may act on the selected mode (the rename box names it at OK):
+  // the switch is offered once it has gone.
+  if (host_.ModalOpen()) return;
+  foreignSwitch_.Notice();
+  const std::optional<int> mode = foreignSwitch_.TakeOffer();
+  if (!mode) return;
+  const std::string switched = kSwitchedStatus + std::to_string(*mode) + ".";
+  if (modeImages.SelectedMode() == mode) {
+    foreignSwitch_.Selected();
+  } else {
+    switchReason_ = switched;
+    modeBar.pnl_modeClick(*mode);
+    switchReason_.clear();
+  }
+  if (modeImages.SelectedMode() == mode) ShowOutcome(switched);
+  RefreshMouseState();
 }
 
 void MainForm::AttachKeyInput(KeySource& source, DynamicLibrary& library,
@@ -222,7 +278,7 @@ ApplyInput MainForm::ApplyInputOf() {
   input.captions = ModeCaptions();
   for (std::size_t i = 0; i < input.modeNames.size(); ++i)
     input.modeNames[i] = controls[ModeBar::kNameLabels[i]].caption;
-  input.selectedMode = modeImages.SelectedMode().value_or(0);
+  input.selectedMode = foreignSwitch_.Playing().value_or(modeImages.SelectedMode().value_or(0));
   input.macros = {MacroSource::Kind::kCompile, &macroPage.Files(), macroPage.SlotOrder(), Repeat()};
   input.applyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
   return input;
@@ -241,6 +297,7 @@ std::optional<CompileAndApply::Prepared> MainForm::CompileMacroSlots(const char*
 
 void MainForm::LoadGlobalSettings() {
   modeFiles.LoadGlobalSettings();
+  foreignSwitch_.Known();
   // Without GM.ini, or with a selection outside the bar, the window still edits and sends a mode:
   // the first, as vorlixctl takes it.
   if (!modeImages.SelectedMode()) modeBar.pnl_modeClick(1);
@@ -360,7 +417,10 @@ bool MainForm::FormCloseQuery(bool ask) {
   if (ask && !SaveOrDropChanges()) return false;
   if (ask && !ApplyOrLeaveChanges()) return false;
   try {
+    // A switch another program made since the last tick is kept, not written over.
+    foreignSwitch_.Notice();
     modeFiles.SaveGlobalSettings();
+    foreignSwitch_.Known();
   } catch (const UserError& error) {
     host_.ShowMessage(error.what());
     // Keep the window open once so the user can fix the folder and close again; a second close
@@ -418,13 +478,14 @@ bool MainForm::SaveSelectedMode() {
   return true;
 }
 
-bool MainForm::SaveOrDropChanges() {
+bool MainForm::SaveOrDropChanges(const std::string& reason) {
   // Before the window was activated nothing is written, so there is nothing a save could keep.
   if (SkipSave || !unsavedChanges.ModeHasUnsavedChanges()) return true;
   const int mode = *modeImages.SelectedMode();
-  const std::size_t answer =
-      QuestionDialog::Ask(skins, host_, kApplicationTitle, kSaveChangesQuestion + std::to_string(mode) + "?",
-                          {kSaveAnswer, kDontSaveAnswer, kCancelAnswer});
+  const std::string question = kSaveChangesQuestion + std::to_string(mode) + "?";
+  const std::size_t answer = QuestionDialog::Ask(skins, host_, kApplicationTitle,
+                                                 reason.empty() ? question : reason + " " + question,
+                                                 {kSaveAnswer, kDontSaveAnswer, kCancelAnswer});
   if (answer == 0) return SaveSelectedMode();
   return answer == 1;
 }
@@ -447,6 +508,8 @@ bool MainForm::ApplyClick() {
     ShowOutcome(kApplyNoMouseStatus);
     return false;
   }
+  // The mouse ends in the mode another program switched it to, not the one this window last knew.
+  foreignSwitch_.Notice();
   SetCommandLabelsEnabled(false);
   ApplyReport report;
   // A macro or settings file that cannot be read ends Apply with its message, before any write.
@@ -566,6 +629,7 @@ void MainForm::DetectHIDDeviceCounterTimer() {
     host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
   }
   if (tick.searched || tick.otherWriter) RefreshMouseState();
+  if (idle && created_) FollowForeignSwitch();
 }
 
 // The controls stay as they are: without a mouse the pages are still edited and saved.
@@ -597,6 +661,7 @@ void MainForm::LoadAllModes() {
 }
 
 void MainForm::ModeSelected(int /*mode*/) {
+  foreignSwitch_.Selected();
   if (LoadOnModeClick) LoadAllModes();
   RefreshMouseState();
   host_.ProcessMessages();

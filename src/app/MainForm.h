@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CloseGuard.h"
+#include "app/ForeignModeSwitch.h"
 #include "app/FormState.h"
 #include "app/MainWindowControls.h"
 #include "app/MouseState.h"
@@ -21,6 +22,8 @@
 #include "device/DeviceLink.h"
 #include "device/HidBus.h"
 #include "device/MouseRecord.h"
+#include "follow/FocusSource.h"
+#include "follow/FollowService.h"
 #include "form/Bindings.h"
 #include "form/ControlTable.h"
 #include "form/Host.h"
@@ -96,6 +99,12 @@ public:
       "Replace the settings of all five modes with the factory settings? Changes you made to any "
       "mode are lost.";
   static constexpr const char* kDefaultAnswer = "Replace";
+  // Another program (the follower, vorlixctl select-mode) switched the mouse's mode while the
+  // window was open: the status line after the window followed it, the question before it drops
+  // unsaved changes to follow it, and what the mouse-state line adds while the window stays on
+  // another mode.
+  static constexpr const char* kSwitchedStatus = "Another program switched the mouse to Mode ";
+  static constexpr const char* kPlaysModeText = " \u2014 it plays Mode ";
   // Follows the reason a Default failed: it replaces every file or none.
   static constexpr const char* kDefaultUnchangedMessage =
       "\nNo file was replaced; all modes are as they were.";
@@ -124,6 +133,11 @@ public:
   }};
 
   MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start);
+  // Following the application in front: the service that starts and stops the follower, how this
+  // session tells the application in front, and the applications running now, for the
+  // "Applications…" dialog. The service must outlive the form.
+  void AttachFollow(FollowService& service, FocusKind focus,
+                    std::function<std::vector<std::string>()> running);
   // The platform's key events and watcher library for recording; these must outlive the form.
   void AttachKeyInput(KeySource& source, DynamicLibrary& library, ReceiverWindowFactory makeReceiverWindow);
   MainForm(const MainForm&) = delete;
@@ -205,7 +219,13 @@ public:
   bool ApplyOrLeaveChanges();
   // Before the selected mode's changes would be dropped: asks whether to save them. True to go on
   // (saved, or not wanted); false to stay (Cancel, or the save failed).
-  bool SaveOrDropChanges();
+  bool SaveOrDropChanges(const std::string& reason = {});
+  // "Applications…" of a mode tile's menu: the rules of `mode` and following on or off.
+  void ApplicationsClick(int mode);
+  // Another program's switch of the mouse's mode, seen in GM.ini: the window selects that mode as
+  // a click would, asking first when the mode it edits has unsaved changes. Refused, the window
+  // stays on its mode and the mouse-state line says which one the mouse plays.
+  void FollowForeignSwitch();
   // Page tabs, tab = 1..5: pnl_page1Click..pnl_page5Click and their hover handlers.
   void pnl_pageClick(int tab);
   void pnl_pageMouseEnter(int tab);
@@ -258,8 +278,17 @@ private:
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
 
+  // GM.ini's selection as a mode 1..5, 0 for none.
+  int GlobalFileMode() const;
+
   Host& host_;
   SystemSettings& system_;
+  FollowService* followService_ = nullptr;
+  FocusKind focusKind_ = FocusKind::kRunningPrograms;
+  std::function<std::vector<std::string>()> runningPrograms_;
+  ForeignModeSwitch foreignSwitch_{[this] { return GlobalFileMode(); }};
+  // Set while a foreign switch is offered: the question before unsaved changes are dropped says why.
+  std::string switchReason_;
   // What Apply would send, worked out for the mouse-state line without letting messages run.
   SilentHost silentHost_{host_};
   CompileAndApply stateCompile_;

@@ -15,7 +15,12 @@ using enum ControlKind;
 constexpr Colour kWhite = 0xFFFFFF;
 constexpr Colour kMenuFill = 0x2A231E;
 constexpr int kNamePixels = 13;
-constexpr Place kMenuPlace{0, 0, 112, 26};
+constexpr Place kMenuItemPlace{0, 0, 112, 26};
+// The menu's items one below the other.
+constexpr Place MenuItem(int row) {
+  return {kMenuItemPlace.left, row * kMenuItemPlace.height, kMenuItemPlace.width, kMenuItemPlace.height};
+}
+constexpr Place kMenuPlace{0, 0, kMenuItemPlace.width, 2 * kMenuItemPlace.height};
 
 constexpr Place Tile(int mode) {
   return {layout::kModeFirst.left + (mode - 1) * layout::kModeStep, layout::kModeFirst.top,
@@ -38,7 +43,8 @@ constexpr std::array<ModeControls, kModeCount> kModes{{
     {"pnl_mode5", "img_mode5", "rb7_5"},
 }};
 
-constexpr std::string_view kTileHint = "Click to edit this mode; right-click to rename it";
+constexpr std::string_view kTileHint =
+    "Click to edit this mode; right-click to rename it or choose the applications that play it";
 
 constexpr ControlRow TilePanel(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].panel,
@@ -76,6 +82,19 @@ constexpr ControlRow Radio(int mode) {
   return {.name = kModes[static_cast<std::size_t>(mode - 1)].radio, .kind = kOption, .parent = "gbMode"};
 }
 
+constexpr ControlRow MenuItemRow(std::string_view name, int row, std::string_view caption) {
+  return {.name = name,
+          .kind = kLabel,
+          .parent = "ModeMenu",
+          .place = MenuItem(row),
+          .caption = caption,
+          .fontPixels = kNamePixels,
+          .centred = true,
+          .transparent = false,
+          .fontColour = kWhite,
+          .fillColour = kMenuFill};
+}
+
 // Panel, picture, then name, so the name lies above the picture. Disabled until the mouse is found.
 constexpr ControlRow kControls[] = {
     TilePanel(1),
@@ -102,16 +121,9 @@ constexpr ControlRow kControls[] = {
     Radio(5),
     // The popup menu, placed beside the tile it opens on.
     {.name = "ModeMenu", .kind = kPanel, .place = kMenuPlace, .visible = false},
-    {.name = "MenuName",
-     .kind = kLabel,
-     .parent = "ModeMenu",
-     .place = kMenuPlace,
-     .caption = "Save As Name",
-     .fontPixels = kNamePixels,
-     .centred = true,
-     .transparent = false,
-     .fontColour = kWhite,
-     .fillColour = kMenuFill},
+    // "Save As Name" stays just above the tile, where it has always been.
+    MenuItemRow("MenuApplications", 0, ModeBar::kApplicationsItem),
+    MenuItemRow("MenuName", 1, "Save As Name"),
 };
 
 const ModeControls& Row(int mode) { return kModes.at(static_cast<std::size_t>(mode - 1)); }
@@ -138,7 +150,9 @@ ModeBar::ModeBar(FormContext context, ModeImages& images) : Page(context), image
     }
   }
   Bind("MenuName", kClick, [this] { MenuNameClick(); });
-  Bind("MenuName", kMouseLeave, [this] { HideModeMenu(); });
+  Bind("MenuApplications", kClick, [this] { MenuApplicationsClick(); });
+  // The pointer leaving the menu closes it; going from one item to the next stays inside it.
+  Bind("ModeMenu", kMouseLeave, [this] { HideModeMenu(); });
 }
 
 void ModeBar::pnl_modeClick(int mode) {
@@ -167,7 +181,7 @@ void ModeBar::ResetModeBar() {
 }
 
 void ModeBar::ModeMenuPopup(int mode) {
-  // Its one item renames the selected mode: another tile is selected first, as its click does.
+  // Its items act on the selected mode: another tile is selected first, as its click does.
   if (images_.FlaggedMode() != mode) pnl_modeClick(mode);
   // Kept as it was (changes the user would not drop): no menu for a mode not being edited.
   if (images_.FlaggedMode() != mode) return;
@@ -187,7 +201,18 @@ void ModeBar::MenuNameClick() {
   host.ShowModal(dialog);
 }
 
+void ModeBar::MenuApplicationsClick() {
+  HideModeMenu();
+  if (const auto mode = images_.FlaggedMode(); mode && onApplications) onApplications(*mode);
+}
+
 std::string ModeBar::ModeName(int mode) const { return controls[NameOf(mode)].caption; }
+
+std::optional<int> ModeBar::SelectedModeIn(const IniFile& file, std::string_view section, int absentIndex) {
+  const int index = file.ReadInteger(section, kSelectedKey, absentIndex);
+  if (index < 0 || index >= kModeCount) return std::nullopt;
+  return index + 1;
+}
 
 SettingKeys ModeBar::SettingsKeys() {
   SettingKeys keys;
@@ -203,17 +228,16 @@ SettingKeys ModeBar::SettingsKeys() {
   }
   keys.push_back({kSelectedKey,
                   [this](IniFile& file, std::string_view section) {
-                    if (const auto mode = images_.SelectedMode())
-                      file.WriteInteger(section, kSelectedKey, *mode - 1);
+                    std::optional<int> mode = savedMode ? savedMode() : std::nullopt;
+                    if (!mode) mode = images_.SelectedMode();
+                    if (mode) file.WriteInteger(section, kSelectedKey, *mode - 1);
                   },
                   [this](const IniFile& file, std::string_view section) {
-                    const int index = file.ReadInteger(section, kSelectedKey, 0);
                     // An index outside the bar selects nothing and runs no click.
-                    if (index < 0 || index >= kModeCount) {
+                    if (const auto mode = SelectedModeIn(file, section))
+                      pnl_modeClick(*mode);
+                    else
                       ResetModeBar();
-                      return;
-                    }
-                    pnl_modeClick(index + 1);
                   }});
   return keys;
 }

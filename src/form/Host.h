@@ -39,6 +39,9 @@ public:
   // "LoadFile(*.spm)|*.spm".
   virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                                     const std::string& folder) = 0;
+  // Whether a modal dialog or chooser is open now: a timer's work that would open another, or
+  // change what the open one acts on, waits until it has gone.
+  virtual bool ModalOpen() const { return false; }
   // The system is ending the program and no one may be there to answer: every modal dialog and
   // chooser open now ends with its safe answer (as Escape gives it), and from now on none waits.
   // Hosts whose dialogs never wait have nothing to do.

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """A screen reader's view of the running window, through the AT-SPI registry: finds each page's
 controls by name and role, reads a slider's value and a check box's state, presses a page tab and
-"Apply" through the action interface, and finds the Default question with its text and buttons.
+"Apply" through the action interface, finds the Default question with its text and buttons, and
+walks a mode tile's "Applications…" dialog.
 
 Usage: atspi_walk.py <virtual mouse file> <window caption>
 Prints "ok: ..." and "FAIL: ..." lines; exits 1 on any failure."""
 
+import subprocess
 import sys
 import time
 
@@ -166,5 +168,32 @@ if check(dialog is not None, "Default opens a dialog"):
     if cancel is not None:
         press(cancel)
         check(wait_for(lambda: question() is None), "Cancel closes it")
+
+# A mode tile's menu (a right click, as the tile has no action for it) offers "Applications…": a
+# dialog whose every control a screen reader names, and whose check box turns by its action.
+window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % caption.replace(".", "\\.")],
+                           capture_output=True, text=True).stdout.split()[:1]
+if check(bool(window_id), "the window is found to right-click a tile"):
+    subprocess.run(["xdotool", "mousemove", "--window", window_id[0], "221", "560", "click", "3"])
+    item = wait_for(lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, "Applications\u2026"))
+    if check(item is not None, "the tile's menu has 'Applications\u2026'"):
+        press(item)
+        dialog = wait_for(question)
+        if check(dialog is not None, "'Applications\u2026' opens a dialog"):
+            for role, name in ((pyatspi.ROLE_LIST, "Applications that play this mode:"),
+                               (pyatspi.ROLE_TEXT, "Application:"),
+                               (pyatspi.ROLE_COMBO_BOX, "Running now:"),
+                               (pyatspi.ROLE_CHECK_BOX, "Follow the application in front"),
+                               (pyatspi.ROLE_PUSH_BUTTON, "Add"), (pyatspi.ROLE_PUSH_BUTTON, "Remove"),
+                               (pyatspi.ROLE_PUSH_BUTTON, "OK"), (pyatspi.ROLE_PUSH_BUTTON, "Cancel")):
+                check(find(dialog, role, name) is not None, "%s %r" % (role, name))
+            follow = find(dialog, pyatspi.ROLE_CHECK_BOX, "Follow the application in front")
+            if follow is not None:
+                before = states(follow).contains(pyatspi.STATE_CHECKED)
+                press(follow)
+                check(wait_for(lambda: states(follow).contains(pyatspi.STATE_CHECKED) != before),
+                      "its check box turns (was %s)" % before)
+            press(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+            check(wait_for(lambda: question() is None), "Cancel closes it")
 
 sys.exit(1 if failures else 0)

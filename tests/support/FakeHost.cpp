@@ -44,6 +44,7 @@ void FakeHost::Answer(std::size_t index) {
 
 void FakeHost::ShowModal(Dialog& dialog) {
   dialogsShown.push_back(dialog.Caption());
+  ++modalDepth;
   dialog.Shown();
   if (onDialog) onDialog(dialog);
   std::vector<std::string> script;
@@ -55,6 +56,7 @@ void FakeHost::ShowModal(Dialog& dialog) {
     if (dialog.Closed()) break;
     dialog.Handlers().Dispatch(control, ControlEvent::kClick);
   }
+  --modalDepth;
 }
 
 } // namespace vorlix::test

@@ -26,6 +26,7 @@ public:
   // Plays the next script of `dialogScripts`: each entry clicks the named control; a script that
   // does not close the dialog leaves it as the window system would (result kNone).
   void ShowModal(Dialog& dialog) override;
+  bool ModalOpen() const override { return modalDepth > 0; }
 
   // Queues the answer to the next question (a QuestionDialog): its answer `index`, from 0.
   void Answer(std::size_t index);
@@ -37,6 +38,7 @@ public:
   std::vector<int> pauses; // every Pause, in order
   std::vector<int> sleeps; // every Sleep, in order
   int processMessagesCalls = 0;
+  int modalDepth = 0; // dialogs being shown, one inside another
   bool busyVisible = false;
   int busyShows = 0;
   std::vector<std::string> messages;                   // every ShowMessage text, in order

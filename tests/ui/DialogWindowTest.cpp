@@ -11,11 +11,13 @@
 #include "buttons/MacroPicker.h"
 #include "config/ModeBar.h"
 #include "config/NameDialog.h"
+#include "follow/ApplicationsDialog.h"
 #include "form/Dialog.h"
 #include "form/MessageDialog.h"
 #include "form/QuestionDialog.h"
 #include "form/Skins.h"
 #include "macro/MacroNameDialog.h"
+#include "support/FakeFollowService.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -323,6 +325,38 @@ private slots:
     }
     QVERIFY(!acted);
     QCOMPARE(window[ModeBar::kNameLabels[1]].caption, std::string("Mode"));
+  }
+
+  // The applications dialog by keyboard alone on the real widgets: Return adds the typed name, Tab
+  // reaches the check box and Space turns it on, Escape leaves the rules and the follower alone.
+  void applicationsDialogWorksByKeyboard() {
+    Rig rig;
+    test::FakeFollowService service;
+    ApplicationsDialog dialog(rig.skins, rig.host,
+                              ApplicationRules::FromText("[Applications]\r\nfirefox=2\r\n"), service,
+                              {2, "Game", FocusKind::kActiveWindow, {"steam"}});
+    QStringList reached;
+    bool checked = false;
+    WhenShown([&](DialogWindow& window) {
+      QApplication::setActiveWindow(&window);
+      QCOMPARE(window.focusWidget(), window.findChild<QWidget*>("edt_application"));
+      QTest::keyClicks(window.focusWidget(), "obs");
+      QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+      for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        reached << window.focusWidget()->objectName();
+      }
+      QTest::keyClick(window.findChild<QWidget*>("lbl_follow"), Qt::Key_Space);
+      checked = dialog.Controls()["cb_follow"].checked;
+      QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+    });
+    rig.host.ShowModal(dialog);
+    QCOMPARE(dialog.Controls()["lst_rules"].items, (std::vector<std::string>{"firefox", "obs"}));
+    QCOMPARE(reached, (QStringList{"lbl_add", "cb_running", "lbl_follow", "lbl_ok", "lbl_cancel", "lst_rules",
+                                   "lbl_remove"}));
+    QVERIFY(checked);
+    QCOMPARE(dialog.GetResult(), Dialog::Result::kCancel);
+    QVERIFY(service.calls.empty());
   }
 
   void escapeClosesTheFileChooser() {

@@ -11,7 +11,7 @@ set(required
   macro_btn5_1 macro_btn5_2 macro_btn5_3 report_1 report_2
   led_base_1 led_base_2 led_base_3
   10Keys 9Keys 8Keys 7Keys 5Keys 4Keys
-  other other_tall mode_conf_base btn_base_1
+  other other_tall mode_conf_base apps_base btn_base_1
   wait_01 wait_02 wait_03 wait_04 wait_05 wait_06 wait_07 wait_08 wait_09 wait_10 wait_11 wait_12)
 
 file(REMOVE_RECURSE ${OUT})

@@ -45,6 +45,8 @@ constexpr std::array kPictures{
     // The message box for a long text.
     SkinPicture{"other_tall", 293, 236, Dialog, Single, 0, 0},
     SkinPicture{"mode_conf_base", 474, 230, Dialog, Single, 0, 0},
+    // The applications that play a mode.
+    SkinPicture{"apps_base", 474, 400, Dialog, Single, 0, 0},
     SkinPicture{"btn_base_1", 100, 32, Button, Single, 0, 0},
     // Macro content icons and the busy window's animation.
     SkinPicture{"macro_icons", 72, 24, MacroIcons, Single, 0, 0},

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <set>
 
 namespace vorlix {
 
@@ -134,7 +135,7 @@ ControlView* ControlView::Of(const QWidget* widget) {
   return nullptr;
 }
 
-void ControlView::OrderTabs() {
+std::vector<QWidget*> ControlView::ReadingOrder() const {
   std::vector<QWidget*> order;
   for (const auto& [name, widget] : widgets_)
     if (widget->focusPolicy() != Qt::NoFocus) order.push_back(widget);
@@ -147,6 +148,11 @@ void ControlView::OrderTabs() {
   };
   std::stable_sort(order.begin(), order.end(),
                    [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+  return order;
+}
+
+void ControlView::OrderTabs() {
+  const std::vector<QWidget*> order = ReadingOrder();
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -183,8 +189,18 @@ bool ControlView::MoveInGroup(const std::string& name, int step) {
 
 bool ControlView::OpenMenu(const std::string& name) {
   if (!bindings_.IsBound(name, ControlEvent::kRightClick)) return false;
+  std::set<const QWidget*> hidden;
+  for (const auto& [control, widget] : widgets_)
+    if (widget != nullptr && !widget->isVisible()) hidden.insert(widget.data());
   Dispatch(name, ControlEvent::kMouseDown);
   Dispatch(name, ControlEvent::kRightClick);
+  // What the menu showed is where the keyboard goes: its items lie elsewhere in the Tab order.
+  Refresh();
+  for (QWidget* widget : ReadingOrder())
+    if (hidden.contains(widget) && widget->isVisible()) {
+      widget->setFocus(Qt::TabFocusReason);
+      break;
+    }
   return true;
 }
 

@@ -64,9 +64,12 @@ private:
   QPixmap Picture(const std::string& skin);
   // Tab visits the controls that take the keyboard top to bottom, left to right.
   void OrderTabs();
+  // The widgets that take the keyboard, in reading order of their places now.
+  std::vector<QWidget*> ReadingOrder() const;
   // An arrow on a radio button selects the next one of its group, as on a desktop's radio group.
   bool MoveInGroup(const std::string& name, int step);
-  // Shift+F10 or the menu key opens what a right-click opens.
+  // Shift+F10 or the menu key opens what a right-click opens, and the keyboard goes to its first
+  // item.
   bool OpenMenu(const std::string& name);
   void Announce(QWidget* widget, const ControlState& state);
 

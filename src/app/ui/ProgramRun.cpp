@@ -11,8 +11,11 @@
 #include "app/ui/SkinAccessible.h"
 #include "app/ui/TerminationSignal.h"
 #include "app/ui/ToolTipLook.h"
+#include "follow/ApplicationRules.h"
 #include "form/Skins.h"
+#include "platform/linux/FocusSources.h"
 #include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/RunningPrograms.h"
 #include "platform/linux/Session.h"
 #include "platform/linux/SessionPointerDesktops.h"
 
@@ -127,7 +130,10 @@ QIcon ProgramIcon() {
 } // namespace
 
 int RunProgram(int argc, char** argv,
-               const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus) {
+               const std::function<std::unique_ptr<HidBus>(const std::filesystem::path& workDir)>& makeBus,
+               const std::function<std::unique_ptr<FollowService>(const std::filesystem::path& workDir,
+                                                                  const std::filesystem::path& programDir)>&
+                   makeFollowService) {
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
   const ProgramInfo::Arguments arguments = ProgramInfo::Parse(args);
   switch (arguments.action) {
@@ -228,6 +234,11 @@ int RunProgram(int argc, char** argv,
                 MainForm::StartInfo{workDir.string(), QCoreApplication::applicationFilePath().toStdString(),
                                     screen.width(), screen.height()});
   form.AttachKeyInput(keyInput.Source(), keyInput.Library(), keyInput.ReceiverWindows());
+  // The follower: started and stopped from the tiles' "Applications…", told in it where the
+  // application in front comes from in this session, offered the programs running now.
+  const std::unique_ptr<FollowService> follow =
+      makeFollowService(workDir, std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
+  form.AttachFollow(*follow, FocusKindFor(session), [] { return RunningProgramNames(); });
   keyInput.TakeWindowKeys([&form] { return form.recorder.Recording(); });
   // Where recording hears keys depends on the session; the log says which, as the Macro page does.
   const std::string_view keySource = form.macroPage.KeySourceLine();
@@ -240,6 +251,9 @@ int RunProgram(int argc, char** argv,
   QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::RestoreAndRaise);
 
   window.Create();
+  follow->WindowStarted(
+      ApplicationRules::Load(std::filesystem::path(form.appPaths.configureDir) / ApplicationRules::kFileName)
+          .Enabled());
   busy.SetFrameFiles(QString::fromStdString(form.appPaths.skinsDir),
                      QString::fromStdString(form.appPaths.imageExt));
   window.show();

@@ -70,6 +70,8 @@ void QtHost::ShowModal(Dialog& dialog) {
   std::erase(openDialogs_, &window);
 }
 
+bool QtHost::ModalOpen() const { return !openDialogs_.empty() || chooser_ != nullptr; }
+
 void QtHost::EndModalDialogs() {
   ending_ = true;
   // Innermost first: an outer dialog's answer may run only once the one above it has gone.

@@ -45,6 +45,7 @@ public:
   void HideBusyWindow() override;
   void ShowMessage(const std::string& text) override;
   void ShowModal(Dialog& dialog) override;
+  bool ModalOpen() const override;
   std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
                                             const std::string& folder) override;
   // Messages from then on go to the standard error stream instead of a box.

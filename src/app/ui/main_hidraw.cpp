@@ -1,8 +1,13 @@
 #include "app/ui/ProgramRun.h"
 #include "platform/linux/HidrawBus.h"
+#include "platform/linux/SystemdFollowService.h"
 
-// The driver on the real mouse, through the kernel's hidraw interfaces.
+// The driver on the real mouse, through the kernel's hidraw interfaces; the follower is the
+// package's systemd user unit.
 int main(int argc, char** argv) {
   return vorlix::RunProgram(
-      argc, argv, [](const std::filesystem::path&) { return std::make_unique<vorlix::HidrawBus>(); });
+      argc, argv, [](const std::filesystem::path&) { return std::make_unique<vorlix::HidrawBus>(); },
+      [](const std::filesystem::path&, const std::filesystem::path&) {
+        return std::make_unique<vorlix::SystemdFollowService>();
+      });
 }

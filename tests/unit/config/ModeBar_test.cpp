@@ -189,13 +189,33 @@ TEST_F(ModeBarTest, RightClickSelectsTheTileThenOffersTheMenu) {
     // A right-click on the selected tile selects nothing again.
     const bool selects = c.selectedBefore != c.selectedAfter;
     EXPECT_EQ(events.size(), selects ? 2u : 0u) << c.control;
-    bindings.Dispatch("MenuName", ControlEvent::kMouseLeave);
+    if (c.menu) {
+      // From one item to the next the pointer stays inside the menu.
+      bindings.Dispatch("MenuName", ControlEvent::kMouseLeave);
+      EXPECT_TRUE(Control("ModeMenu").visible) << c.control;
+    }
+    bindings.Dispatch("ModeMenu", ControlEvent::kMouseLeave);
     EXPECT_FALSE(Control("ModeMenu").visible);
   }
   bar.onModeChanging = nullptr;
   bar.ModeMenuPopup(1);
   bar.pnl_modeClick(2);
   EXPECT_FALSE(Control("ModeMenu").visible) << "a click on a mode closes the menu";
+}
+
+// "Applications…" hands the mode being edited to the window, which owns the rules; without a
+// selected mode it has nothing to hand.
+TEST_F(ModeBarTest, ApplicationsItemOpensTheSelectedModesRules) {
+  EXPECT_EQ(Control("MenuApplications").caption, "Applications\u2026");
+  std::vector<int> opened;
+  bar.onApplications = [&opened](int mode) { opened.push_back(mode); };
+  ASSERT_TRUE(bindings.Dispatch("pnl_mode4", ControlEvent::kRightClick));
+  ASSERT_TRUE(Control("ModeMenu").visible);
+  ASSERT_TRUE(bindings.Dispatch("MenuApplications", ControlEvent::kClick));
+  EXPECT_FALSE(Control("ModeMenu").visible);
+  bar.ResetModeBar();
+  bar.MenuApplicationsClick();
+  EXPECT_THAT(opened, ElementsAre(4));
 }
 
 TEST_F(ModeBarTest, NameDialogRenamesTheSelectedModeOnOk) {
