@@ -15,6 +15,9 @@ std::string ExecutableBaseName(const std::filesystem::path& processFolder) {
   // An executable replaced while it runs reads "name (deleted)".
   constexpr std::string_view kDeleted = " (deleted)";
   if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
+  // A program run from memory (a sandbox's helper, a self-unpacking tool) has no file: its link
+  // reads "/memfd:name", which no user would name a rule by.
+  if (exe.starts_with("memfd:")) return {};
   return exe;
 }
 

@@ -21,9 +21,10 @@ protected:
     Process("13", "/opt/other/hl2_linux");     // the same program twice
     Process("14", "/usr/bin/steam (deleted)"); // replaced while it runs
     Process("15", "/usr/lib/firefox/firefox-bin");
-    Process("16", " (deleted)");              // nothing left of the name
-    fs::create_directory(proc.Path() / "17"); // a kernel thread: no executable
-    fs::create_directory(proc.Path() / "18"); // not a link where the link should be
+    Process("16", " (deleted)");                     // nothing left of the name
+    Process("21", "/memfd:sealed-helper (deleted)"); // run from memory: no program of a name
+    fs::create_directory(proc.Path() / "17");        // a kernel thread: no executable
+    fs::create_directory(proc.Path() / "18");        // not a link where the link should be
     std::ofstream(proc.Path() / "18" / "exe") << "x";
     std::ofstream(proc.Path() / "19") << "x";                 // not a folder
     fs::create_directory_symlink("12", proc.Path() / "self"); // names, not numbers
@@ -46,7 +47,7 @@ TEST_F(RunningProgramsTest, NamesTheProgramOfOneProcess) {
     long pid;
     const char* name;
   } cases[] = {{12, "hl2_linux"}, {14, "steam"}, {16, ""}, {17, ""}, {18, ""},
-               {19, ""},          {20, ""},      {0, ""},  {-12, ""}};
+               {19, ""},          {20, ""},      {21, ""}, {0, ""},  {-12, ""}};
   for (const auto& c : cases) EXPECT_EQ(ProgramNameOf(c.pid, proc.Path()), c.name) << c.pid;
 }
 
