@@ -260,7 +260,10 @@ void ApplicationsDialog::lbl_okClick() {
   const bool toggled = enabled_ != enabledAtStart_;
   // The follower first: a file that says "on" while nothing follows would be a lie.
   if (toggled) {
+    // systemctl may take seconds: the window says it is busy meanwhile.
+    host.ShowBusyWindow();
     const std::string why = enabled_ ? service_.Enable() : service_.Disable();
+    host.HideBusyWindow();
     if (!why.empty()) {
       host.ShowMessage(FollowFailedMessage(enabled_, why));
       return;

@@ -2,6 +2,7 @@
 
 #include "follow/FollowService.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,18 @@ class FakeFollowService : public FollowService {
 public:
   std::string Enable() override {
     calls.push_back("enable");
+    if (duringCall) duringCall();
     return enableError;
   }
   std::string Disable() override {
     calls.push_back("disable");
+    if (duringCall) duringCall();
     return disableError;
   }
   void WindowStarted(bool enabled) override { calls.push_back(enabled ? "started on" : "started off"); }
 
   std::vector<std::string> calls;
+  std::function<void()> duringCall; // runs inside each Enable and Disable
   std::string enableError;
   std::string disableError;
 };

@@ -307,6 +307,21 @@ TEST_F(ApplicationsDialogTest, EditsReachTheFileOnOkOnly) {
 
 // A name that cannot be a rule is refused with a message saying what a name may not hold, and
 // the rules stay as they were; what was typed stays to be mended.
+// Starting or stopping the user unit may take seconds: the window shows it is busy meanwhile.
+TEST_F(ApplicationsDialogTest, TheWindowIsBusyWhileTheFollowerIsTurnedOnOrOff) {
+  Write(kTwoModes);
+  std::vector<bool> busyDuringCalls;
+  service.duringCall = [&] { busyDuringCalls.push_back(host.busyVisible); };
+  for (int turn = 0; turn < 2; ++turn) {
+    auto dialog = Open(2);
+    Click(*dialog, "lbl_follow");
+    Click(*dialog, "lbl_ok");
+  }
+  EXPECT_THAT(service.calls, ElementsAre("enable", "disable"));
+  EXPECT_THAT(busyDuringCalls, ElementsAre(true, true));
+  EXPECT_FALSE(host.busyVisible);
+}
+
 TEST_F(ApplicationsDialogTest, BadNamesAreRefusedWithAMessage) {
   Write("[Applications]\r\nfirefox=2\r\n");
   const struct {
