@@ -136,3 +136,16 @@ wait_writes() {
   done
   return 1
 }
+
+# wait_for <description> <command...>: passes once the command succeeds, polled for up to 15 s;
+# fails otherwise, adding what the script's `wait_detail` prints, when it has one.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && { pass "$what"; return 0; }
+    sleep 0.05
+  done
+  if declare -F wait_detail >/dev/null; then fail "$what ($(wait_detail))"; else fail "$what"; fi
+  return 1
+}

@@ -26,17 +26,8 @@ save_rules() {
   printf '%b' "$1" >"$rules.new" && mv "$rules.new" "$rules"
 }
 active() { section_value "$mouse" Device ActiveMode 2>/dev/null; }
-# wait_for <description> <command...>: up to 10 s for the command to succeed.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 200); do
-    "$@" && { pass "$what"; return 0; }
-    sleep 0.05
-  done
-  fail "$what (log: $(tr '\n' '|' <"$log"))"
-  return 1
-}
+# What a failed wait adds: the follower's log.
+wait_detail() { echo "log: $(tr '\n' '|' <"$log")"; }
 active_is() { [[ $(active) == "$1" ]]; }
 logged() { grep -qF -- "$1" "$log"; }
 logged_times() { [[ $(grep -cF -- "$1" "$log") == "$2" ]]; }

@@ -45,17 +45,8 @@ selected() { ini_value "$cwd/configure/GM.ini" cbMode; }
 total_writes() { writes | tr ',' '\n' | awk '{ s += $1 } END { print s + 0 }'; }
 switches() { grep -c ': switched$' "$log"; }
 
-# wait_for <description> <command...>: up to 15 s for the command to succeed.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 150); do
-    "$@" && { pass "$what"; return 0; }
-    sleep 0.1
-  done
-  fail "$what (mouse $(writes) active $(active), GM.ini cbMode $(selected); follower: $(tr '\n' '|' <"$log"))"
-  return 1
-}
+# What a failed wait adds: the mouse, GM.ini and the follower's log.
+wait_detail() { echo "mouse $(writes) active $(active), GM.ini cbMode $(selected); follower: $(tr '\n' '|' <"$log")"; }
 active_is() { [[ $(active) == "$1" ]]; }
 selected_is() { [[ $(selected) == "$1" ]]; }
 logged() { grep -qF -- "$1" "$log"; }
