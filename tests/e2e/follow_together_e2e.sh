@@ -74,13 +74,19 @@ open_game() {
 start_xvfb
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
+# The program starts once openbox manages the screen: a window mapped while the window manager
+# takes over may not show in time under load.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # 1. The window writes all five modes; mode 1 is its selected one.
 (cd "$cwd" && exec "$program") >"$work/program.log" 2>&1 &
 app_pid=$!
 wid=$(wait_window) || {
   fail "no window"
-  cat "$work/program.log"
+  cat "$work/program.log" "$work/openbox.log"
   exit 1
 }
 sleep 3.5 # the connection watch's first tick finds the mouse
