@@ -89,14 +89,14 @@ private:
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : modeFiles(appPaths, modeImages, host, SkipSave), unsavedChanges(modeImages, modeFiles),
-      statusLine(controls), deviceLink(bus, host), compileAndApply(applySequence, host),
+      statusLine(controls), deviceLink(bus, host),
       frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
-      recorder(macroPage, host), host_(host), system_(system), stateCompile_(applySequence, silentHost_),
+      recorder(macroPage, host), host_(host), system_(system),
       start_(std::move(start)) {
   BindWindowHandlers();
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
@@ -141,16 +141,15 @@ void MainForm::BindEndOfAction() {
 
 void MainForm::RefreshMouseState() {
   if (!created_) return;
-  MouseState::Plan plan;
-  try {
-    const CompileAndApply::Prepared prepared = stateCompile_.Prepare(ApplyInputOf());
-    plan.modes = prepared.request.modes;
-    plan.macroSlots = prepared.request.macroSlots;
-  } catch (const UserError&) {
-    // A file Apply could not read either: Apply would tell it; the line stays as it was.
-    return;
-  }
-  std::string text = mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, plan).Text();
+  macroPage.ReadFolderAgain();
+  const std::optional<MouseState::Plan> plan = StatePlan();
+  // A file Apply could not read either: Apply would tell it; the line stays as it was.
+  if (!plan) return;
+  // Without unsaved changes the page is what its files hold.
+  const std::optional<MouseState::Plan> files =
+      unsavedChanges.ModeHasUnsavedChanges() ? StatePlan(true) : plan;
+  if (files) filesState_.Update(deviceLink.HoldsMouse(), mouseRecord, *files);
+  std::string text = mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, *plan).Text();
   if (const auto playing = foreignSwitch_.Playing();
       !text.empty() && playing && playing != modeImages.SelectedMode())
     text += kPlaysModeText + std::to_string(*playing);
@@ -238,59 +237,69 @@ void MainForm::BindWindowHandlers() {
   bindings.Bind("btnChangeRegPro2", kClick, [this] { systemPage.btnChangeRegPro2Click(); });
 }
 
-std::array<std::optional<ButtonCaptions>, kModeCount> MainForm::ModeCaptions() const {
-  std::array<std::optional<ButtonCaptions>, kModeCount> captions;
-  const std::optional<int> selected = modeImages.SelectedMode();
-  // The other modes' stored images came from their files, and so do their captions.
-  for (int mode = 1; mode <= kModeCount; ++mode)
-    captions[static_cast<std::size_t>(mode - 1)] =
-        mode == selected ? keysPage.Captions() : modeFiles.SavedCaptions(mode);
-  return captions;
-}
-
 std::vector<MacroButton> MainForm::AssignedMacros() {
   // The modes as Apply would send them, so the questions before a Load or a Delete and Apply agree.
-  const ApplyInput input = ApplyInputOf();
+  const FolderReading reading = Folder().Read(silentHost_, 0);
+  const WindowOverlay overlay = OverlayOf();
   std::vector<MacroButton> buttons;
-  for (std::size_t i = 0; i < input.modes.size(); ++i)
-    if (input.modes[i])
+  for (int mode = 1; mode <= kModeCount; ++mode) {
+    const auto i = static_cast<std::size_t>(mode - 1);
+    const bool page = mode == overlay.mode;
+    const std::optional<ModeImage>& image = page ? overlay.image : reading.images[i];
+    if (image)
       for (MacroButton& button :
-           MacroBinding::NamedMacros(static_cast<int>(i) + 1, *input.modes[i], input.captions[i]))
+           MacroBinding::NamedMacros(mode, *image, page ? overlay.captions : reading.captions[i]))
         buttons.push_back(std::move(button));
+  }
   return buttons;
 }
 
-RepeatSettings MainForm::Repeat() const {
-  return {controls["cbCycle_Max"].checked, controls["cbCycle"].checked, controls["edt_cycle"].caption};
+WorkingFolder MainForm::Folder() const {
+  return WorkingFolder({appPaths.dataDir, appPaths.configureDir, appPaths.macroDir});
 }
 
-ApplyInput MainForm::ApplyInputOf() {
-  ApplyInput input;
-  // The page's mode as the user sees it (unless its file could not be read and it was not saved
-  // since: then the page holds no true image), the others as their files hold them now, as
-  // vorlixctl would send them.
+WindowOverlay MainForm::OverlayOf(bool saved) {
+  WindowOverlay overlay;
   const std::optional<int> selected = modeImages.SelectedMode();
-  for (int mode = 1; mode <= kModeCount; ++mode)
-    input.modes[static_cast<std::size_t>(mode - 1)] = mode != selected ? modeFiles.CurrentImage(mode)
-                                                      : modeFiles.Problem(mode)
-                                                          ? std::nullopt
-                                                          : std::optional(modeImages.Stored(mode));
-  input.captions = ModeCaptions();
-  for (std::size_t i = 0; i < input.modeNames.size(); ++i)
-    input.modeNames[i] = controls[ModeBar::kNameLabels[i]].caption;
-  input.selectedMode = foreignSwitch_.Playing().value_or(modeImages.SelectedMode().value_or(0));
-  input.macros = {MacroSource::Kind::kCompile, &macroPage.Files(), macroPage.SlotOrder(), Repeat()};
-  input.applyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
-  return input;
+  overlay.mode = selected.value_or(0);
+  overlay.fromFiles = saved;
+  if (overlay.mode != 0 && !saved) {
+    if (!modeFiles.Problem(overlay.mode)) overlay.image = modeImages.Stored(overlay.mode);
+    overlay.captions = keysPage.Captions();
+  }
+  for (std::size_t i = 0; i < overlay.modeNames.size(); ++i)
+    overlay.modeNames[i] = controls[ModeBar::kNameLabels[i]].caption;
+  overlay.repeat = macroPage.Repeat();
+  overlay.selectedMode = foreignSwitch_.Playing().value_or(selected.value_or(0));
+  overlay.applyPointerSettings = [this] { systemPage.ApplyPointerSettings(); };
+  return overlay;
 }
 
-std::optional<CompileAndApply::Prepared> MainForm::CompileMacroSlots(const char* heading) {
-  CompileAndApply::Prepared prepared = compileAndApply.Prepare(ApplyInputOf());
-  if (prepared.request.macroSlots) macroSlots = *prepared.request.macroSlots;
-  if (!prepared.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(prepared.shortened));
-  if (prepared.Ready()) return prepared;
+std::optional<MouseState::Plan> MainForm::StatePlan(bool saved) {
+  try {
+    // Worked out without letting messages run: a judgement, not an action.
+    const WindowOverlay overlay = OverlayOf(saved);
+    const MousePlanned planned =
+        mouseService.PlanApply(Folder(), silentHost_, {.everyMode = false, .clearMacros = true}, &overlay);
+    const int selected = planned.request.selectedMode;
+    const bool unsendable = selected >= 1 && selected <= kModeCount && !planned.request.modes[selected - 1];
+    return MouseState::Plan{planned.request.modes, planned.request.macroSlots, unsendable ? selected : 0};
+  } catch (const UserError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<MousePlanned> MainForm::CompileMacroSlots(const char* heading, bool saved) {
+  // The Macro folder as it is now, whatever changed in it since the list was filled.
+  macroPage.ReadFolderAgain();
+  const WindowOverlay overlay = OverlayOf(saved);
+  MousePlanned planned =
+      mouseService.PlanApply(Folder(), host_, {.everyMode = false, .clearMacros = true}, &overlay);
+  if (planned.request.macroSlots) macroSlots = *planned.request.macroSlots;
+  if (!planned.shortened.empty()) host_.ShowMessage(ShortenedMacrosMessage(planned.shortened));
+  if (planned.Ready()) return planned;
   std::string text = heading;
-  for (const std::string& line : prepared.problems) text += "\n" + line;
+  for (const std::string& line : planned.problems) text += "\n" + line;
   host_.ShowMessage(text);
   return std::nullopt;
 }
@@ -415,7 +424,9 @@ void MainForm::FormActivate() { SkipSave = false; }
 bool MainForm::FormCloseQuery(bool ask) {
   if (!recorder.StopForClose(ask)) return false;
   if (ask && !SaveOrDropChanges()) return false;
-  if (ask && !ApplyOrLeaveChanges()) return false;
+  // Changes still unsaved now were dropped: after the close the files, not the page, are the truth.
+  const bool dropped = !SkipSave && unsavedChanges.ModeHasUnsavedChanges();
+  if (ask && !ApplyOrLeaveChanges(dropped)) return false;
   try {
     // A switch another program made since the last tick is kept, not written over.
     foreignSwitch_.Notice();
@@ -490,16 +501,17 @@ bool MainForm::SaveOrDropChanges(const std::string& reason) {
   return answer == 1;
 }
 
-bool MainForm::ApplyOrLeaveChanges() {
+bool MainForm::ApplyOrLeaveChanges(bool dropped) {
   RefreshMouseState();
-  if (mouseState.Current().kind != MouseState::Kind::kNotApplied) return true;
+  // After the close the files are the truth: judged by what they would send, not the page.
+  if (filesState_.Current().kind != MouseState::Kind::kNotApplied) return true;
   const std::size_t answer = QuestionDialog::Ask(skins, host_, kApplicationTitle, kApplyQuestion,
                                                  {kApplyAnswer, kDontApplyAnswer, kCancelAnswer});
-  if (answer == 0) return ApplyClick();
+  if (answer == 0) return ApplyFrom(dropped);
   return answer == 1;
 }
 
-bool MainForm::ApplyClick() {
+bool MainForm::ApplyFrom(bool saved) {
   // The device's pauses must all be kept, and a failure still shown, even when a close comes in.
   const CloseGuard::Hold hold = closeGuard.Begin();
   // A handler between Apply's steps (the product label runs Default) starts no second one.
@@ -515,14 +527,14 @@ bool MainForm::ApplyClick() {
   // A macro or settings file that cannot be read ends Apply with its message, before any write.
   try {
     // Worked out before anything is written; a button whose macro would not play stops it all.
-    const std::optional<CompileAndApply::Prepared> prepared = CompileMacroSlots(kMacroProblemsApply);
+    const std::optional<MousePlanned> prepared = CompileMacroSlots(kMacroProblemsApply, saved);
     if (!prepared) {
       SetCommandLabelsEnabled(true);
       ShowOutcome(kApplyRefusedStatus);
       return false;
     }
     // The mouse gets the bound copies; the window's images and files stay as the user left them.
-    report = compileAndApply.Apply(prepared->request);
+    report = mouseService.Send(prepared->request);
   } catch (const UserError& error) {
     SetCommandLabelsEnabled(true);
     ShowOutcome(kApplyFailedStatus);
@@ -628,7 +640,8 @@ void MainForm::DetectHIDDeviceCounterTimer() {
     ShowConnectionStatus(DeviceLink::kAccessDeniedMessage);
     host_.ShowMessage(DeviceLink::kAccessDeniedMessage);
   }
-  if (tick.searched || tick.otherWriter) RefreshMouseState();
+  // Files changed outside the program show on the line without waiting for a click.
+  if (idle) RefreshMouseState();
   if (idle && created_) FollowForeignSwitch();
 }
 

@@ -8,7 +8,7 @@
 #include "app/SilentHost.h"
 #include "app/StatusLine.h"
 #include "app/UnsavedChanges.h"
-#include "apply/CompileAndApply.h"
+#include "apply/MouseService.h"
 #include "buttons/FunctionMenu.h"
 #include "buttons/KeysPage.h"
 #include "config/AppPaths.h"
@@ -168,7 +168,8 @@ public:
   MouseRecord mouseRecord;
   ConnectionWatch connectionWatch{deviceLink, mouseRecord};
   ApplySequence applySequence{deviceLink, mouseRecord};
-  CompileAndApply compileAndApply;
+  // The one door to the mouse: reads the working folder under the unsaved page and writes.
+  MouseService mouseService{deviceLink, mouseRecord, applySequence};
   // Keeps a close back while Apply writes to the mouse; the view asks it on every close.
   CloseGuard closeGuard;
   // What the mouse holds against what Apply would send, shown on kMouseStateLine.
@@ -207,16 +208,18 @@ public:
   // Command labels.
   void SaveConfClick();
   // True when the mouse took the settings.
-  bool ApplyClick();
+  bool ApplyClick() { return ApplyFrom(false); }
   void DefaultSettingClick();
   void TntLabel13Click();
 
   // Judges again what the mouse holds (it reads the files as Apply would, never the mouse) and
   // shows it beside the commands; run after every action and sequence.
   void RefreshMouseState();
-  // On closing with changes the mouse lacks: asks whether to apply them. True to go on (applied,
-  // or not wanted); false to stay (Cancel, or the Apply failed).
-  bool ApplyOrLeaveChanges();
+  // On closing when the mouse will not hold the files afterwards (changes not applied, changes
+  // dropped after an Apply, another writer since this window's Apply): asks whether to apply them;
+  // `dropped`: the page's changes were not saved, so the files are what the mouse should hold.
+  // True to go on (applied, or not wanted); false to stay (Cancel, or the Apply failed).
+  bool ApplyOrLeaveChanges(bool dropped = false);
   // Before the selected mode's changes would be dropped: asks whether to save them. True to go on
   // (saved, or not wanted); false to stay (Cancel, or the save failed).
   bool SaveOrDropChanges(const std::string& reason = {});
@@ -254,14 +257,17 @@ private:
   // What the mouse is to hold: the macros compiled into `macroSlots` and the five stored images with
   // every macro button bound to its macro's slot by the name it shows. Nothing, after telling the
   // user under `heading` which mode, button and macro, when a button's macro would not play.
-  std::optional<CompileAndApply::Prepared> CompileMacroSlots(const char* heading);
-  // What Apply sends: the stored images with their captions, the selected mode, the macro list and
-  // the pointer settings.
-  ApplyInput ApplyInputOf();
-  RepeatSettings Repeat() const;
-  // Each mode's button captions: the Keys page's for the selected mode, the settings file's for the
-  // others (nothing for one without a readable file).
-  std::array<std::optional<ButtonCaptions>, kModeCount> ModeCaptions() const;
+  std::optional<MousePlanned> CompileMacroSlots(const char* heading, bool saved = false);
+  // The working folder as the service reads it.
+  WorkingFolder Folder() const;
+  // The unsaved page over the folder: the page's mode as the user sees it (unless its file could
+  // not be read and it was not saved since: then the page holds no true image), the mode names,
+  // the repeat settings, the mode the mouse ends on and the pointer settings. `saved`: the page's
+  // mode as its files hold it, for what the mouse will hold against the files after a close.
+  WindowOverlay OverlayOf(bool saved = false);
+  // What Apply would send now, for judging what the mouse holds; nothing when a file stands in the
+  // way (Apply would tell it).
+  std::optional<MouseState::Plan> StatePlan(bool saved = false);
   // The macros the buttons of all modes play, for the Macro page's question before a change pushes
   // one off the mouse.
   std::vector<MacroButton> AssignedMacros();
@@ -278,6 +284,10 @@ private:
   // Restores the labels and hides the busy window after a failed Save or Default, then tells why.
   void EndWithMessage(const std::string& text);
 
+  // Apply from the page, or (`saved`) from the files as they will be after a close that dropped
+  // the page's changes.
+  bool ApplyFrom(bool saved);
+
   // GM.ini's selection as a mode 1..5, 0 for none.
   int GlobalFileMode() const;
 
@@ -291,7 +301,8 @@ private:
   std::string switchReason_;
   // What Apply would send, worked out for the mouse-state line without letting messages run.
   SilentHost silentHost_{host_};
-  CompileAndApply stateCompile_;
+  // What the mouse holds against what the files alone would send: what it holds after a close.
+  MouseState filesState_;
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;

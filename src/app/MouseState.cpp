@@ -61,6 +61,11 @@ MouseState::Judgement MouseState::Update(bool connected, const MouseRecord& reco
     std::sort(judgement.modes.begin(), judgement.modes.end());
     judgement.macros = judgement.macros || (slotsUnknown && unknownSince_->macroSlots != plan.macroSlots);
   }
+  if (plan.unsendable != 0 &&
+      std::find(judgement.modes.begin(), judgement.modes.end(), plan.unsendable) == judgement.modes.end()) {
+    judgement.modes.push_back(plan.unsendable);
+    std::sort(judgement.modes.begin(), judgement.modes.end());
+  }
   const bool differs = !judgement.modes.empty() || judgement.macros;
   judgement.kind = differs ? Kind::kNotApplied : known ? Kind::kHolds : Kind::kOther;
   return current_ = judgement;

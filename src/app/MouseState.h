@@ -28,6 +28,9 @@ public:
   struct Plan {
     std::array<std::optional<ModeImage>, kModeCount> modes{};
     std::optional<MacroSlots> macroSlots;
+    // The mode the mouse is to end on, when Apply cannot send it (1..5; 0: none): the mouse
+    // cannot hold these settings then.
+    int unsendable = 0;
     bool operator==(const Plan&) const = default;
   };
 

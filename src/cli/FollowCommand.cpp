@@ -1,6 +1,6 @@
 #include "cli/FollowCommand.h"
 
-#include "cli/CtlFollowedMouse.h"
+#include "apply/MouseService.h"
 #include "cli/CtlTool.h"
 #include "follow/ApplicationRules.h"
 #include "follow/Follower.h"
@@ -21,7 +21,7 @@ int RunFollow(const std::filesystem::path& dir, HidBus& bus, Host& host,
   }
   // The folder is looked up once: a relative one must not move with a later change of directory.
   const std::filesystem::path folder = std::filesystem::absolute(dir, error);
-  CtlFollowedMouse mouse(bus, host, folder);
+  ServiceFollowedMouse mouse(bus, host, WorkingFolder(FolderLayout::Of(folder)));
   FollowLoop loop(log);
   const FollowLoop::Watched watched{CtlTool::SettingsFolder(folder) / ApplicationRules::kFileName,
                                     virtualMouseFile.value_or(std::filesystem::path())};

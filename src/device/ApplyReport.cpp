@@ -85,6 +85,11 @@ ApplyOutcome DescribeApply(const ApplyReport& report) {
     return {Texts::kBusyStatus, DeviceLink::kBusyMessage};
   case ApplyReport::Refusal::kRunning:
     return {};
+  case ApplyReport::Refusal::kUnsendable:
+    return {Texts::kUnsendableStatus,
+            "Mode " + std::to_string(report.unsendableMode) +
+                " on the mouse plays a macro slot this switch would change, and its image file cannot "
+                "be read, so nothing was written. Mend that file (or use Default), then press Apply."};
   case ApplyReport::Refusal::kNone:
     break;
   }

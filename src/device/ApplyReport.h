@@ -16,6 +16,9 @@ struct ApplyReport {
     kNone,
     kBusy,    // another writer, in this program or another, has the mouse
     kRunning, // a sequence of this writer is still running (a handler between its steps)
+    // A switch would change a macro slot that another mode on the mouse plays, and that mode
+    // cannot be sent as the files hold it (unsendableMode): nothing was written.
+    kUnsendable,
   };
   enum class Mode {
     kUntouched,    // the sequence stopped before it, or it was no part of it
@@ -38,6 +41,7 @@ struct ApplyReport {
   };
 
   Refusal refused = Refusal::kNone;
+  int unsendableMode = 0; // kUnsendable: the mode 1..5
   // No mouse was open when the sequence began: nothing was sent, the rest still ran.
   bool noMouse = false;
   // The mouse went away (or was replaced) while the sequence ran: what was left is not written.
@@ -80,6 +84,7 @@ struct ApplyTexts {
   static constexpr const char* kNoMouseStatus = "No mouse: the settings were not sent to it.";
   static constexpr const char* kNotSentStatus = "Apply: not every mode was sent.";
   static constexpr const char* kNoModeStatus = "Apply: no mode is selected, so no mode was sent.";
+  static constexpr const char* kUnsendableStatus = "Mode switch: nothing was sent, another mode would play the wrong macro.";
   static constexpr const char* kBusyStatus =
       "Apply: another program was writing to the mouse; nothing was sent.";
 };

@@ -1,5 +1,7 @@
 #include "device/ApplySequence.h"
 
+#include "device/SwitchScope.h"
+
 #include <algorithm>
 #include <string>
 
@@ -80,7 +82,12 @@ ApplyReport ApplySequence::Run(const ApplyRequest& request) {
     host.ShowBusyWindow();
     host.ProcessMessages();
     report.mouseLost = Lost();
-    if (!report.mouseLost && WriteModes(request, report) && WriteSlots(request, report) &&
+    std::array<bool, kModeCount> modes;
+    std::array<bool, kMacroSlotCount> slots;
+    modes.fill(true);
+    slots.fill(true);
+    if (!report.mouseLost && (!request.selectedOnly || ScopeSwitch(request, report, modes, slots)) &&
+        WriteModes(request, report, modes) && WriteSlots(request, report, slots) &&
         request.applyPointerSettings) {
       request.applyPointerSettings();
       report.pointerApplied = true;
@@ -102,7 +109,31 @@ ApplyReport ApplySequence::Run(const ApplyRequest& request) {
   return report;
 }
 
-bool ApplySequence::WriteModes(const ApplyRequest& request, ApplyReport& report) {
+bool ApplySequence::ScopeSwitch(const ApplyRequest& request, ApplyReport& report,
+                                std::array<bool, kModeCount>& modes, std::array<bool, kMacroSlotCount>& slots) {
+  std::array<std::optional<ModeImage>, kModeCount> held{};
+  // As Apply's reads: after a failed one nothing read later can be trusted.
+  bool trusted = hadMouse_ && request.macroSlots.has_value();
+  for (int mode = 1; mode <= kModeCount && trusted; ++mode) {
+    if (mode == request.selectedMode) continue;
+    held[Index(mode)] = link_.ReadBack(mode);
+    trusted = held[Index(mode)].has_value();
+    record_.SetMode(mode, held[Index(mode)]);
+  }
+  const SwitchScope scope =
+      ScopeOfSwitch(request.selectedMode, request.modes, held, request.macroSlots, record_);
+  if (scope.unsendable != 0) {
+    report.refused = ApplyReport::Refusal::kUnsendable;
+    report.unsendableMode = scope.unsendable;
+    return false;
+  }
+  modes = scope.modes;
+  slots = scope.slots;
+  return true;
+}
+
+bool ApplySequence::WriteModes(const ApplyRequest& request, ApplyReport& report,
+                               const std::array<bool, kModeCount>& include) {
   const int selected = request.selectedMode;
   if (!IsValidMode(selected)) {
     report.modes.fill(ApplyReport::Mode::kNotAsked);
@@ -117,7 +148,7 @@ bool ApplySequence::WriteModes(const ApplyRequest& request, ApplyReport& report)
   for (int mode : kWriteOrder.at(Index(selected))) {
     auto& state = report.modes[Index(mode)];
     const auto& image = request.modes[Index(mode)];
-    if (request.selectedOnly && mode != selected) {
+    if (!include[Index(mode)]) {
       state = ApplyReport::Mode::kLeft;
       continue;
     }
@@ -125,7 +156,7 @@ bool ApplySequence::WriteModes(const ApplyRequest& request, ApplyReport& report)
       state = ApplyReport::Mode::kNotSent;
       continue;
     }
-    if (mode != selected && trusted) {
+    if (mode != selected && trusted && !request.selectedOnly) {
       const auto held = link_.ReadBack(mode);
       trusted = held.has_value();
       record_.SetMode(mode, held);
@@ -163,8 +194,9 @@ void ApplySequence::VerifyModes(const std::vector<std::pair<int, ModeImage>>& se
   }
 }
 
-bool ApplySequence::WriteSlots(const ApplyRequest& request, ApplyReport& report) {
-  if (!request.macroSlots) {
+bool ApplySequence::WriteSlots(const ApplyRequest& request, ApplyReport& report,
+                               const std::array<bool, kMacroSlotCount>& include) {
+  if (!request.macroSlots || std::find(include.begin(), include.end(), true) == include.end()) {
     report.macroSlots.fill(ApplyReport::Slot::kLeft);
     return true;
   }
@@ -178,6 +210,10 @@ bool ApplySequence::WriteSlots(const ApplyRequest& request, ApplyReport& report)
   for (int slot = 0; slot < kMacroSlotCount; ++slot) {
     const MacroImage& image = (*request.macroSlots)[static_cast<std::size_t>(slot)];
     auto& state = report.macroSlots[static_cast<std::size_t>(slot)];
+    if (!include[static_cast<std::size_t>(slot)]) {
+      state = ApplyReport::Slot::kLeft;
+      continue;
+    }
     if (hadMouse_ && record_.Slot(slot) == image) {
       state = ApplyReport::Slot::kSkipped;
       continue;

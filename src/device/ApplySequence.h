@@ -26,8 +26,9 @@ struct ApplyRequest {
   // Read the modes first and leave those the mouse holds already even while the record knows
   // nothing, as a program does that starts without one.
   bool readModesFirst = false;
-  // Only the selected mode is written, which switches the mouse to it; the others are left as
-  // the mouse holds them.
+  // A switch to the selected mode: it is written, with the macro slots it plays that this writer
+  // does not know the mouse holds as planned, and any other mode the mouse holds that plays one of
+  // those slots differently from the plan; everything else is left as the mouse holds it.
   bool selectedOnly = false;
 };
 
@@ -59,9 +60,15 @@ private:
   // The sequence began on a mouse that is no longer the one held.
   bool Lost();
   // The modes in write order; false when a step failed or the mouse was lost.
-  bool WriteModes(const ApplyRequest& request, ApplyReport& report);
+  bool WriteModes(const ApplyRequest& request, ApplyReport& report,
+                  const std::array<bool, kModeCount>& include);
+  // What a switch writes, worked out from the modes the mouse holds now; false (with the refusal in
+  // `report`) when it cannot be written safely.
+  bool ScopeSwitch(const ApplyRequest& request, ApplyReport& report, std::array<bool, kModeCount>& modes,
+                   std::array<bool, kMacroSlotCount>& slots);
   void VerifyModes(const std::vector<std::pair<int, ModeImage>>& sent, ApplyReport& report);
-  bool WriteSlots(const ApplyRequest& request, ApplyReport& report);
+  bool WriteSlots(const ApplyRequest& request, ApplyReport& report,
+                  const std::array<bool, kMacroSlotCount>& include);
   // Notes a step that did not go through; true when it did.
   bool Note(ApplyReport& report, const std::string& step, bool ok);
 

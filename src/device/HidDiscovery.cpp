@@ -14,6 +14,28 @@ InterfaceRoles RolesFor(const HidBus::Capabilities& caps) {
           .read = caps.inputReportByteLength == protocol::kDataReportSize};
 }
 
+std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId) {
+  std::vector<DeviceInterface> rows;
+  for (const std::string& path : bus.ListInterfaces()) {
+    const int handle = bus.Open(path);
+    if (handle == HidBus::kNoHandle) continue;
+    HidBus::Attributes attributes;
+    HidBus::Capabilities caps;
+    const bool device = bus.GetAttributes(handle, attributes) && attributes.vendorId == vendorId &&
+                        attributes.productId == productId;
+    if (device && bus.GetCapabilities(handle, caps)) rows.push_back({path, caps, RolesFor(caps)});
+    bus.Close(handle);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t later = i + 1; later < rows.size(); ++later) {
+      rows[i].roles.command = rows[i].roles.command && !rows[later].roles.command;
+      rows[i].roles.write = rows[i].roles.write && !rows[later].roles.write;
+      rows[i].roles.read = rows[i].roles.read && !rows[later].roles.read;
+    }
+  }
+  return rows;
+}
+
 int CountHidInterfaces(HidBus& bus) {
   int count = 0;
   for (const auto& path : bus.ListInterfaces()) {

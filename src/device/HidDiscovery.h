@@ -4,6 +4,8 @@
 #include "device/HidBus.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -14,6 +16,16 @@ struct InterfaceRoles {
   bool read = false;    // gives DataReports as input reports
 };
 InterfaceRoles RolesFor(const HidBus::Capabilities& caps);
+
+// An interface of the device with the roles the device search gives it.
+struct DeviceInterface {
+  std::string path;
+  HidBus::Capabilities caps;
+  InterfaceRoles roles;
+};
+// The interfaces of the given device in bus order, each with the roles OpenDevice gives it: the
+// later interface takes a role from an earlier one.
+std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId);
 
 // Number of present HID interfaces that can be opened; a handle opened to learn it is closed again.
 int CountHidInterfaces(HidBus& bus);

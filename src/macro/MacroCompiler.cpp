@@ -1,5 +1,7 @@
 #include "macro/MacroCompiler.h"
 
+#include "config/IniFile.h"
+
 #include "form/Host.h"
 #include "form/UserError.h"
 #include "macro/HexCodec.h"
@@ -77,6 +79,14 @@ int DelayValue(std::string_view line) {
   if (!valid || value > std::numeric_limits<int>::max())
     throw UserError("'" + ShownInMessage(digits) + "' is not a valid integer value");
   return static_cast<int>(value);
+}
+
+RepeatSettings RepeatSettingsIn(const IniFile& file, std::string_view section) {
+  RepeatSettings repeat;
+  repeat.cycles = file.ReadBool(section, "CycleFlag", false);
+  repeat.looping = !repeat.cycles && file.ReadBool(section, "CycleMaxFlag", false);
+  repeat.cycleCount = file.ReadString(section, "Cycle_Count", "");
+  return repeat;
 }
 
 std::string ShortenedMacrosMessage(const std::vector<std::string>& shortened) {

@@ -20,6 +20,11 @@ struct RepeatSettings {
   std::string cycleCount = "1";
 };
 
+class IniFile;
+// The repeat settings as the Macro page holds them after replaying `section` of GM.ini: its flags
+// pick the option, and "Cycles" replayed after "Looping" turns looping off.
+RepeatSettings RepeatSettingsIn(const IniFile& file, std::string_view section);
+
 // "1 xxxx" and "2 xxxx" key lines (their four-digit code) and unchanged "0 v" delay lines, in
 // which every step lists all keys held during it.
 using StepScript = std::vector<std::string>;

@@ -269,6 +269,27 @@ std::string MacroPage::MacroNameFromItem(std::string_view item) {
   return std::string(rest);
 }
 
+void MacroPage::ReadFolderAgain() {
+  if (recording_) return;
+  std::vector<std::string> names = DistinctMacroNames(files_.ListMacroFiles());
+  if (names == mmo_macro_list) return;
+  const ControlState& list = controls["macro_list"];
+  const std::optional<std::string> selected =
+      list.itemIndex >= 0 && static_cast<std::size_t>(list.itemIndex) < list.items.size()
+          ? std::optional(MacroNameFromItem(list.items[static_cast<std::size_t>(list.itemIndex)]))
+          : std::nullopt;
+  FillMacroList(names);
+  if (!selected) return;
+  const std::vector<std::string> order = SlotOrder();
+  const auto it = std::find_if(order.begin(), order.end(),
+                               [&](const std::string& name) { return SameMacroName(name, *selected); });
+  controls.SetItemIndex("macro_list", it == order.end() ? -1 : static_cast<int>(it - order.begin()));
+}
+
+RepeatSettings MacroPage::Repeat() const {
+  return {controls["cbCycle_Max"].checked, controls["cbCycle"].checked, controls["edt_cycle"].caption};
+}
+
 std::vector<std::string> MacroPage::SlotOrder() const {
   std::vector<std::string> names;
   for (const std::string& item : controls["macro_list"].items) names.push_back(MacroNameFromItem(item));
@@ -359,11 +380,11 @@ void MacroPage::lbl_deleteClick() {
     if (QuestionDialog::Ask(skins, host, std::string(kDeleteTitle), DeleteQuestion(name),
                             {kDeleteAnswer, kCancelAnswer}, QuestionDialog::Default::kSafeAnswer) != 0)
       return;
-    // A file that stays stays listed.
     files_.DeleteMacroFile(name);
-    std::erase_if(mmo_macro_list, [&name](const std::string& listed) { return listed == name; });
   }
-  Renumber();
+  // The folder decides what is listed: a file that stays stays listed, and so does another whose
+  // name differs from the deleted one only in letter case.
+  FillMacroList(files_.ListMacroFiles());
   ClearContent();
 }
 

@@ -93,6 +93,11 @@ public:
   void Renumber();
   // The names in the order of macro_list, which is the order of the device slots.
   std::vector<std::string> SlotOrder() const;
+  // The list again from the Macro folder when files came, went or were renamed outside the
+  // program, keeping the selected macro selected; not while recording.
+  void ReadFolderAgain();
+  // The repeat settings the page's check boxes and count hold now.
+  RepeatSettings Repeat() const;
   static std::string MacroNameFromItem(std::string_view item);
 
   // Page handlers.

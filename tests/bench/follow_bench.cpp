@@ -5,7 +5,7 @@
 //   BM_FocusToModeHeld           FakeHost: the work alone, the transfer pauses taking no time
 //   BM_FocusToModeHeldRealPauses the program's own host: the pauses the real mouse needs, slept
 #include "cli/ConsoleHost.h"
-#include "cli/CtlFollowedMouse.h"
+#include "apply/MouseService.h"
 #include "cli/CtlTool.h"
 #include "device/VirtualMouse.h"
 #include "follow/ApplicationRules.h"
@@ -35,7 +35,7 @@ void FocusToModeHeld(benchmark::State& state, Host& host) {
   const fs::path rules = CtlTool::SettingsFolder(work) / ApplicationRules::kFileName;
   std::ofstream(rules, std::ios::binary) << "[Follow]\nEnabled=1\n[Applications]\nfirefox=3\nsteam=5\n";
   VirtualMouse mouse(dir.Path() / "virtual-mouse.ini");
-  CtlFollowedMouse followed(mouse, host, work);
+  ServiceFollowedMouse followed(mouse, host, WorkingFolder(FolderLayout::Of(work)));
   test::FakeHost timerClock;
   test::FakeTimer timer(timerClock);
   std::ostringstream log;

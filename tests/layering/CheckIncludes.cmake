@@ -15,8 +15,8 @@ set(allowed_macro form config input macro)
 set(allowed_buttons form config input macro buttons)
 set(allowed_device form config device)
 set(allowed_pointer form config pointer)
-# The compile-and-apply path the window and vorlixctl share sits above the macros and the device.
-set(allowed_apply form config input macro device apply)
+# The one door to the mouse sits above the macros, the device and the follower's interfaces.
+set(allowed_apply form config input macro device follow apply)
 # The rules that pick a mode by the application in front.
 set(allowed_follow form config follow)
 set(allowed_app form config input macro buttons device pointer apply follow app)

@@ -191,7 +191,10 @@ TEST_F(ForeignSwitchTest, ARefusedSwitchLeavesTheMouseOnTheFollowersMode) {
   EXPECT_EQ(bus.ActiveMode(), 5);
   EXPECT_EQ(StateLine(), std::string(MouseState::kHoldsText) + " \u2014 it plays Mode 5");
   host.Answer(1); // Don't Save
+  host.Answer(1); // Don't Apply: the mouse keeps the edit the files do not have, as asked
+  questions.clear();
   ASSERT_TRUE(f.FormCloseQuery());
+  EXPECT_EQ(questions.back(), MainForm::kApplyQuestion);
   EXPECT_EQ(FileMode(), 5);
   EXPECT_EQ(bus.ActiveMode(), 5);
 }

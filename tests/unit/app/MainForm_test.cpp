@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "apply/MouseService.h"
 #include "app/MouseState.h"
 #include "cli/CtlTool.h"
 #include "config/ModeDataFile.h"
@@ -876,6 +877,117 @@ TEST_F(MainFormTest, ClosingWithChangesNotAppliedAsksToApplyThem) {
     form.reset();
     bus.Replug();
   }
+}
+
+// After the close the files are what the mouse should hold: an applied edit that is then not
+// saved, and an edit saved after another writer put the files' older state on the mouse, are both
+// offered for Apply, and Apply sends what the files hold.
+TEST_F(MainFormTest, ClosingAsksToApplyWheneverTheMouseWillNotHoldTheFiles) {
+  fs::create_directories(dir / "work" / "configure");
+  const struct {
+    const char* name;
+    bool otherWriter;   // another writer applies the files while the edit is unsaved
+    std::size_t saveAnswer;
+    bool mouseHasEdit;  // after Apply of the close
+  } cases[] = {{"applied, then Don't Save", false, 1, false}, {"another writer, then Save", true, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm& f = Created();
+    f.FormActivate();
+    f.DetectHIDDeviceCounterTimer();
+    ASSERT_TRUE(f.ApplyClick());
+    const int mode = *f.modeImages.SelectedMode();
+    const std::uint8_t before = bus.Mode(mode)[modebyte::kReportRate];
+    ClickOtherReportRate(f);
+    if (c.otherWriter) {
+      test::FakeHost otherHost;
+      OwnMouse other(bus, otherHost);
+      const WorkingFolder folder({f.appPaths.dataDir, f.appPaths.configureDir, f.appPaths.macroDir});
+      ASSERT_EQ(other.service.Apply(folder, otherHost, {.readModesFirst = true}).status, MouseService::Status::kOk);
+      f.DetectHIDDeviceCounterTimer();
+    } else {
+      ASSERT_TRUE(f.ApplyClick());
+    }
+    const std::uint8_t edited = f.modeImages.Stored(mode)[modebyte::kReportRate];
+    ASSERT_NE(edited, before);
+    std::vector<std::string> asked;
+    host.onDialog = [&](Dialog& dialog) { asked.push_back(dialog.Controls()["lbl_message"].caption); };
+    host.Answer(c.saveAnswer);
+    host.Answer(0); // Apply
+    EXPECT_TRUE(f.FormCloseQuery());
+    host.onDialog = nullptr;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back(), MainForm::kApplyQuestion);
+    EXPECT_EQ(bus.Mode(mode)[modebyte::kReportRate], c.mouseHasEdit ? edited : before);
+    form.reset();
+  }
+}
+
+// Macros added, renamed or deleted outside the program while the window is open: Apply binds and
+// compiles the folder as it is now, as vorlixctl does, and the list shows it.
+TEST_F(MainFormTest, ApplyTakesTheMacroFolderAsItIsNow) {
+  // Mode 3 (not on the page) has its Back button play "beta".
+  ModeImage image{};
+  image[modebyte::ButtonSlot(4)] = 9;
+  test::WriteImageFiles(dir / "work" / "data");
+  std::ofstream(dir / "work" / "data" / ModeDataFile::FileName(3), std::ios::binary)
+      << test::ImageFileText(3, image);
+  fs::create_directories(dir / "work" / "configure");
+  std::ofstream(dir / "work" / "configure" / "Mode3.ini", std::ios::binary) << "[Mode3]\r\nKey4=beta\r\n";
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
+  files.SaveMacroContent("beta", {"1", "1 B CODE:0005", "0 50", "2 B CODE:0005"});
+  files.SaveMacroContent("gamma", {"1", "1 G CODE:000a", "0 50", "2 G CODE:000a"});
+  f.macroPage.FillMacroList(files.ListMacroFiles());
+  ASSERT_TRUE(f.ApplyClick()) << ::testing::PrintToString(host.messages);
+
+  files.SaveMacroContent("a0", {"1", "1 A CODE:0004", "0 50", "2 A CODE:0004"});
+  fs::rename(files.FilePath("beta"), fs::path(f.appPaths.macroDir) / "BETA.spm");
+  host.messages.clear();
+  ASSERT_TRUE(f.ApplyClick()) << ::testing::PrintToString(host.messages);
+  EXPECT_THAT(f.macroPage.SlotOrder(), ElementsAre("a0", "BETA", "gamma"));
+  EXPECT_EQ(bus.Mode(3)[modebyte::ButtonSlot(4) + 1], 1);
+
+  VirtualMouse other;
+  test::FakeHost otherHost;
+  OwnMouse ctl(other, otherHost);
+  const WorkingFolder folder({f.appPaths.dataDir, f.appPaths.configureDir, f.appPaths.macroDir});
+  ASSERT_EQ(ctl.service.Apply(folder, otherHost, {.readModesFirst = true}).status, MouseService::Status::kOk);
+  for (int mode = 1; mode <= kModeCount; ++mode) EXPECT_EQ(other.Mode(mode), bus.Mode(mode)) << mode;
+  for (int slot = 0; slot < kMacroSlotCount; ++slot) EXPECT_EQ(other.MacroSlot(slot), bus.MacroSlot(slot)) << slot;
+}
+
+// Names that differ only in letter case are one macro: deleting the one listed leaves the other
+// listed, as vorlixctl would use it.
+TEST_F(MainFormTest, DeletingOneOfTwoCaseTwinsListsTheOther) {
+  MainForm& f = Created();
+  const MacroFile files(f.appPaths.macroDir, std::string(ProgramSettings::kDefaultMacroFileKey));
+  files.SaveMacroContent("Jump", {});
+  files.SaveMacroContent("jump", {});
+  f.macroPage.FillMacroList(files.ListMacroFiles());
+  ASSERT_EQ(f.macroPage.SlotOrder().size(), 1u);
+  const std::string listed = f.macroPage.SlotOrder()[0];
+  f.controls.SetItemIndex("macro_list", 0);
+  host.Answer(0); // Delete
+  f.macroPage.lbl_deleteClick();
+  EXPECT_THAT(f.macroPage.SlotOrder(), ElementsAre(listed == "Jump" ? "jump" : "Jump"));
+}
+
+// The mode the mouse is to end on cannot be read: Apply sends nothing and the line never says the
+// mouse holds these settings.
+TEST_F(MainFormTest, ApplyWithTheSelectedModeUnreadableSendsNothing) {
+  MainForm& f = Created();
+  f.DetectHIDDeviceCounterTimer();
+  ASSERT_TRUE(f.bindings.Dispatch("pnl_mode3", ControlEvent::kClick));
+  ASSERT_TRUE(f.ApplyClick());
+  std::ofstream(dir / "work" / "data" / ModeDataFile::FileName(3), std::ios::binary) << "[Mode3]\r\n";
+  ASSERT_TRUE(f.bindings.Dispatch("pnl_mode3", ControlEvent::kClick));
+  const auto writes = bus.Log().size();
+  EXPECT_FALSE(f.ApplyClick());
+  for (std::size_t i = writes; i < bus.Log().size(); ++i)
+    EXPECT_NE(bus.Log()[i].kind, VirtualMouse::TransferKind::Write) << i;
+  EXPECT_NE(Control(MainForm::kMouseStateLine).caption, MouseState::kHoldsText);
 }
 
 // Without a mouse the pages are edited and saved; Apply says there is nothing to apply to and

@@ -369,9 +369,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SelectUnreadableSettings", kSelect,
                   [](const fs::path& in, VirtualMouse&) { fs::create_directory(in / "Mode3.ini"); },
                   CtlTool::kBadFile, "Mode3.ini: it is not a regular file", false},
+        // The switch needs nothing of GM.ini: the mouse plays the mode, and the line says why
+        // GM.ini does not select it.
         ErrorCase{"SelectUnreadableGlobalSettings", kSelect,
                   [](const fs::path& in, VirtualMouse&) { fs::create_directory(in / "GM.ini"); },
-                  CtlTool::kBadFile, "GM.ini: cannot be read", false},
+                  CtlTool::kBadFile, "GM.ini: it is not a regular file; the mouse plays mode 3", true},
         ErrorCase{"SelectButtonOnAMissingMacro", kSelect, ButtonOnAMissingMacro, CtlTool::kBadFile,
                   "Mode 2, Back button (Key4), macro \"Gone\"", false, false, 2},
         ErrorCase{"SelectModeZero", kSelect, NoArrangement, CtlTool::kUsage, "no mode 0", false, false, 0},
@@ -491,7 +493,8 @@ TEST_F(CtlToolTest, ReadModesReplacesAllFilesOrNone) {
   };
   EXPECT_EQ(Run(kRead, in), CtlTool::kBadFile);
   mouse.onListInterfaces = nullptr;
-  EXPECT_NE(err.str().find("Mode3_data.ini; no file was changed"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Mode3_data.ini"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("; no file was changed"), std::string::npos) << err.str();
   const Images now = ReadImages(in);
   for (int mode : {1, 2, 4, 5}) EXPECT_EQ(now[mode - 1], old[mode - 1]) << mode;
   EXPECT_EQ(out.str().find("wrote"), std::string::npos);
@@ -551,12 +554,14 @@ TEST_F(CtlToolTest, SelectModeWritesThatModeAsApplyWouldAndSelectsItInGmIni) {
   EXPECT_EQ(mouse.ActiveMode(), 3);
   EXPECT_TRUE(mouse.WriterStamp().has_value());
   for (int mode : {1, 2, 4, 5}) EXPECT_EQ(mouse.Mode(mode), (ModeImage{static_cast<std::uint8_t>(mode), 7}));
+  // Only the slot its button plays is written (this run cannot know what the mouse holds there).
   EXPECT_EQ(mouse.MacroSlot(0), slot);
+  EXPECT_EQ(mouse.MacroSlot(1)[5], 0x04); // Jump's key A
   const IniFile global(in / "configure" / "GM.ini");
   EXPECT_EQ(global.ReadInteger("GM", "cbMode", -1), 2);
   EXPECT_EQ(global.ReadString("GM", "Mode1", ""), "Work");
   EXPECT_EQ(global.ReadInteger("GM", "CycleFlag", 0), 1);
-  EXPECT_EQ(out.str(), "writing mode 3: ok\nverified: the mouse holds the modes that were sent\n"
+  EXPECT_EQ(out.str(), "writing mode 3: ok\nwriting macro slot 1: ok\nverified: the mouse holds the modes that were sent\n"
                        "selected mode 3 in " +
                            global.Path().string() + "\n");
 

@@ -1,4 +1,4 @@
-#include "cli/CtlFollowedMouse.h"
+#include "apply/MouseService.h"
 #include "cli/CtlTool.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceProtocol.h"
@@ -49,7 +49,7 @@ protected:
   FakeHost host;
   FakeTimer timer{host};
   VirtualMouse mouse{mouseFile};
-  CtlFollowedMouse followed{mouse, host, work};
+  ServiceFollowedMouse followed{mouse, host, WorkingFolder(FolderLayout::Of(work))};
   std::ostringstream log;
   Follower follower{CtlTool::SettingsFolder(work) / ApplicationRules::kFileName, followed, timer, log};
 };
