@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "config/FactoryCopy.h"
+#include "config/FileSetReplacement.h"
 #include "config/ModeDataFile.h"
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
@@ -330,6 +331,11 @@ void MainForm::FormCreate() {
   appPaths.SetBaseDir(start_.currentDir);
   skins.SetFolder(appPaths.skinsDir, appPaths.imageExt);
 
+  // Before any file is read: a save or Default cut short is finished or undone first.
+  Step("RecoverReplacement");
+  for (const std::string& line : FileSetReplacement::Recover({appPaths.configureDir, appPaths.dataDir}))
+    host_.ShowMessage(line);
+
   Step("Size");
   form.width = kWidth;
   form.height = kHeight;
@@ -461,9 +467,8 @@ bool MainForm::SaveSelectedMode() {
   host_.ProcessMessages();
   try {
     if (const auto mode = modeImages.FlaggedMode()) {
+      modeFiles.SaveMode(*mode);
       modeImages.SaveWorkingImage(*mode);
-      modeFiles.SaveModeSettings(*mode);
-      modeFiles.SaveModeData(*mode);
       unsavedChanges.RememberSavedMode();
       RefreshMouseState();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");

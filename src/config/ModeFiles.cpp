@@ -1,5 +1,6 @@
 #include "config/ModeFiles.h"
 
+#include "config/FileSetReplacement.h"
 #include "form/FileAccess.h"
 
 #include <algorithm>
@@ -116,14 +117,6 @@ bool ModeFiles::LoadModeSettings(int mode) {
   return true;
 }
 
-void ModeFiles::SaveModeSettings(int mode) {
-  if (skipSave_) return;
-  const std::string section = ModeSection(mode);
-  IniFile file(ConfigureFile(section + ".ini"));
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  file.Save();
-}
-
 ModeDataFile::Reading ModeFiles::ReadImageFile(int mode) const {
   return ReadThrough(imageReadings_, DataFile(ModeDataFile::FileName(mode)),
                      [mode](const IniFile& file) { return ModeDataFile::Read(file, mode); });
@@ -149,12 +142,17 @@ bool ModeFiles::LoadModeData(int mode) {
   return true;
 }
 
-// The working image, not the stored one: Save copied it there just before.
-void ModeFiles::SaveModeData(int mode) {
+// The working image: Save copies it to the stored one once the files hold it.
+void ModeFiles::SaveMode(int mode) {
   if (skipSave_) return;
-  IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  ModeDataFile::Write(file, ModeDataFile::Section(mode), images_.working);
-  file.Save();
+  const std::string section = ModeSection(mode);
+  IniFile settings(ConfigureFile(section + ".ini"));
+  for (const SettingKey* key : modeKeys_) key->save(settings, section);
+  IniFile image(DataFile(ModeDataFile::FileName(mode)));
+  ModeDataFile::Write(image, ModeDataFile::Section(mode), images_.working);
+  FileSetReplacement replacement;
+  for (const IniFile* file : {&settings, &image}) replacement.Stage(file->FullPathToSave(), file->ToText());
+  replacement.Commit();
   problems_.at(Index(mode)).reset();
 }
 

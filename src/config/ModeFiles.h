@@ -61,9 +61,9 @@ public:
   // ModeN.ini of mode 1..5: every page's keys in file order; a load sets each control and runs
   // its handler. False when the file is there but could not be read (told; nothing replayed).
   bool LoadModeSettings(int mode);
-  void SaveModeSettings(int mode);
-  // ModeN_data.ini: the working image's 64 bytes; a mode saved whole is readable again.
-  void SaveModeData(int mode);
+  // ModeN.ini (every page's keys) and ModeN_data.ini (the working image's 64 bytes) together, both or neither
+  // (see FileSetReplacement); a mode saved whole is readable again.
+  void SaveMode(int mode);
   // All five image files into the stored images, then the selected mode into the pages. Every
   // stored image comes back from disk, so unsaved edits of every mode are dropped here.
   void LoadAllModes();

@@ -2,6 +2,7 @@
 
 #include "cli/CtlTool.h"
 
+#include "config/FileSetReplacement.h"
 #include "config/IniFile.h"
 #include "config/ModeDataFile.h"
 #include "device/VirtualMouse.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,12 +94,16 @@ protected:
     form->appPaths.SetBaseDir(work().string());
     return *form;
   }
-  // The same on empty configure/ and data/ folders, for each case of a table.
-  MainForm& RunningInAnEmptyFolder() {
+  // No window, an empty configure/ and data/ with its five image files: for each case of a table.
+  void EmptyFolder() {
     form.reset();
     fs::remove_all(work());
     fs::create_directories(work() / "configure");
     test::WriteImageFiles(work() / "data");
+  }
+  // The same on empty configure/ and data/ folders, for each case of a table.
+  MainForm& RunningInAnEmptyFolder() {
+    EmptyFolder();
     return Running();
   }
   // Created, activated and connected, as a user finds the window.
@@ -192,6 +199,70 @@ TEST_F(SettingsFilesTest, ImageFileThatIsNotWholeIsToldAndItsModeIsNeverSent) {
                                             file.string() + "\": "));
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, ApplyTexts::kNotSentStatus);
     EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+  }
+}
+
+// A Default cut short (the program killed between two renames) is finished at the next start when
+// every new file is there, and undone when one is gone; the window says which before it reads a
+// file, and shows one set of modes, never a mix.
+TEST_F(SettingsFilesTest, ADefaultCutShortIsFinishedOrUndoneAtTheNextStart) {
+  const struct {
+    const char* name;
+    bool loseANewFile;
+    const char* told;
+    const char* kept;
+  } cases[] = {
+      {"every new file there", false, "it has been finished: its 11 files hold the new settings.", "factory"},
+      {"a new file lost", true, "it has been undone: its 11 files are as before it.", "mine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder();
+    std::vector<std::string> targets{Configure("GM.ini").string()};
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      targets.push_back(Configure("Mode" + std::to_string(mode) + ".ini").string());
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      targets.push_back(Data(ModeDataFile::FileName(mode)).string());
+    for (std::size_t i = 0; i < 6; ++i)
+      WriteBytes(targets[i], i == 0 ? "[GM]\r\nMode1=mine\r\n" : "[x]\r\nKey1=mine\r\n");
+    std::map<std::string, std::string> mine, factory;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      mine[targets[i]] = ReadBytes(targets[i]);
+      factory[targets[i]] = i == 0  ? "[GM]\r\nMode1=factory\r\n"
+                            : i < 6 ? "[x]\r\nKey1=factory\r\n"
+                                    : ReadBytes(targets[i]) + ";factory\r\n";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      FileSetReplacement set;
+      for (const std::string& target : targets) set.Stage(target, factory[target]);
+      int steps = 0;
+      // The journal and 22 temporary files, then three renames.
+      set.onStep = [&] {
+        if (++steps == 1 + 22 + 3) ::_exit(0);
+      };
+      set.Commit();
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (c.loseANewFile)
+      for (const auto& entry : fs::directory_iterator(work() / "data"))
+        if (entry.path().filename().string().starts_with(".vorlix-save-") &&
+            ReadBytes(entry.path()).ends_with(";factory\r\n")) {
+          fs::remove(entry.path());
+          break;
+        }
+    host.messages.clear();
+    Running();
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_THAT(host.messages[0], HasSubstr(c.told));
+    for (const std::string& target : targets)
+      EXPECT_EQ(ReadBytes(target), (std::string(c.kept) == "mine" ? mine : factory)[target]) << target;
+    for (const char* sub : {"configure", "data"})
+      for (const auto& entry : fs::directory_iterator(work() / sub))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".vorlix")) << entry.path();
   }
 }
 
@@ -324,8 +395,8 @@ TEST_F(SettingsFilesTest, SaveWithoutASelectedModeOrBeforeActivationWritesNothin
   EXPECT_THAT(host.messages, IsEmpty());
 }
 
-// The settings file is written before the image file: with the data folder gone, the first is
-// written and the second fails with its message, and the window is usable again.
+// The settings file and the image file are saved together: with the data folder gone, neither
+// is written, the image file's failure is told, and the window is usable again.
 TEST_F(SettingsFilesTest, FailedSaveTellsWhyAndRestoresTheLabelsAndBusyWindow) {
   MainForm& f = Running();
   f.modeBar.pnl_modeClick(3);
@@ -333,8 +404,10 @@ TEST_F(SettingsFilesTest, FailedSaveTellsWhyAndRestoresTheLabelsAndBusyWindow) {
   WriteBytes(work() / "data", "a file where the folder was");
   f.SaveConfClick();
   EXPECT_THAT(host.messages,
-              ElementsAre("Unable to write to " + (work() / "data" / "Mode3_data.ini").string()));
-  EXPECT_TRUE(fs::exists(Configure("Mode3.ini")));
+              ElementsAre("Cannot create file \"" + (work() / "data" / "Mode3_data.ini").string() +
+                          "\". Not a directory"));
+  EXPECT_FALSE(fs::exists(Configure("Mode3.ini")));
+  EXPECT_TRUE(fs::is_empty(work() / "configure")) << "no journal, no temporary";
   EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
   EXPECT_FALSE(host.busyVisible);
 }

@@ -133,7 +133,7 @@ TEST_F(ModeFilesTest, SavingAnUnreadableModeWritesItWholeAndMakesItReadable) {
   files.LoadAllModes();
   ASSERT_TRUE(files.Problem(2));
   images.working[9] = 77;
-  files.SaveModeData(2);
+  files.SaveMode(2);
   EXPECT_EQ(files.Problem(2), std::nullopt);
   files.LoadAllModes();
   EXPECT_EQ(files.Problem(2), std::nullopt);
@@ -143,8 +143,7 @@ TEST_F(ModeFilesTest, SavingAnUnreadableModeWritesItWholeAndMakesItReadable) {
 TEST_F(ModeFilesTest, NothingIsWrittenWhileSkipSaveIsSet) {
   skipSave = true;
   fs::remove(Data(2));
-  files.SaveModeData(2);
-  files.SaveModeSettings(2);
+  files.SaveMode(2);
   files.SaveGlobalSettings();
   EXPECT_FALSE(fs::exists(Data(2)));
   EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(paths.configureDir), {}), IsEmpty());
