@@ -665,11 +665,32 @@ void MainForm::LoadAllModes() {
   unsavedChanges.RememberSavedMode();
 }
 
-void MainForm::ModeSelected(int /*mode*/) {
+void MainForm::ModeSelected(int mode) {
   foreignSwitch_.Selected();
-  if (LoadOnModeClick) LoadAllModes();
+  if (LoadOnModeClick) {
+    LoadAllModes();
+    OfferFactoryCopy(mode);
+  }
   RefreshMouseState();
   host_.ProcessMessages();
+}
+
+void MainForm::OfferFactoryCopy(int mode) {
+  const std::optional<std::string> problem = modeFiles.Problem(mode);
+  const std::string file = modeFiles.DataFile(ModeDataFile::FileName(mode));
+  std::error_code error;
+  if (!problem || !std::filesystem::exists(FactoryCopy::FactoryFileOf(file), error)) return;
+  const std::string question = modeFiles.UnreadableModeText(mode) + ". " + kFactoryCopyQuestion;
+  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, question, {kFactoryCopyAnswer, kLeaveItAnswer}) !=
+      0)
+    return;
+  try {
+    FactoryCopy::RestoreAll({{file, true}});
+  } catch (const UserError& failed) {
+    host_.ShowMessage(failed.what());
+    return;
+  }
+  LoadAllModes();
 }
 
 } // namespace vorlix

@@ -202,6 +202,76 @@ TEST_F(SettingsFilesTest, ImageFileThatIsNotWholeIsToldAndItsModeIsNeverSent) {
   }
 }
 
+// A mode whose image file cannot be read (a key gone, or the whole file) is never saved from
+// what the page happens to hold: selecting it offers the factory copy, naming the file and why;
+// left as it is, Save refuses and writes nothing, so no byte nobody read or set reaches a file.
+TEST_F(SettingsFilesTest, AnUnreadableModeOffersItsFactoryCopyAndIsNeverSavedFromGuesses) {
+  const std::string factory = ImageText(3, 120);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* why;
+    std::size_t answer; // 0: use the factory copy, 1: leave it
+  } cases[] = {
+      {"Data17 removed, left",
+       [](const fs::path& p) {
+         WriteBytes(p, [] {
+           std::string text = ImageText(3, 30);
+           return text.erase(text.find("Data17="), text.find("Data18=") - text.find("Data17="));
+         }());
+       },
+       "key Data17 is missing from [Mode3_data]", 1},
+      {"missing, left", [](const fs::path& p) { fs::remove(p); }, "no such file", 1},
+      {"cut short, factory copy", [](const fs::path& p) { WriteBytes(p, "[Mode3_data]\r\nData0=3\r\n"); },
+       "key Data1 is missing from [Mode3_data]", 0},
+      {"missing, factory copy", [](const fs::path& p) { fs::remove(p); }, "no such file", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder();
+    WriteBytes(Data("Default_Mode3_data.ini"), factory);
+    WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
+    const fs::path file = Data(ModeDataFile::FileName(3));
+    c.spoil(file);
+    const bool existed = fs::exists(file);
+    const std::string before = existed ? ReadBytes(file) : "";
+    host.messages.clear();
+    MainForm& f = Running();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_THAT(host.messages[0],
+                HasSubstr("Mode 3 cannot be read from \"" + file.string() + "\": " + c.why));
+    EXPECT_THAT(host.messages[0],
+                HasSubstr("select it to replace the file with its factory copy, or use Default."));
+
+    std::vector<std::string> questions;
+    host.onDialog = [&](Dialog& dialog) { questions.push_back(dialog.Controls()["lbl_message"].caption); };
+    host.Answer(c.answer);
+    f.modeBar.pnl_modeClick(3);
+    host.onDialog = nullptr;
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Mode 3 cannot be read from \"" + file.string() + "\": " + c.why + ". " +
+                                MainForm::kFactoryCopyQuestion);
+    host.messages.clear();
+    f.SaveConfClick();
+    if (c.answer == 1) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_THAT(host.messages[0],
+                  StartsWith("Mode 3 was not saved: it cannot be read from \"" + file.string()));
+      EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kSaveFailedStatus);
+      EXPECT_EQ(fs::exists(file) ? ReadBytes(file) : "<missing>", existed ? before : "<missing>");
+      EXPECT_FALSE(fs::exists(Configure("Mode3.ini")));
+      continue;
+    }
+    EXPECT_THAT(host.messages, IsEmpty());
+    // The factory's bytes, Data8..Data43 and Data60..Data63 with them, not zeros.
+    const ModeDataFile::Reading saved = ModeDataFile::ReadFile(file, 3);
+    ASSERT_TRUE(saved.image) << saved.problem;
+    ModeImage expected = ImageOf(120);
+    expected[0] = (*saved.image)[0];
+    EXPECT_EQ(*saved.image, expected);
+  }
+}
+
 // A Default cut short (the program killed between two renames) is finished at the next start when
 // every new file is there, and undone when one is gone; the window says which before it reads a
 // file, and shows one set of modes, never a mix.
