@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "config/FactoryCopy.h"
+#include "config/FileSetReplacement.h"
 #include "config/ModeDataFile.h"
 #include "config/ProgramSettings.h"
 #include "device/DeviceProtocol.h"
@@ -339,6 +340,11 @@ void MainForm::FormCreate() {
   appPaths.SetBaseDir(start_.currentDir);
   skins.SetFolder(appPaths.skinsDir, appPaths.imageExt);
 
+  // Before any file is read: a save or Default cut short is finished or undone first.
+  Step("RecoverReplacement");
+  for (const std::string& line : FileSetReplacement::Recover({appPaths.configureDir, appPaths.dataDir}))
+    host_.ShowMessage(line);
+
   Step("Size");
   form.width = kWidth;
   form.height = kHeight;
@@ -472,9 +478,8 @@ bool MainForm::SaveSelectedMode() {
   host_.ProcessMessages();
   try {
     if (const auto mode = modeImages.FlaggedMode()) {
+      modeFiles.SaveMode(*mode);
       modeImages.SaveWorkingImage(*mode);
-      modeFiles.SaveModeSettings(*mode);
-      modeFiles.SaveModeData(*mode);
       unsavedChanges.RememberSavedMode();
       RefreshMouseState();
       ShowOutcome(kSavedStatus + std::to_string(*mode) + ".");
@@ -673,11 +678,32 @@ void MainForm::LoadAllModes() {
   unsavedChanges.RememberSavedMode();
 }
 
-void MainForm::ModeSelected(int /*mode*/) {
+void MainForm::ModeSelected(int mode) {
   foreignSwitch_.Selected();
-  if (LoadOnModeClick) LoadAllModes();
+  if (LoadOnModeClick) {
+    LoadAllModes();
+    OfferFactoryCopy(mode);
+  }
   RefreshMouseState();
   host_.ProcessMessages();
+}
+
+void MainForm::OfferFactoryCopy(int mode) {
+  const std::optional<std::string> problem = modeFiles.Problem(mode);
+  const std::string file = modeFiles.DataFile(ModeDataFile::FileName(mode));
+  std::error_code error;
+  if (!problem || !std::filesystem::exists(FactoryCopy::FactoryFileOf(file), error)) return;
+  const std::string question = modeFiles.UnreadableModeText(mode) + ". " + kFactoryCopyQuestion;
+  if (QuestionDialog::Ask(skins, host_, kApplicationTitle, question, {kFactoryCopyAnswer, kLeaveItAnswer}) !=
+      0)
+    return;
+  try {
+    FactoryCopy::RestoreAll({{file, true}});
+  } catch (const UserError& failed) {
+    host_.ShowMessage(failed.what());
+    return;
+  }
+  LoadAllModes();
 }
 
 } // namespace vorlix

@@ -99,6 +99,12 @@ public:
       "Replace the settings of all five modes with the factory settings? Changes you made to any "
       "mode are lost.";
   static constexpr const char* kDefaultAnswer = "Replace";
+  // Asked when a mode whose image file cannot be read is selected and its factory copy is there,
+  // after the file and what is wrong with it.
+  static constexpr const char* kFactoryCopyQuestion =
+      "Replace the file with its factory copy? The mode then holds the factory settings.";
+  static constexpr const char* kFactoryCopyAnswer = "Use factory copy";
+  static constexpr const char* kLeaveItAnswer = "Leave it";
   // Another program (the follower, vorlixctl select-mode) switched the mouse's mode while the
   // window was open: the status line after the window followed it, the question before it drops
   // unsaved changes to follow it, and what the mouse-state line adds while the window stays on
@@ -250,7 +256,8 @@ public:
   // All five image files into the stored images, then the selected mode into the pages; what
   // they hold is then the selected mode's saved state.
   void LoadAllModes();
-  // The mode bar's selection: loads the mode when LoadOnModeClick allows.
+  // The mode bar's selection: loads the mode when LoadOnModeClick allows, and offers the factory
+  // copy of its image file when that cannot be read.
   void ModeSelected(int mode);
 
 private:
@@ -287,7 +294,9 @@ private:
   // Apply from the page, or (`saved`) from the files as they will be after a close that dropped
   // the page's changes.
   bool ApplyFrom(bool saved);
-
+  // Asks whether the image file of `mode`, which cannot be read, is to be replaced by its factory
+  // copy, and does so; nothing when it reads or has no factory copy.
+  void OfferFactoryCopy(int mode);
   // GM.ini's selection as a mode 1..5, 0 for none.
   int GlobalFileMode() const;
 

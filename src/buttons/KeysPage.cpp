@@ -26,7 +26,8 @@ constexpr int kTiltKeyFirst = 11;
 
 // The button labels at their places on the page (page pixels); the first six from the shared
 // layout, which the page background draws its slots around. Key7, Key8, Key10, Key11 and Key12 are
-// hidden, Key9 lies beyond the page's visible width: their slots are still loaded, saved and sent.
+// hidden, Key9 lies beyond the page's visible width: their slots are still loaded, saved and sent
+// as they are (ButtonShown).
 constexpr ControlRow kControls[] = {
     {.name = "page_MseKeys", .kind = kPage, .place = layout::kPage},
     {.name = "img_page1", .kind = kPicture, .parent = "page_MseKeys", .place = layout::kPageBackground},

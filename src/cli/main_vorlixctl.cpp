@@ -2,6 +2,8 @@
 #include "cli/CtlArguments.h"
 #include "cli/CtlTool.h"
 #include "cli/FollowCommand.h"
+#include "config/AppPaths.h"
+#include "config/FileSetReplacement.h"
 #include "device/VirtualMouse.h"
 #include "platform/linux/HidrawBus.h"
 
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     return vorlix::CtlTool::kUsage;
   }
   const auto& arguments = std::get<vorlix::CtlArguments>(parsed);
+  // A save or Default the window did not finish is finished or undone before anything is read.
+  for (const std::string& line :
+       vorlix::FileSetReplacement::Recover(vorlix::AppPaths::SettingsFolders(arguments.folder)))
+    std::cerr << "vorlixctl: " << line << '\n';
 
   vorlix::ConsoleHost host(std::cerr);
   std::unique_ptr<vorlix::HidBus> bus;

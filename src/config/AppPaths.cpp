@@ -34,4 +34,11 @@ void AppPaths::SetProgramDir(std::string_view executablePath, bool macrosBesideP
   macroDir = macroRoot + "Macro" + kSeparator;
 }
 
+std::vector<std::string> AppPaths::SettingsFolders(std::string_view baseDir) {
+  if (baseDir.empty()) return {};
+  AppPaths paths;
+  paths.SetBaseDir(baseDir);
+  return {paths.configureDir, paths.dataDir};
+}
+
 } // namespace vorlix

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -22,6 +23,8 @@ struct AppPaths {
   // where this user may write there (a bundle); an installed program's folder belongs to the
   // system, so they go below the working folder (the user's own) instead. Needs SetBaseDir first.
   void SetProgramDir(std::string_view executablePath, bool macrosBesideProgram = true);
+  // The configure and data folders of the working folder `baseDir`; none for an empty one.
+  static std::vector<std::string> SettingsFolders(std::string_view baseDir);
 };
 
 } // namespace vorlix

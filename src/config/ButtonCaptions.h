@@ -24,6 +24,12 @@ inline constexpr std::array<std::string_view, kButtonCount> kButtonNames{
     "Forward button",    "DPI button",   "Double button",    "IE button",
     "Start menu button", "Mode button",  "Tilt left button", "Tilt right button"};
 
+// The mouse has six buttons, Key1..Key6, and the Keys page shows those alone. The other six slots
+// are loaded, saved and sent with the bytes they hold: a function the user can neither see nor
+// change is never bound by name nor refused for it.
+inline constexpr int kShownButtonCount = 6;
+constexpr bool ButtonShown(int button) { return button >= 1 && button <= kShownButtonCount; }
+
 // The captions a mode's settings file holds in `section`; nothing when the file is not there or
 // could not be read, so no caption is taken for an empty one.
 std::optional<ButtonCaptions> ReadButtonCaptions(const IniFile& file, std::string_view section);

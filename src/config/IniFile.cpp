@@ -301,11 +301,15 @@ std::string IniFile::ToText() const {
 }
 
 void IniFile::Save() const {
+  const std::string fullPath = FullPathToSave();
+  if (WriteFileAtomically(fullPath, ToText()).status != WriteStatus::kOk) ThrowUnableToWrite(fullPath);
+}
+
+std::string IniFile::FullPathToSave() const {
   const std::string fullPath = FullPath(path_);
   // Content that could not be read must not be replaced by what little we know of the file.
   if (path_.empty() || unreadable_) ThrowUnableToWrite(fullPath);
-
-  if (WriteFileAtomically(fullPath, ToText()).status != WriteStatus::kOk) ThrowUnableToWrite(fullPath);
+  return fullPath;
 }
 
 std::string_view IniFile::Trimmed(std::string_view text) { return TrimBlanks(text); }

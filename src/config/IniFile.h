@@ -77,6 +77,9 @@ public:
   // whole. Throws UserError "Unable to write to <full path>" on failure, and for a file that
   // could not be read or is not a regular file.
   void Save() const;
+  // The full path and text Save() would write, for a caller that replaces several files together;
+  // throws as Save() does for a file that cannot be replaced.
+  std::string FullPathToSave() const;
 
   // Decimal, or hexadecimal after "$" or after "0x"/"0X" when the text is longer than 2
   // characters; a sign only before decimal digits; nullopt for anything else and for values

@@ -1,6 +1,8 @@
 #include "config/ModeFiles.h"
 
+#include "config/FileSetReplacement.h"
 #include "form/FileAccess.h"
+#include "form/UserError.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -116,14 +118,6 @@ bool ModeFiles::LoadModeSettings(int mode) {
   return true;
 }
 
-void ModeFiles::SaveModeSettings(int mode) {
-  if (skipSave_) return;
-  const std::string section = ModeSection(mode);
-  IniFile file(ConfigureFile(section + ".ini"));
-  for (const SettingKey* key : modeKeys_) key->save(file, section);
-  file.Save();
-}
-
 ModeDataFile::Reading ModeFiles::ReadImageFile(int mode) const {
   return ReadThrough(imageReadings_, DataFile(ModeDataFile::FileName(mode)),
                      [mode](const IniFile& file) { return ModeDataFile::Read(file, mode); });
@@ -141,20 +135,33 @@ bool ModeFiles::LoadModeData(int mode) {
   std::optional<std::string>& problem = problems_.at(Index(mode));
   if (!read.image) {
     problem = "\"" + path + "\": " + read.problem;
+    unreadAtLoad_.at(Index(mode)) = problem;
     return false;
   }
   problem.reset();
+  unreadAtLoad_.at(Index(mode)).reset();
   images_.working = *read.image;
   images_.StoreLoadedImage(mode);
   return true;
 }
 
-// The working image, not the stored one: Save copied it there just before.
-void ModeFiles::SaveModeData(int mode) {
+// The working image: Save copies it to the stored one once the files hold it.
+void ModeFiles::SaveMode(int mode) {
   if (skipSave_) return;
-  IniFile file(DataFile(ModeDataFile::FileName(mode)));
-  ModeDataFile::Write(file, ModeDataFile::Section(mode), images_.working);
-  file.Save();
+  // The page of a mode whose image was never read holds bytes nobody chose; written, they would
+  // pass for the user's settings.
+  if (const auto& unread = unreadAtLoad_.at(Index(mode)))
+    throw UserError("Mode " + std::to_string(mode) + " was not saved: it cannot be read from " + *unread +
+                    ", and saving would write settings that were never read. Nothing was written. Select "
+                    "the mode to replace the file with its factory copy, or use Default.");
+  const std::string section = ModeSection(mode);
+  IniFile settings(ConfigureFile(section + ".ini"));
+  for (const SettingKey* key : modeKeys_) key->save(settings, section);
+  IniFile image(DataFile(ModeDataFile::FileName(mode)));
+  ModeDataFile::Write(image, ModeDataFile::Section(mode), images_.working);
+  FileSetReplacement replacement;
+  for (const IniFile* file : {&settings, &image}) replacement.Stage(file->FullPathToSave(), file->ToText());
+  replacement.Commit();
   problems_.at(Index(mode)).reset();
 }
 
@@ -169,9 +176,7 @@ void ModeFiles::LoadAllModes() {
     if (LoadModeData(mode) || known == Problem(mode)) continue;
     told += (told.empty() ? "" : "\n") + UnreadableModeText(mode) + ".";
   }
-  if (!told.empty())
-    host_.ShowMessage(told + "\nSuch a mode is not sent to the mouse until its file is whole again: select "
-                             "it and Save, or use Default.");
+  if (!told.empty()) host_.ShowMessage(told + "\n" + kUnreadableModesAdvice);
   if (!selected) return;
   images_.TakeStoredImage(*selected);
   if (!LoadModeSettings(*selected)) {

@@ -61,9 +61,14 @@ public:
   // ModeN.ini of mode 1..5: every page's keys in file order; a load sets each control and runs
   // its handler. False when the file is there but could not be read (told; nothing replayed).
   bool LoadModeSettings(int mode);
-  void SaveModeSettings(int mode);
-  // ModeN_data.ini: the working image's 64 bytes; a mode saved whole is readable again.
-  void SaveModeData(int mode);
+  // ModeN.ini (every page's keys) and ModeN_data.ini (the working image's 64 bytes) together, both or neither
+  // (see FileSetReplacement). A mode whose image file could not be read at the last load is refused with a
+  // UserError saying so: the page never held its bytes.
+  void SaveMode(int mode);
+  // Closes the message that lists the modes LoadAllModes could not read.
+  static constexpr const char* kUnreadableModesAdvice =
+      "Such a mode is not sent to the mouse until its file is whole again: select it to replace the "
+      "file with its factory copy, or use Default.";
   // All five image files into the stored images, then the selected mode into the pages. Every
   // stored image comes back from disk, so unsaved edits of every mode are dropped here.
   void LoadAllModes();
@@ -110,6 +115,9 @@ private:
   std::vector<const SettingKey*> globalOnlyKeys_;
   // The problem of each mode's image file as last read; a problem is told when it first shows.
   std::array<std::optional<std::string>, kModeCount> problems_;
+  // The problem of each mode's image file at the last load: the page and the stored image of such
+  // a mode hold nothing read from it, so it is never saved.
+  std::array<std::optional<std::string>, kModeCount> unreadAtLoad_;
   // The files are read again after every click, to tell what the mouse holds; what their bytes
   // give is kept, so only a file that changed is parsed again.
   mutable ContentMemo<ModeDataFile::Reading> imageReadings_;

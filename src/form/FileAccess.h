@@ -59,6 +59,11 @@ struct StagedFile {
   std::string temporary;
 };
 StagedFile StageFile(const std::string& path, std::string_view bytes);
+// The same under a name chosen beforehand with NewStagingName(), so a caller can record where
+// its temporary files will be before any exists; a name that is taken fails (kExists).
+StagedFile StageFileAs(const std::string& path, std::string_view bytes, const std::string& name);
+// A fresh name of the kind StageFile gives its temporary files (no folder).
+std::string NewStagingName();
 // Renames a staged `temporary` over `path` in one step and flushes the folder, unless `path` is
 // now something other than a regular file; on failure the temporary file stays.
 FileWrite ReplaceWithStaged(const std::string& temporary, const std::string& path);
@@ -70,6 +75,9 @@ void RemoveStaged(const std::string& temporary);
 // folder. Locking the folder leaves no lock file behind in it.
 int TryLockFolder(const std::string& path);
 void UnlockFolder(int handle);
+// The same for a regular file at `path` (not reached through a link): -1 when another holder has
+// it or it cannot be opened. UnlockFolder gives the lock back.
+int TryLockFile(const std::string& path);
 
 // Creates an empty file at `path` only while nothing of that name exists, not even a link, so a
 // file that appeared since the caller last looked is never emptied: kExists then.

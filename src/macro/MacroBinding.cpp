@@ -10,8 +10,10 @@ namespace vorlix {
 
 namespace {
 
+// A shown button that plays a macro: only those are bound by their caption.
 bool IsMacroButton(const ModeImage& image, int button) {
-  return image[modebyte::ButtonSlot(button)] == static_cast<std::uint8_t>(FunctionKind::Macro);
+  return ButtonShown(button) &&
+         image[modebyte::ButtonSlot(button)] == static_cast<std::uint8_t>(FunctionKind::Macro);
 }
 
 std::string Caption(const std::optional<ButtonCaptions>& captions, int button) {

@@ -52,7 +52,8 @@ struct MousePlan {
   bool Ready() const { return problems.empty() && failures.empty(); }
 };
 
-// A macro button is bound by the macro's name, its caption: the slot its image names is an output
+// A macro button is bound by the macro's name, its caption, when the Keys page shows it (see
+// ButtonShown; a hidden button keeps its bytes): the slot its image names is an output
 // of each compile, worked out from the macro list, never taken from the bytes it had. So a macro
 // list changed by New, Delete, Load or outside the program can never make a button play another
 // macro.
@@ -74,13 +75,13 @@ public:
   // every button whose macro would not play.
   MousePlan CompileForMouse(const Input& input) const;
 
-  // Sets each macro button of `image` (mode 1..5) to the slot of the macro its caption names in
+  // Sets each shown macro button of `image` (mode 1..5) to the slot of the macro its caption names in
   // `slotOrder`, leaving a button whose macro has no slot as it was; returns those buttons.
   static std::vector<MacroProblem> ResolveButtons(int mode, ModeImage& image,
                                                   const std::optional<ButtonCaptions>& captions,
                                                   const std::vector<std::string>& slotOrder);
 
-  // The macro buttons of `image` (mode 1..5) whose caption names a macro.
+  // The shown macro buttons of `image` (mode 1..5) whose caption names a macro.
   static std::vector<MacroButton> NamedMacros(int mode, const ModeImage& image,
                                               const std::optional<ButtonCaptions>& captions);
   // "Mode 2, Button 4": where a user finds the button, as the mode bar and the Keys page number them.

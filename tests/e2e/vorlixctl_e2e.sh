@@ -190,6 +190,33 @@ run --virtual "$mouse" apply "$work/out"
 [[ $status == 0 && $stdout == *"macro slots are left as they are"* && $stdout != *"writing macro slot"* &&
   $(section_value "$mouse" Macro0 Data1 | tr -d '\r') == "$step_count" ]] &&
   pass "apply without Macro/ keeps the macro slots" || fail "apply without Macro/: status $status: $stdout $stderr"
+# A save the window left cut short (its record written, the new GM.ini staged beside the old one,
+# not yet renamed) is finished before vorlixctl reads the folder, with one line saying so.
+cut=$work/cut
+rm -rf "$cut" && cp -r "$in" "$cut"
+printf '[GM]\r\ncbMode=1\r\n' >"$cut/configure/.vorlix-save-00000000000000aa.tmp"
+cp "$cut/configure/GM.ini" "$cut/configure/.vorlix-save-00000000000000bb.tmp"
+python3 - "$cut/configure" <<'PY'
+import os, sys
+folder = sys.argv[1]
+def fingerprint(path):
+    data = open(path, 'rb').read()
+    h = 0xcbf29ce484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & 0xffffffffffffffff
+    return '%d %016x' % (len(data), h)
+gm = os.path.join(folder, 'GM.ini')
+staged = os.path.join(folder, '.vorlix-save-00000000000000aa.tmp')
+backup = os.path.join(folder, '.vorlix-save-00000000000000bb.tmp')
+with open(os.path.join(folder, '.vorlix-replace-00000000000000cc.journal'), 'w') as j:
+    j.write('vorlix-replacement 1\ntarget %s\nstaged %s\nbackup %s\nnew %s\nold %s\nend\n'
+            % (gm, staged, backup, fingerprint(staged), fingerprint(backup)))
+PY
+run --virtual "$mouse" select-mode 3 "$cut"
+leftovers=$(find "$cut" -name '.vorlix-*')
+[[ $stderr == "vorlixctl: A save or Default was cut short; it has been finished: its 1 file holds the new settings."* &&
+  -z $leftovers ]] && pass "vorlixctl finishes a cut-short save first: $stderr" ||
+  fail "cut-short save: status $status, left: $leftovers, errors: $stderr"
 # This machine's hidraw bus has no such mouse.
 if ! grep -qsi '^HID_ID=[0-9a-f]*:0*4321:0*6789$' /sys/class/hidraw/*/device/uevent; then
   expect_error 3 "no mouse found (vendor 0x4321, product 0x6789)" list

@@ -44,7 +44,7 @@ deb=$(ls "$work"/pkg/vorlix-driver_*.deb 2>/dev/null | head -1)
 pass "built $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6widgets6 libx11-6; do
+for lib in libc6 libqt6widgets6 libx11-6 fonts-wqy-microhei; do
   [[ $depends == *"$lib"* ]] && pass "depends on $lib" || fail "Depends lacks $lib: $depends"
 done
 

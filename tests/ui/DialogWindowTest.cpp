@@ -10,6 +10,7 @@
 #include "buttons/LeftKeyWarning.h"
 #include "buttons/MacroPicker.h"
 #include "config/ModeBar.h"
+#include "config/ModeFiles.h"
 #include "config/NameDialog.h"
 #include "follow/ApplicationsDialog.h"
 #include "form/Dialog.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -472,6 +474,52 @@ private slots:
     rig.host.ShowMessage("Unable to write to /tmp/x/GM.ini");
     QCOMPARE(text, QString("Unable to write to /tmp/x/GM.ini"));
     QVERIFY(ShownDialog() == nullptr);
+  }
+
+  // A message longer than the box, on the short and the tall box alike, shows every line: the text
+  // takes the label's width less a scroll bar, and the bar reaches its last line. (Before, the
+  // start-up message with two unreadable modes lost its closing line.)
+  void longMessageShowsAllOfItsText_data() {
+    QTest::addColumn<bool>("tallPicture");
+    QTest::newRow("short box") << false;
+    QTest::newRow("tall box") << true;
+  }
+  void longMessageShowsAllOfItsText() {
+    QFETCH(bool, tallPicture);
+    Rig rig;
+    if (tallPicture) {
+      rig.skins.SetFolder(VORLIX_SKINS_DIR, "png");
+      rig.host.SetSkins(&rig.skins);
+    }
+    const std::string folder = "/home/someone/.local/share/vorlix-driver/data/";
+    const std::string text = "Mode 3 cannot be read from \"" + folder +
+                             "Mode3_data.ini\": key Data17 is missing from [Mode3_data].\nMode 4 cannot be "
+                             "read from \"" +
+                             folder + "Mode4_data.ini\": no such file.\n" + ModeFiles::kUnreadableModesAdvice;
+    bool checked = false;
+    WhenShown([&](DialogWindow& window) {
+      auto* label = window.findChild<SkinLabel*>("lbl_message");
+      QVERIFY(label != nullptr);
+      const QRect inDialog(label->mapTo(&window, QPoint(0, 0)), label->size());
+      QVERIFY(window.rect().contains(inDialog));
+      QVERIFY(!inDialog.intersects(window.findChild<SkinLabel*>("btn_ok")->geometry()));
+      QCOMPARE(window.height(), tallPicture ? MessageDialog::kTallHeight : MessageDialog::kHeight);
+      const int textHeight = label->WrappedHeight(label->WrappedWidth());
+      QVERIFY(textHeight > label->height());
+      QScrollBar* bar = label->ScrollBar();
+      QVERIFY(bar != nullptr);
+      QVERIFY(bar->isVisible());
+      QVERIFY(bar->maximum() >= textHeight - label->height());
+      QVERIFY(bar->maximum() < textHeight - label->height() + label->fontMetrics().lineSpacing() + 1);
+      QCOMPARE(bar->pageStep(), label->height());
+      bar->setValue(bar->maximum());
+      if (const QByteArray shot = qgetenv("VORLIX_DIALOG_SHOT"); !shot.isEmpty())
+        window.grab().save(QString::fromUtf8(shot) + (tallPicture ? "-tall.png" : "-short.png"));
+      checked = true;
+      QTest::keyClick(&window, Qt::Key_Return);
+    });
+    rig.host.ShowMessage(text);
+    QVERIFY(checked);
   }
 
   // Return gives the first answer, Escape the last (the one that changes nothing), a click its own.

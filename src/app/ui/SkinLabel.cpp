@@ -1,9 +1,19 @@
 #include "app/ui/SkinLabel.h"
 
+#include "app/ui/ScrollBarLook.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorlix {
 
@@ -12,6 +22,7 @@ SkinLabel::SkinLabel(QWidget* parent) : SkinWidget(parent) {}
 void SkinLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  UpdateScrollBar();
   update();
 }
 
@@ -29,6 +40,7 @@ void SkinLabel::SetTransparent(bool transparent) {
 void SkinLabel::SetWordWrap(bool wordWrap) {
   if (wordWrap == wordWrap_) return;
   wordWrap_ = wordWrap;
+  UpdateScrollBar();
   update();
 }
 
@@ -76,8 +88,86 @@ void SkinLabel::SetColours(const QColor& text, const QColor& fill) {
 }
 
 void SkinLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) UpdateScrollBar();
   if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange) update();
   SkinWidget::changeEvent(event);
+}
+
+void SkinLabel::resizeEvent(QResizeEvent* event) {
+  SkinWidget::resizeEvent(event);
+  UpdateScrollBar();
+}
+
+void SkinLabel::wheelEvent(QWheelEvent* event) {
+  if (ScrollBar() == nullptr) {
+    SkinWidget::wheelEvent(event);
+    return;
+  }
+  QCoreApplication::sendEvent(scrollBar_, event);
+}
+
+QScrollBar* SkinLabel::ScrollBar() const {
+  return scrollBar_ != nullptr && !scrollBar_->isHidden() ? scrollBar_ : nullptr;
+}
+
+// Line ends of the caption as the painter takes them.
+QString SkinLabel::WrappedText() const {
+  QString text = caption_;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
+}
+
+std::vector<qreal> SkinLabel::LineEnds(int width) const {
+  QTextLayout layout(WrappedText(), font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  // The painter puts the font's leading above every line.
+  const qreal leading = std::max<qreal>(0, QFontMetricsF(font()).leading());
+  std::vector<qreal> ends;
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height += leading + line.height();
+    ends.push_back(height);
+  }
+  layout.endLayout();
+  return ends;
+}
+
+int SkinLabel::WrappedHeight(int width) const {
+  const std::vector<qreal> ends = LineEnds(width);
+  return ends.empty() ? 0 : static_cast<int>(std::ceil(ends.back()));
+}
+
+int SkinLabel::WrappedWidth() const {
+  return width() - indent_ - (ScrollBar() != nullptr ? scrollBar_->width() : 0);
+}
+
+void SkinLabel::UpdateScrollBar() {
+  const bool scrolls = wordWrap_ && !caption_.isEmpty() && WrappedHeight(width() - indent_) > height();
+  if (!scrolls) {
+    if (scrollBar_ != nullptr) scrollBar_->hide();
+    return;
+  }
+  if (scrollBar_ == nullptr) {
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->setObjectName(objectName() + QStringLiteral("_scroll"));
+    scrollBar_->setCursor(Qt::ArrowCursor);
+    scrollBar_->setStyleSheet(kScrollBarStyle);
+    connect(scrollBar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+  }
+  const int barWidth = scrollBar_->sizeHint().width();
+  scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
+  scrollBar_->show();
+  // The end of the bar shows the last line, with the line above the first one shown not cut.
+  const std::vector<qreal> ends = LineEnds(WrappedWidth());
+  const qreal hidden = ends.back() - height();
+  const auto first = std::lower_bound(ends.begin(), ends.end(), hidden);
+  scrollBar_->setRange(0, static_cast<int>(std::ceil(first != ends.end() ? *first : hidden)));
+  scrollBar_->setPageStep(height());
+  scrollBar_->setSingleStep(fontMetrics().lineSpacing());
 }
 
 void SkinLabel::paintEvent(QPaintEvent*) {
@@ -104,6 +194,15 @@ void SkinLabel::paintEvent(QPaintEvent*) {
     return;
   }
   // Breaks at blanks, and inside a word only when it is longer than a line (a long path).
+  if (ScrollBar() != nullptr) {
+    // Laid out from the top, moved up by the bar, beside it.
+    QTextOption option(centred_ ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF whole(indent_, -scrollBar_->value(), WrappedWidth(), WrappedHeight(WrappedWidth()));
+    painter.setClipRect(QRect(0, 0, width() - scrollBar_->width(), height()));
+    painter.drawText(whole, caption_, option);
+    return;
+  }
   QTextOption option(alignment);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   painter.drawText(QRectF(text), caption_, option);

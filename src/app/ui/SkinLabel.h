@@ -6,6 +6,10 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
+class QScrollBar;
+
 namespace vorlix {
 
 // A clickable text label, white unless given a colour. Transparent it shows what lies below; a
@@ -36,16 +40,32 @@ public:
   // Invalid colours restore the defaults.
   void SetColours(const QColor& text, const QColor& fill);
   bool Transparent() const { return transparent_; }
+  // A wrapped caption taller than the label scrolls inside it, with a bar at its right edge: no
+  // line of a message is ever cut off. The bar, or null while the caption fits.
+  QScrollBar* ScrollBar() const;
+  // The height the wrapped caption takes at `width` pixels.
+  int WrappedHeight(int width) const;
+  // The width the wrapped caption is laid out in: the label's, less the bar while it shows.
+  int WrappedWidth() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   // A label that takes the keyboard focus (a dialog's command) is clicked by Space and Return.
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  // Shows the bar when the wrapped caption is taller than the label, hides it otherwise.
+  void UpdateScrollBar();
+  QString WrappedText() const;
+  // Where each line of the caption wrapped at `width` ends, from its top.
+  std::vector<qreal> LineEnds(int width) const;
+
+  QScrollBar* scrollBar_ = nullptr;
   QString caption_;
   bool centred_ = false;
   bool transparent_ = true;

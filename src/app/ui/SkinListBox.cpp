@@ -1,6 +1,7 @@
 #include "app/ui/SkinListBox.h"
 
 #include "app/ui/FocusEdge.h"
+#include "app/ui/ScrollBarLook.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -30,12 +31,7 @@ SkinListBox::SkinListBox(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  verticalScrollBar()->setStyleSheet(
-      "QScrollBar:vertical { background: #121519; width: 8px; margin: 0; }"
-      "QScrollBar::handle:vertical { background: #2a313a; min-height: 16px; border-radius: 3px; }"
-      "QScrollBar::handle:vertical:hover { background: #008080; }"
-      "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-      "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+  verticalScrollBar()->setStyleSheet(kScrollBarStyle);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     viewport()->update();
     if (!settingTop_) emit scrolledByUser(value);

@@ -230,7 +230,10 @@ TargetInFolder OpenTargetFolder(const std::string& path) {
 
 } // namespace
 
-StagedFile StageFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// `name` empty: a new name of our own making.
+StagedFile StageFileNamed(const std::string& path, std::string_view bytes, const std::string& name) {
   const TargetInFolder target = OpenTargetFolder(path);
   if (target.opened.status != WriteStatus::kOk) return {target.opened, {}};
   const int folder = target.folder->get();
@@ -245,9 +248,14 @@ StagedFile StageFile(const std::string& path, std::string_view bytes) {
 
   // A file that replaces another is private until it has that file's owner and mode; a new file
   // gets the default mode the system gives new files (umask, default ACL).
-  std::string tempName;
-  Descriptor temp(CreateTempFile(folder, replacing ? 0600 : 0666, tempName));
-  if (temp.get() < 0) return {WriteFailure(WriteStatus::kFailed, errno), {}};
+  std::string tempName = name;
+  const mode_t createMode = replacing ? 0600 : 0666;
+  if (!name.empty() && !IsTempName(name)) return {WriteFailure(WriteStatus::kFailed, EINVAL), {}};
+  Descriptor temp(name.empty() ? CreateTempFile(folder, createMode, tempName)
+                               : ::openat(folder, name.c_str(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
+  if (temp.get() < 0)
+    return {WriteFailure(errno == EEXIST ? WriteStatus::kExists : WriteStatus::kFailed, errno), {}};
   TempFileGuard guard(folder, tempName);
 
   if (replacing && !TakeOwnerAndMode(temp.get(), old)) return {WriteFailure(WriteStatus::kFailed, errno), {}};
@@ -255,6 +263,23 @@ StagedFile StageFile(const std::string& path, std::string_view bytes) {
     return {WriteFailure(WriteStatus::kFailed, errno), {}};
   guard.Release();
   return {{WriteStatus::kOk, 0}, (std::filesystem::path(path).parent_path() / tempName).string()};
+}
+
+} // namespace
+
+StagedFile StageFile(const std::string& path, std::string_view bytes) {
+  return StageFileNamed(path, bytes, {});
+}
+
+StagedFile StageFileAs(const std::string& path, std::string_view bytes, const std::string& name) {
+  if (name.empty()) return {WriteFailure(WriteStatus::kFailed, EINVAL), {}};
+  return StageFileNamed(path, bytes, name);
+}
+
+std::string NewStagingName() {
+  std::random_device seed;
+  std::mt19937_64 random((std::uint64_t{seed()} << 32) | seed());
+  return TempName(random);
 }
 
 FileWrite ReplaceWithStaged(const std::string& temporary, const std::string& path) {
@@ -287,8 +312,10 @@ FileWrite WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return placed;
 }
 
-int TryLockFolder(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+namespace {
+
+// The descriptor as a lock handle once it holds the exclusive lock, without waiting; -1 otherwise.
+int ExclusiveLock(Descriptor& fd) {
   if (fd.get() < 0) return -1;
   int result = 0;
   do {
@@ -298,6 +325,20 @@ int TryLockFolder(const std::string& path) {
   const int handle = fd.get();
   fd.Release();
   return handle;
+}
+
+} // namespace
+
+int TryLockFolder(const std::string& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return ExclusiveLock(fd);
+}
+
+int TryLockFile(const std::string& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return ExclusiveLock(fd);
 }
 
 void UnlockFolder(int handle) {

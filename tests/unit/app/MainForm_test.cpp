@@ -110,11 +110,12 @@ TEST_F(MainFormTest, CreationRunsItsStepsInOrder) {
   std::vector<std::string> steps;
   Form().onCreationStep = [&](std::string_view step) { steps.emplace_back(step); };
   form->FormCreate();
-  EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths", "Size", "Centre",
-                                 "DeviceIdTable", "LoadThemeFiles", "LoadSkinImages", "LoadGlobalSettings",
-                                 "ProcessMessages", "pnl_page1Click", "LoadOnModeClick", "EnableDetectTimer",
-                                 "DetectMouse", "LoadAllModes", "ShowDesktopPointer", "ProcessMessages",
-                                 "CreateMacroDir", "ListMacroFiles", "FillMacroList", "ShowMouseState"));
+  EXPECT_THAT(steps, ElementsAre("ResetState", "PageVisibility", "WindowLook", "AppPaths",
+                                 "RecoverReplacement", "Size", "Centre", "DeviceIdTable", "LoadThemeFiles",
+                                 "LoadSkinImages", "LoadGlobalSettings", "ProcessMessages", "pnl_page1Click",
+                                 "LoadOnModeClick", "EnableDetectTimer", "DetectMouse", "LoadAllModes",
+                                 "ShowDesktopPointer", "ProcessMessages", "CreateMacroDir", "ListMacroFiles",
+                                 "FillMacroList", "ShowMouseState"));
 }
 
 // What the later steps rely on: global settings see the skins but no selected tab and no mode

@@ -2,6 +2,7 @@
 
 #include "cli/CtlTool.h"
 
+#include "config/FileSetReplacement.h"
 #include "config/IniFile.h"
 #include "config/ModeDataFile.h"
 #include "device/VirtualMouse.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,12 +94,16 @@ protected:
     form->appPaths.SetBaseDir(work().string());
     return *form;
   }
-  // The same on empty configure/ and data/ folders, for each case of a table.
-  MainForm& RunningInAnEmptyFolder() {
+  // No window, an empty configure/ and data/ with its five image files: for each case of a table.
+  void EmptyFolder() {
     form.reset();
     fs::remove_all(work());
     fs::create_directories(work() / "configure");
     test::WriteImageFiles(work() / "data");
+  }
+  // The same on empty configure/ and data/ folders, for each case of a table.
+  MainForm& RunningInAnEmptyFolder() {
+    EmptyFolder();
     return Running();
   }
   // Created, activated and connected, as a user finds the window.
@@ -192,6 +199,140 @@ TEST_F(SettingsFilesTest, ImageFileThatIsNotWholeIsToldAndItsModeIsNeverSent) {
                                             file.string() + "\": "));
     EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, ApplyTexts::kNotSentStatus);
     EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
+  }
+}
+
+// A mode whose image file cannot be read (a key gone, or the whole file) is never saved from
+// what the page happens to hold: selecting it offers the factory copy, naming the file and why;
+// left as it is, Save refuses and writes nothing, so no byte nobody read or set reaches a file.
+TEST_F(SettingsFilesTest, AnUnreadableModeOffersItsFactoryCopyAndIsNeverSavedFromGuesses) {
+  const std::string factory = ImageText(3, 120);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* why;
+    std::size_t answer; // 0: use the factory copy, 1: leave it
+  } cases[] = {
+      {"Data17 removed, left",
+       [](const fs::path& p) {
+         WriteBytes(p, [] {
+           std::string text = ImageText(3, 30);
+           return text.erase(text.find("Data17="), text.find("Data18=") - text.find("Data17="));
+         }());
+       },
+       "key Data17 is missing from [Mode3_data]", 1},
+      {"missing, left", [](const fs::path& p) { fs::remove(p); }, "no such file", 1},
+      {"cut short, factory copy", [](const fs::path& p) { WriteBytes(p, "[Mode3_data]\r\nData0=3\r\n"); },
+       "key Data1 is missing from [Mode3_data]", 0},
+      {"missing, factory copy", [](const fs::path& p) { fs::remove(p); }, "no such file", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder();
+    WriteBytes(Data("Default_Mode3_data.ini"), factory);
+    WriteBytes(Configure("GM.ini"), "[GM]\r\ncbMode=0\r\n");
+    const fs::path file = Data(ModeDataFile::FileName(3));
+    c.spoil(file);
+    const bool existed = fs::exists(file);
+    const std::string before = existed ? ReadBytes(file) : "";
+    host.messages.clear();
+    MainForm& f = Running();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_THAT(host.messages[0],
+                HasSubstr("Mode 3 cannot be read from \"" + file.string() + "\": " + c.why));
+    EXPECT_THAT(host.messages[0],
+                HasSubstr("select it to replace the file with its factory copy, or use Default."));
+
+    std::vector<std::string> questions;
+    host.onDialog = [&](Dialog& dialog) { questions.push_back(dialog.Controls()["lbl_message"].caption); };
+    host.Answer(c.answer);
+    f.modeBar.pnl_modeClick(3);
+    host.onDialog = nullptr;
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Mode 3 cannot be read from \"" + file.string() + "\": " + c.why + ". " +
+                                MainForm::kFactoryCopyQuestion);
+    host.messages.clear();
+    f.SaveConfClick();
+    if (c.answer == 1) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_THAT(host.messages[0],
+                  StartsWith("Mode 3 was not saved: it cannot be read from \"" + file.string()));
+      EXPECT_EQ(f.controls[MainForm::kStatusLine].caption, MainForm::kSaveFailedStatus);
+      EXPECT_EQ(fs::exists(file) ? ReadBytes(file) : "<missing>", existed ? before : "<missing>");
+      EXPECT_FALSE(fs::exists(Configure("Mode3.ini")));
+      continue;
+    }
+    EXPECT_THAT(host.messages, IsEmpty());
+    // The factory's bytes, Data8..Data43 and Data60..Data63 with them, not zeros.
+    const ModeDataFile::Reading saved = ModeDataFile::ReadFile(file, 3);
+    ASSERT_TRUE(saved.image) << saved.problem;
+    ModeImage expected = ImageOf(120);
+    expected[0] = (*saved.image)[0];
+    EXPECT_EQ(*saved.image, expected);
+  }
+}
+
+// A Default cut short (the program killed between two renames) is finished at the next start when
+// every new file is there, and undone when one is gone; the window says which before it reads a
+// file, and shows one set of modes, never a mix.
+TEST_F(SettingsFilesTest, ADefaultCutShortIsFinishedOrUndoneAtTheNextStart) {
+  const struct {
+    const char* name;
+    bool loseANewFile;
+    const char* told;
+    const char* kept;
+  } cases[] = {
+      {"every new file there", false, "it has been finished: its 11 files hold the new settings.", "factory"},
+      {"a new file lost", true, "it has been undone: its 11 files are as before it.", "mine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder();
+    std::vector<std::string> targets{Configure("GM.ini").string()};
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      targets.push_back(Configure("Mode" + std::to_string(mode) + ".ini").string());
+    for (int mode = 1; mode <= kModeCount; ++mode)
+      targets.push_back(Data(ModeDataFile::FileName(mode)).string());
+    for (std::size_t i = 0; i < 6; ++i)
+      WriteBytes(targets[i], i == 0 ? "[GM]\r\nMode1=mine\r\n" : "[x]\r\nKey1=mine\r\n");
+    std::map<std::string, std::string> mine, factory;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      mine[targets[i]] = ReadBytes(targets[i]);
+      factory[targets[i]] = i == 0  ? "[GM]\r\nMode1=factory\r\n"
+                            : i < 6 ? "[x]\r\nKey1=factory\r\n"
+                                    : ReadBytes(targets[i]) + ";factory\r\n";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      FileSetReplacement set;
+      for (const std::string& target : targets) set.Stage(target, factory[target]);
+      int steps = 0;
+      // The journal and 22 temporary files, then three renames.
+      set.onStep = [&] {
+        if (++steps == 1 + 22 + 3) ::_exit(0);
+      };
+      set.Commit();
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (c.loseANewFile)
+      for (const auto& entry : fs::directory_iterator(work() / "data"))
+        if (entry.path().filename().string().starts_with(".vorlix-save-") &&
+            ReadBytes(entry.path()).ends_with(";factory\r\n")) {
+          fs::remove(entry.path());
+          break;
+        }
+    host.messages.clear();
+    Running();
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_THAT(host.messages[0], HasSubstr(c.told));
+    for (const std::string& target : targets)
+      EXPECT_EQ(ReadBytes(target), (std::string(c.kept) == "mine" ? mine : factory)[target]) << target;
+    for (const char* sub : {"configure", "data"})
+      for (const auto& entry : fs::directory_iterator(work() / sub))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".vorlix")) << entry.path();
   }
 }
 
@@ -324,8 +465,8 @@ TEST_F(SettingsFilesTest, SaveWithoutASelectedModeOrBeforeActivationWritesNothin
   EXPECT_THAT(host.messages, IsEmpty());
 }
 
-// The settings file is written before the image file: with the data folder gone, the first is
-// written and the second fails with its message, and the window is usable again.
+// The settings file and the image file are saved together: with the data folder gone, neither
+// is written, the image file's failure is told, and the window is usable again.
 TEST_F(SettingsFilesTest, FailedSaveTellsWhyAndRestoresTheLabelsAndBusyWindow) {
   MainForm& f = Running();
   f.modeBar.pnl_modeClick(3);
@@ -333,8 +474,10 @@ TEST_F(SettingsFilesTest, FailedSaveTellsWhyAndRestoresTheLabelsAndBusyWindow) {
   WriteBytes(work() / "data", "a file where the folder was");
   f.SaveConfClick();
   EXPECT_THAT(host.messages,
-              ElementsAre("Unable to write to " + (work() / "data" / "Mode3_data.ini").string()));
-  EXPECT_TRUE(fs::exists(Configure("Mode3.ini")));
+              ElementsAre("Cannot create file \"" + (work() / "data" / "Mode3_data.ini").string() +
+                          "\". Not a directory"));
+  EXPECT_FALSE(fs::exists(Configure("Mode3.ini")));
+  EXPECT_TRUE(fs::is_empty(work() / "configure")) << "no journal, no temporary";
   EXPECT_THAT(Labels("enabled"), ElementsAre("SaveConf", "DefaultSetting", "Btn_Exit", "Apply"));
   EXPECT_FALSE(host.busyVisible);
 }

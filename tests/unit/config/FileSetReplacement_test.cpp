@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,8 @@ namespace fs = std::filesystem;
 using test::FolderListing;
 using test::ReadBytes;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::string ErrorOf(const std::function<void()>& run) {
   try {
@@ -142,6 +146,124 @@ TEST_F(FileSetReplacementTest, RestoreAllOfTheFactoryFilesIsAllOrNothing) {
   EXPECT_EQ(ReadBytes(Path("made.ini")), "factory\r\n") << "made where it was missing";
   EXPECT_FALSE(fs::exists(Path("absent.ini"))) << "stays missing";
   EXPECT_EQ(ReadBytes(Path("c.ini")), "mine\r\n");
+}
+
+// A Default of nineteen files across two folders, some of them new: the child process making it
+// stops dead after its k-th step on disk, for every k, and the next start's recovery leaves every
+// file all old or all new, tells which in one line, and leaves nothing else behind.
+class CutShortReplacementTest : public ::testing::Test {
+protected:
+  using Listing = std::map<std::string, std::string>;
+  static constexpr int kFinished = 3;
+
+  CutShortReplacementTest() {
+    for (int i = 0; i < 19; ++i) {
+      const fs::path folder = dir.Path() / (i < 11 ? "configure" : "data");
+      targets.push_back((folder / ("f" + std::to_string(i) + ".ini")).string());
+    }
+  }
+  void WriteOld() {
+    fs::remove_all(dir.Path());
+    for (const char* sub : {"configure", "data"}) fs::create_directories(dir.Path() / sub);
+    // Every fourth target does not exist yet: the replacement makes it.
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      if (i % 4 != 3) WriteBytes(targets[i], "old " + std::to_string(i));
+  }
+  Listing Both() const {
+    Listing all;
+    for (const char* sub : {"configure", "data"})
+      for (auto& [name, bytes] : FolderListing(dir.Path() / sub)) all[std::string(sub) + "/" + name] = bytes;
+    return all;
+  }
+  // Runs the replacement in a child that _exit()s after step `stopAt`; true when it ran to its end.
+  bool RunChild(int stopAt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int steps = 0;
+      FileSetReplacement set;
+      for (std::size_t i = 0; i < targets.size(); ++i) set.Stage(targets[i], "new " + std::to_string(i));
+      set.onStep = [&] {
+        if (++steps == stopAt) ::_exit(0);
+      };
+      set.Commit();
+      ::_exit(kFinished);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == kFinished;
+  }
+  std::vector<std::string> Folders() const {
+    return {(dir.Path() / "configure").string(), (dir.Path() / "data").string()};
+  }
+
+  test::TempDir dir;
+  std::vector<std::string> targets;
+};
+
+TEST_F(CutShortReplacementTest, EveryStepCutShortIsFinishedOrUndoneWithNothingLeft) {
+  WriteOld();
+  const Listing oldFiles = Both();
+  Listing newFiles;
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    newFiles[(i < 11 ? "configure/f" : "data/f") + std::to_string(i) + ".ini"] = "new " + std::to_string(i);
+  int stopAt = 1;
+  bool finishedOnce = false, undoneOnce = false;
+  for (;; ++stopAt) {
+    SCOPED_TRACE("stopped after step " + std::to_string(stopAt));
+    WriteOld();
+    if (RunChild(stopAt)) break;
+    const std::vector<std::string> told = FileSetReplacement::Recover(Folders());
+    const Listing after = Both();
+    ASSERT_TRUE(after == oldFiles || after == newFiles) << "a mix, or a temporary file left";
+    const bool finished = after == newFiles && after != oldFiles;
+    finishedOnce |= finished;
+    undoneOnce |= !finished;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], HasSubstr(finished ? "it has been finished: its 19 files hold the new settings."
+                                            : "it has been undone: its 19 files are as before it."));
+    EXPECT_THAT(FileSetReplacement::Recover(Folders()), ::testing::IsEmpty()) << "nothing left to do";
+  }
+  EXPECT_TRUE(finishedOnce && undoneOnce);
+  // The journal, 19 new files and 15 old copies, 19 renames, 15 copies removed: the run stopped
+  // after none of them ends by itself.
+  EXPECT_EQ(stopAt, 1 + 19 + 15 + 19 + 15 + 1);
+  EXPECT_EQ(Both(), newFiles);
+}
+
+TEST_F(CutShortReplacementTest, AReplacementStillRunningIsLeftToItself) {
+  WriteOld();
+  FileSetReplacement set;
+  for (const std::string& target : targets) set.Stage(target, "new");
+  std::vector<std::vector<std::string>> toldMeanwhile;
+  set.onStep = [&] { toldMeanwhile.push_back(FileSetReplacement::Recover(Folders())); };
+  set.Commit();
+  for (const auto& told : toldMeanwhile) EXPECT_THAT(told, ::testing::IsEmpty());
+  for (const std::string& target : targets) EXPECT_EQ(ReadBytes(target), "new");
+}
+
+// A record that was not written by a replacement (cut, edited, naming files elsewhere) changes
+// nothing; the user is told where it is.
+TEST_F(CutShortReplacementTest, ARecordThatCannotBeTrustedChangesNothing) {
+  const std::string outside = (dir.Path() / "outside.ini").string();
+  const std::vector<std::string> journals{
+      "vorlix-replacement 1\ntarget " + targets[0] + "\n",
+      "garbage\n",
+      "vorlix-replacement 1\ntarget " + outside + "\nstaged " + outside +
+          ".x\nbackup \nnew 3 0\nold -\nend\n",
+  };
+  for (const std::string& journal : journals) {
+    SCOPED_TRACE(journal);
+    WriteOld();
+    WriteBytes(outside, "mine");
+    const fs::path record = dir.Path() / "configure" / ".vorlix-replace-0123456789abcdef.journal";
+    WriteBytes(record, journal);
+    const Listing before = Both();
+    const std::vector<std::string> told = FileSetReplacement::Recover(Folders());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], HasSubstr("\"" + record.string() + "\" cannot be read"));
+    EXPECT_EQ(Both(), before);
+    EXPECT_EQ(ReadBytes(outside), "mine");
+  }
 }
 
 } // namespace

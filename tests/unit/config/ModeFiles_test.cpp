@@ -1,6 +1,7 @@
 #include "config/ModeFiles.h"
 
 #include "config/ModeDataFile.h"
+#include "form/UserError.h"
 #include "support/FakeHost.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
@@ -127,24 +128,50 @@ TEST_F(ModeFilesTest, ModesUnreadableAtStartAreToldInOneMessageAndKeepNoBytes) {
   EXPECT_EQ(images.Stored(2), StoredOf(2, 20)) << "mode 2 does not take mode 1's gap";
 }
 
-TEST_F(ModeFilesTest, SavingAnUnreadableModeWritesItWholeAndMakesItReadable) {
-  fs::remove(Data(2));
-  images.SelectMode(2);
+// A mode whose image file could not be read was never on the page: its Save would invent the
+// bytes nobody read. It is refused, and neither of its files changes.
+TEST_F(ModeFilesTest, AModeThatCouldNotBeReadIsNotSaved) {
+  for (const std::string& spoil : {std::string("missing"), std::string("Data17= removed")}) {
+    SCOPED_TRACE(spoil);
+    std::string text = ImageText(2, 20);
+    if (spoil == "missing") {
+      fs::remove(Data(2));
+    } else {
+      text.erase(text.find("Data17="), text.find("Data18=") - text.find("Data17="));
+      WriteBytes(Data(2), text);
+    }
+    const fs::path settings = fs::path(paths.configureDir) / "Mode2.ini";
+    WriteBytes(settings, "[Mode2]\r\nKey1=Left Key\r\n");
+    images.SelectMode(2);
+    files.LoadAllModes();
+    ASSERT_TRUE(files.Problem(2));
+    images.working[9] = 77;
+    std::string refused;
+    try {
+      files.SaveMode(2);
+    } catch (const UserError& error) {
+      refused = error.what();
+    }
+    EXPECT_THAT(refused, ::testing::StartsWith("Mode 2 was not saved: it cannot be read from \"" +
+                                               Data(2).string() + "\""));
+    EXPECT_THAT(refused, HasSubstr("Nothing was written."));
+    EXPECT_EQ(fs::exists(Data(2)) ? test::ReadBytes(Data(2)) : "<missing>",
+              spoil == "missing" ? "<missing>" : text);
+    EXPECT_EQ(test::ReadBytes(settings), "[Mode2]\r\nKey1=Left Key\r\n");
+  }
+  // Read whole again, it saves.
+  WriteBytes(Data(2), ImageText(2, 20));
   files.LoadAllModes();
-  ASSERT_TRUE(files.Problem(2));
   images.working[9] = 77;
-  files.SaveModeData(2);
-  EXPECT_EQ(files.Problem(2), std::nullopt);
+  files.SaveMode(2);
   files.LoadAllModes();
-  EXPECT_EQ(files.Problem(2), std::nullopt);
   EXPECT_EQ(images.Stored(2)[9], 77);
 }
 
 TEST_F(ModeFilesTest, NothingIsWrittenWhileSkipSaveIsSet) {
   skipSave = true;
   fs::remove(Data(2));
-  files.SaveModeData(2);
-  files.SaveModeSettings(2);
+  files.SaveMode(2);
   files.SaveGlobalSettings();
   EXPECT_FALSE(fs::exists(Data(2)));
   EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(paths.configureDir), {}), IsEmpty());

@@ -132,5 +132,22 @@ TEST_F(MacroBindingTest, AnEmptyMacroLeavesTheOthersPlayable) {
   EXPECT_EQ(plan.slotImages[1][5], 0x06);
 }
 
+// The six buttons past Key6 are not on the Keys page, so nothing there could mend them: a macro
+// kind in their slot is sent with the bytes it was loaded with, never bound by its caption nor
+// refused, and the Macro page does not count it among the buttons playing a macro.
+TEST_F(MacroBindingTest, AHiddenButtonKeepsItsBytesWhateverItsCaptionNames) {
+  SavePress("Jump", 0x06);
+  for (int button = 7; button <= kButtonCount; ++button) MacroButton(2, button, "开始菜单键", 3);
+  MacroButton(2, 8, "Jump", 4);
+  MacroButton(2, 1, "Jump");
+  const MousePlan plan = Plan();
+  ASSERT_TRUE(plan.Ready()) << MacroBinding::ProblemLines(plan, {}).front();
+  ModeImage expected = input.modes[1];
+  expected[modebyte::ButtonSlot(1) + 1] = 0;
+  EXPECT_EQ(plan.modes[1], expected);
+  EXPECT_THAT(MacroBinding::NamedMacros(2, input.modes[1], input.captions[1]),
+              ElementsAre(vorlix::MacroButton{.mode = 2, .button = 1, .macro = "Jump"}));
+}
+
 } // namespace
 } // namespace vorlix
