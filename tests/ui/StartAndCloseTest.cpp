@@ -4,7 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PixmapCache.h"
 #include "app/ui/QtHost.h"
-#include "app/ui/RuntimeFolder.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "device/VirtualMouse.h"

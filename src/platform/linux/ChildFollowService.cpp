@@ -1,14 +1,24 @@
 #include "platform/linux/ChildFollowService.h"
 
+#include "platform/linux/FollowerLock.h"
+
+#include <unistd.h>
+
 namespace vorlix {
 
 std::string ChildFollowService::Start(bool check) {
   if (child_.Running()) return {};
   const std::string command = argv_.empty() ? std::string() : argv_.front();
-  if (!child_.Start(argv_, false)) return "the follower could not be started: " + child_.Error();
+  // A second follower refusing the mouse names this window as its holder's starter.
+  const std::string startedBy =
+      std::string(FollowerLock::kStartedByVariable) + "=the window (pid " + std::to_string(::getpid()) + ")";
+  if (!child_.Start(argv_, false, {startedBy})) return "the follower could not be started: " + child_.Error();
   // A follower that cannot run (a bad folder, a command it does not know) ends at once.
-  if (check && child_.WaitFor(kStartCheck))
+  if (check && child_.WaitFor(kStartCheck)) {
+    if (child_.ExitStatus() == FollowerLock::kFollowedAlready)
+      return "the follower (" + command + ") ended at once: another follower follows this mouse already";
     return "the follower (" + command + ") ended at once with status " + std::to_string(child_.ExitStatus());
+  }
   return {};
 }
 

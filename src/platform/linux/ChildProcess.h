@@ -9,7 +9,9 @@ namespace vorlix {
 
 // A program run as a child of this one: fixed arguments and no shell, its input empty, its output
 // and errors either captured (the first few kilobytes, for a message) or left on ours (a log).
-// Every wait is bounded; a child still running when this object goes is stopped.
+// Every wait is bounded; a child still running when this object goes is stopped, and one whose
+// parent is killed outright is sent TERM by the kernel (when the thread that started it ends, so
+// start long-lived children from a thread that lasts).
 class ChildProcess {
 public:
   static constexpr std::size_t kKeptOutput = 4096;
@@ -19,9 +21,11 @@ public:
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts `argv` (argv[0] looked up on PATH unless it holds a '/'); false, with Error() telling
-  // why, when it could not be started. Only one child at a time.
-  bool Start(const std::vector<std::string>& argv, bool captureOutput);
+  // Starts `argv` (argv[0] looked up on PATH unless it holds a '/') with our environment and
+  // `environment` ("NAME=value") over it; false, with Error() telling why, when it could not be
+  // started. Only one child at a time.
+  bool Start(const std::vector<std::string>& argv, bool captureOutput,
+             const std::vector<std::string>& environment = {});
   // Waits at most `timeout` for the child to end; true when it has (ExitStatus() tells how).
   bool WaitFor(std::chrono::milliseconds timeout);
   // Asks the child to end (TERM), waits at most `grace`, then kills it. Nothing without a child.

@@ -1,4 +1,4 @@
-#include "app/ui/RuntimeFolder.h"
+#include "platform/linux/RuntimeFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
