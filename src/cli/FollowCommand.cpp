@@ -4,9 +4,9 @@
 #include "cli/CtlTool.h"
 #include "follow/ApplicationRules.h"
 #include "follow/Follower.h"
-#include "platform/linux/FollowLoop.h"
-#include "platform/linux/FollowerLock.h"
-#include "platform/linux/Session.h"
+#include "platform/linux/process/FollowLoop.h"
+#include "platform/linux/process/FollowerLock.h"
+#include "platform/linux/session/Session.h"
 
 #include <system_error>
 

@@ -3,7 +3,7 @@
 #include "cli/CtlTool.h"
 #include "cli/FollowCommand.h"
 #include "device/VirtualMouse.h"
-#include "platform/linux/HidrawBus.h"
+#include "platform/linux/hid/HidrawBus.h"
 
 #include <cstdlib>
 #include <filesystem>

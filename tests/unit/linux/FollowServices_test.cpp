@@ -1,5 +1,5 @@
-#include "platform/linux/ChildFollowService.h"
-#include "platform/linux/SystemdFollowService.h"
+#include "platform/linux/process/ChildFollowService.h"
+#include "platform/linux/process/SystemdFollowService.h"
 
 #include "support/FileBytes.h"
 #include "support/TempDir.h"

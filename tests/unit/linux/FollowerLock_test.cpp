@@ -1,4 +1,4 @@
-#include "platform/linux/FollowerLock.h"
+#include "platform/linux/process/FollowerLock.h"
 
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
