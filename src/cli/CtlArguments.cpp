@@ -52,7 +52,8 @@ constexpr std::array<ManualPage::Item, 6> kCommandItems{{
                      "application in front (with Enabled=1 in its [Follow] section), one line\n"
                      "per switch; waits while another program writes to the mouse, waits for a\n"
                      "mouse that is not there, and reads the rules again when the file changes.\n"
-                     "The user unit vorlix-follow.service runs it at login"},
+                     "One follower per user and mouse: a second one exits with 8, naming the\n"
+                     "first. The user unit vorlix-follow.service runs it at login"},
 }};
 
 constexpr std::array<ManualPage::Item, 6> kOptionItems{{
@@ -77,7 +78,7 @@ constexpr std::array<ManualPage::Item, 6> kExamples{{
      "each login"},
 }};
 
-constexpr std::array<ManualPage::Item, 8> kExitStatus{{
+constexpr std::array<ManualPage::Item, 9> kExitStatus{{
     {"0", "every transfer succeeded"},
     {"1", "a transfer failed"},
     {"2", "a wrong command line"},
@@ -88,6 +89,8 @@ constexpr std::array<ManualPage::Item, 8> kExitStatus{{
     {"6", "busy: another program is writing to the mouse"},
     {"7", "the mouse holds other bytes than DIR's modes (verify) or than were sent\n"
           "(apply, select-mode)"},
+    {"8", "another follower follows this mouse already (follow; the line names its pid\n"
+          "and how it was started)"},
 }};
 
 constexpr std::array<ManualPage::Section, 7> kSections{{

@@ -5,7 +5,7 @@
 #include "config/AppPaths.h"
 #include "config/FileSetReplacement.h"
 #include "device/VirtualMouse.h"
-#include "platform/linux/HidrawBus.h"
+#include "platform/linux/hid/HidrawBus.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/MouseRecord.h"
 #include "device/VirtualMouse.h"
-#include "platform/linux/HidrawBus.h"
+#include "platform/linux/hid/HidrawBus.h"
 #include "support/FakeHost.h"
 #include "support/HidDescriptors.h"
 #include "support/HidrawFixture.h"

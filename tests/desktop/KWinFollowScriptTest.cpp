@@ -1,4 +1,4 @@
-#include "platform/linux/KWinFollowScript.h"
+#include "platform/linux/focus/KWinFollowScript.h"
 #include "FakeKWinScripting.h"
 
 #include <gmock/gmock.h>

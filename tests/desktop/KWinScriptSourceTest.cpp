@@ -1,7 +1,7 @@
-#include "platform/linux/KWinScriptSource.h"
+#include "platform/linux/focus/KWinScriptSource.h"
 #include "FakeKWinScripting.h"
 #include "PrivateBus.h"
-#include "platform/linux/KWinFollowScript.h"
+#include "platform/linux/focus/KWinFollowScript.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,8 @@
 # running programs tell the application in front); a rules file saved anew is read again, its bad
 # line told once; a busy mouse is tried again until free; an unplugged mouse is waited for and
 # given the mode on its return; another writer's switch stands until something changes the wanted
-# mode; TERM ends it with status 0. Every wait is bounded and polls a file.
+# mode; a second follower of the mouse is refused; TERM ends it with status 0. Every wait is bounded
+# and polls a file.
 # Usage: follow_e2e.sh <vorlixctl> <assets folder>
 set -uo pipefail
 
@@ -39,6 +40,13 @@ env -u DISPLAY -u WAYLAND_DISPLAY XDG_SESSION_TYPE=tty XDG_CURRENT_DESKTOP= \
 app_pid=$!
 wait_for "at start, the Default mode 3" active_is 3
 wait_for "the switch is told" logged "no rule (Default): mode 3: switched"
+
+# One follower per mouse: a second one on the same mouse ends at once with 8, naming the first.
+timeout 10 "$ctl" follow --virtual "$mouse" "$in" >"$work/second.out" 2>&1
+status=$?
+[[ $status == 8 ]] && grep -qF "another follower follows this mouse already: pid $app_pid (lock file " "$work/second.out" &&
+  pass "a second follower is refused with 8 and told who follows" ||
+  fail "a second follower: status $status: $(cat "$work/second.out")"
 
 # A program of a rule's name: a copy of a small one, run under the game's name.
 wait_for "the programs running tell the application in front" logged "told by the programs running"

@@ -4,7 +4,7 @@
 #include "input/KeyInfo.h"
 #include "input/TKeyboardHook.h"
 #include "input/TWatch.h"
-#include "platform/linux/PipeReceiverWindow.h"
+#include "platform/linux/keys/PipeReceiverWindow.h"
 #include "support/FakeHost.h"
 #include "support/FakeWatchLibrary.h"
 #include "support/PipeWindows.h"

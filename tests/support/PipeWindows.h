@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/PipeReceiverWindow.h"
+#include "platform/linux/keys/PipeReceiverWindow.h"
 
 namespace vorlix::test {
 

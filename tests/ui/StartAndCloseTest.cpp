@@ -4,10 +4,10 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PixmapCache.h"
 #include "app/ui/QtHost.h"
-#include "app/ui/RuntimeFolder.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/TerminationSignal.h"
 #include "device/VirtualMouse.h"
+#include "platform/linux/session/RuntimeFolder.h"
 #include "support/ImageFiles.h"
 #include "support/RecordingSystemSettings.h"
 

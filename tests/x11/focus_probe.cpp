@@ -1,10 +1,10 @@
 // Runs one focus source in a GLib main loop and prints each report as a line "names: a,b,c",
 // until TERM or INT, then ends the source as the follower does.
 //   focus_probe x11|kwin|programs|session
-#include "platform/linux/FocusSources.h"
-#include "platform/linux/KWinScriptSource.h"
-#include "platform/linux/RunningProgramsSource.h"
-#include "platform/linux/X11ActiveWindowSource.h"
+#include "platform/linux/focus/FocusSources.h"
+#include "platform/linux/focus/KWinScriptSource.h"
+#include "platform/linux/focus/RunningProgramsSource.h"
+#include "platform/linux/focus/X11ActiveWindowSource.h"
 
 #include <glib-unix.h>
 

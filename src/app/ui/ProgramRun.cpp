@@ -13,11 +13,11 @@
 #include "app/ui/ToolTipLook.h"
 #include "follow/ApplicationRules.h"
 #include "form/Skins.h"
-#include "platform/linux/FocusSources.h"
-#include "platform/linux/LinuxSystemSettings.h"
-#include "platform/linux/RunningPrograms.h"
-#include "platform/linux/Session.h"
-#include "platform/linux/SessionPointerDesktops.h"
+#include "platform/linux/focus/FocusSources.h"
+#include "platform/linux/pointer/LinuxSystemSettings.h"
+#include "platform/linux/pointer/SessionPointerDesktops.h"
+#include "platform/linux/process/RunningPrograms.h"
+#include "platform/linux/session/Session.h"
 
 #include <QAccessible>
 #include <QApplication>

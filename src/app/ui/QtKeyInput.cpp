@@ -2,10 +2,10 @@
 
 #include "app/ui/HandlerBoundary.h"
 
-#include "platform/linux/DlLibrary.h"
-#include "platform/linux/PipeReceiverWindow.h"
-#include "platform/linux/WindowKeySource.h"
-#include "platform/linux/XInputKeySource.h"
+#include "platform/linux/keys/DlLibrary.h"
+#include "platform/linux/keys/PipeReceiverWindow.h"
+#include "platform/linux/keys/WindowKeySource.h"
+#include "platform/linux/keys/XInputKeySource.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "input/DynamicLibrary.h"
 #include "input/KeySource.h"
 #include "input/ReceiverWindow.h"
-#include "platform/linux/Session.h"
+#include "platform/linux/session/Session.h"
 
 #include <filesystem>
 #include <functional>

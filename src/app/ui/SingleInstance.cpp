@@ -1,6 +1,6 @@
 #include "app/ui/SingleInstance.h"
 
-#include "app/ui/RuntimeFolder.h"
+#include "platform/linux/session/RuntimeFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

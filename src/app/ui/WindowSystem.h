@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/Session.h"
+#include "platform/linux/session/Session.h"
 
 namespace vorlix {
 

@@ -1,6 +1,6 @@
 #include "app/ui/ProgramRun.h"
-#include "platform/linux/HidrawBus.h"
-#include "platform/linux/SystemdFollowService.h"
+#include "platform/linux/hid/HidrawBus.h"
+#include "platform/linux/process/SystemdFollowService.h"
 
 // The driver on the real mouse, through the kernel's hidraw interfaces; the follower is the
 // package's systemd user unit.

@@ -1,6 +1,6 @@
 #include "app/ui/ProgramRun.h"
 #include "device/VirtualMouse.h"
-#include "platform/linux/ChildFollowService.h"
+#include "platform/linux/process/ChildFollowService.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/linux/FocusReport.h"
+#include "platform/linux/focus/FocusReport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/FocusSources.h"
+#include "platform/linux/focus/FocusSources.h"
 
 #include "support/ScopedEnv.h"
 

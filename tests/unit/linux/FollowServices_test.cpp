@@ -1,5 +1,5 @@
-#include "platform/linux/ChildFollowService.h"
-#include "platform/linux/SystemdFollowService.h"
+#include "platform/linux/process/ChildFollowService.h"
+#include "platform/linux/process/SystemdFollowService.h"
 
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlix::test {
@@ -131,12 +135,54 @@ TEST(ChildFollowService, RunsTheFollowerAsAChildWhileFollowingIsOn) {
 
   ChildFollowService ends({Script(dir, "ends", "exit 2").string()}, log);
   EXPECT_THAT(ends.Enable(), HasSubstr("ended at once with status 2"));
+  ChildFollowService refused({Script(dir, "refused", "exit 8").string()}, log);
+  EXPECT_THAT(refused.Enable(), HasSubstr("ended at once: another follower follows this mouse already"));
   ChildFollowService missing({(dir.Path() / "none").string()}, log);
   EXPECT_THAT(missing.Enable(), StartsWith("the follower could not be started: "));
   // At the window's start nothing waits for it; one that cannot be started is logged.
   missing.WindowStarted(true);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_THAT(logged[0], StartsWith("the follower could not be started: "));
+}
+
+// Whether `pid` ends within `timeoutMs`: its pidfd turns readable at its end. No sleep.
+bool EndsWithin(pid_t pid, int timeoutMs) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd wait{fd, POLLIN, 0};
+  const bool ended = ::poll(&wait, 1, timeoutMs) == 1;
+  ::close(fd);
+  return ended;
+}
+
+// A window killed outright cannot stop its follower: the follower ends with it all the same, and
+// is not left behind to write every switch a second time beside the next window's one.
+TEST(ChildFollowService, TheFollowerEndsWithAWindowKilledOutright) {
+  TempDir dir;
+  const fs::path fifo = dir.Path() / "started";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path follower = Script(dir, "follower", "echo $$ > " + fifo.string() + "\nexec sleep 30");
+  // The orphaned follower comes to this process, which can then take its end and see how it ended.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const pid_t window = ::fork();
+  ASSERT_GE(window, 0);
+  if (window == 0) {
+    ChildFollowService service({follower.string(), "follow"}, {});
+    service.WindowStarted(true);
+    for (;;) ::pause();
+  }
+  const std::optional<pid_t> started = NextStart(fifo, 5000);
+  ::kill(window, SIGKILL);
+  ::waitpid(window, nullptr, 0);
+  ASSERT_TRUE(started);
+  const bool ended = EndsWithin(*started, 5000);
+  if (!ended) ::kill(*started, SIGKILL);
+  int status = 0;
+  ::waitpid(*started, &status, 0);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(ended) << "the follower outlived its window";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "told to end as the window's close tells it";
 }
 
 } // namespace

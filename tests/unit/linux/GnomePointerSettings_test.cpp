@@ -1,7 +1,7 @@
-#include "platform/linux/GnomePointerSettings.h"
+#include "platform/linux/pointer/GnomePointerSettings.h"
 
-#include "platform/linux/KConfigText.h"
-#include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/pointer/KConfigText.h"
+#include "platform/linux/pointer/LinuxSystemSettings.h"
 #include "pointer/SystemPage.h"
 #include "support/FakeHost.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/HidDescriptorParser.h"
+#include "platform/linux/hid/HidDescriptorParser.h"
 
 #include "support/HidDescriptors.h"
 

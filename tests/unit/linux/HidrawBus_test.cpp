@@ -1,4 +1,4 @@
-#include "platform/linux/HidrawBus.h"
+#include "platform/linux/hid/HidrawBus.h"
 
 #include "device/HidDiscovery.h"
 #include "support/HidDescriptors.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/KConfigText.h"
+#include "platform/linux/pointer/KConfigText.h"
 
 #include "support/ScopedLocale.h"
 

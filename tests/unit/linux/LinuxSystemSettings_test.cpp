@@ -1,7 +1,7 @@
-#include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/pointer/LinuxSystemSettings.h"
 
 #include "config/IniFile.h"
-#include "platform/linux/XInputDeviceProperties.h"
+#include "platform/linux/pointer/XInputDeviceProperties.h"
 #include "pointer/PointerAcceleration.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/PlasmaPointerSettings.h"
+#include "platform/linux/pointer/PlasmaPointerSettings.h"
 
 #include "support/FileBytes.h"
 #include "support/ScopedLocale.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/RunningPrograms.h"
+#include "platform/linux/process/RunningPrograms.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/Session.h"
+#include "platform/linux/session/Session.h"
 
 #include <gtest/gtest.h>
 

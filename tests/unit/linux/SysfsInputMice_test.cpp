@@ -1,4 +1,4 @@
-#include "platform/linux/SysfsInputMice.h"
+#include "platform/linux/pointer/SysfsInputMice.h"
 
 #include "support/SysfsInputFixture.h"
 #include "support/TempDir.h"

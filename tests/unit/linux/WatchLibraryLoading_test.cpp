@@ -1,6 +1,6 @@
 #include "input/TWatch.h"
-#include "platform/linux/DlLibrary.h"
-#include "platform/linux/PipeReceiverWindow.h"
+#include "platform/linux/keys/DlLibrary.h"
+#include "platform/linux/keys/PipeReceiverWindow.h"
 #include "support/FakeHost.h"
 #include "support/PipeWindows.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/WriterStampFile.h"
+#include "platform/linux/hid/WriterStampFile.h"
 
 #include "support/TempDir.h"
 

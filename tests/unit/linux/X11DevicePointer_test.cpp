@@ -1,6 +1,6 @@
-#include "platform/linux/X11DevicePointer.h"
+#include "platform/linux/pointer/X11DevicePointer.h"
 
-#include "platform/linux/XInputDeviceProperties.h"
+#include "platform/linux/pointer/XInputDeviceProperties.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "RecorderRig.h"
 #include "RecordingModel.h"
-#include "platform/linux/WindowKeySource.h"
+#include "platform/linux/keys/WindowKeySource.h"
 #include "support/ScriptedKeySource.h"
 #include "watchlib/EvdevKeys.h"
 #include "watchlib/HeldKeys.h"
