@@ -255,8 +255,13 @@ std::vector<MacroButton> MainForm::AssignedMacros() {
   return buttons;
 }
 
-WorkingFolder MainForm::Folder() const {
-  return WorkingFolder({appPaths.dataDir, appPaths.configureDir, appPaths.macroDir});
+const WorkingFolder& MainForm::Folder() {
+  const FolderLayout layout{appPaths.dataDir, appPaths.configureDir, appPaths.macroDir};
+  // Kept between judgements, so what it memoises stays; made again when the folders move.
+  if (!folder_ || folder_->Layout().images != layout.images || folder_->Layout().settings != layout.settings ||
+      folder_->Layout().macros != layout.macros)
+    folder_.emplace(layout);
+  return *folder_;
 }
 
 WindowOverlay MainForm::OverlayOf(bool saved) {

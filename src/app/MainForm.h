@@ -266,7 +266,7 @@ private:
   // user under `heading` which mode, button and macro, when a button's macro would not play.
   std::optional<MousePlanned> CompileMacroSlots(const char* heading, bool saved = false);
   // The working folder as the service reads it.
-  WorkingFolder Folder() const;
+  const WorkingFolder& Folder();
   // The unsaved page over the folder: the page's mode as the user sees it (unless its file could
   // not be read and it was not saved since: then the page holds no true image), the mode names,
   // the repeat settings, the mode the mouse ends on and the pointer settings. `saved`: the page's
@@ -312,6 +312,7 @@ private:
   SilentHost silentHost_{host_};
   // What the mouse holds against what the files alone would send: what it holds after a close.
   MouseState filesState_;
+  std::optional<WorkingFolder> folder_;
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;

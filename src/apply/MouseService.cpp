@@ -109,7 +109,7 @@ MousePlanned MouseService::PlanApply(const WorkingFolder& folder, Host& host, co
   input.captions = reading.captions;
   input.modeNames = overlay ? overlay->modeNames : reading.modeNames;
   input.macros = MacrosOf(reading, options.clearMacros);
-  input.files = reading.macros ? &*reading.macros : nullptr;
+  input.files = reading.macros.get();
   input.slotOrder = reading.slotOrder;
   input.repeat = overlay ? overlay->repeat : reading.repeat;
   std::array<std::string, kModeCount> problems = reading.imageProblems;
@@ -152,7 +152,7 @@ MousePlanned MouseService::PlanSwitch(const WorkingFolder& folder, Host& host, i
   input.captions = reading.captions;
   input.modeNames = reading.modeNames;
   input.macros = MacrosOf(reading, false);
-  input.files = reading.macros ? &*reading.macros : nullptr;
+  input.files = reading.macros.get();
   input.slotOrder = reading.slotOrder;
   input.repeat = reading.repeat;
   input.onlyMode = mode;

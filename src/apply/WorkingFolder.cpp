@@ -1,6 +1,7 @@
 #include "apply/WorkingFolder.h"
 
 #include "config/FactoryCopy.h"
+#include "config/ModeBar.h"
 #include "config/ModeDataFile.h"
 #include "config/ModeSettingsReplay.h"
 #include "config/ProgramSettings.h"
@@ -36,8 +37,7 @@ FolderLayout FolderLayout::Of(const std::filesystem::path& dir) {
 }
 
 int WorkingFolder::SelectedModeIn(const IniFile& global, int fallback) {
-  const int index = global.ReadInteger(kGlobalSection, kSelectedModeKey, -1);
-  return index >= 0 && index < kModeCount ? index + 1 : fallback;
+  return ModeBar::SelectedModeIn(global, kGlobalSection, -1).value_or(fallback);
 }
 
 FolderReading WorkingFolder::Read(Host& host, std::optional<int> replayed) const {
@@ -75,7 +75,9 @@ FolderReading WorkingFolder::Read(Host& host, std::optional<int> replayed) const
     reading.images[Index(mode)] = image;
   }
   if (IsFolder(layout_.macros)) {
-    reading.macros.emplace(layout_.macros, ProgramSettings::Load(layout_.settings).MacroFileKey);
+    const std::string key = ProgramSettings::Load(layout_.settings).MacroFileKey;
+    if (!macros_ || macros_->Key() != key) macros_ = std::make_shared<const MacroFile>(layout_.macros, key);
+    reading.macros = macros_;
     reading.slotOrder = MacroSlotOrder(reading.macros->ListMacroFiles());
   }
   return reading;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ struct FolderReading {
   RepeatSettings repeat;
   std::string globalProblem;
   // The Macro folder (nothing when there is none) and its macros in slot order.
-  std::optional<MacroFile> macros;
+  std::shared_ptr<const MacroFile> macros;
   std::vector<std::string> slotOrder;
 };
 
@@ -69,6 +70,9 @@ public:
 
 private:
   FolderLayout layout_;
+  // The window reads the folder after every click: a macro file is deciphered again only when its
+  // bytes or the key changed.
+  mutable std::shared_ptr<const MacroFile> macros_;
 };
 
 } // namespace vorlix

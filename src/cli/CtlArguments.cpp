@@ -43,10 +43,11 @@ constexpr std::array<ManualPage::Item, 6> kCommandItems{{
                     "reads the written modes back and compares them with what was sent"},
     {"verify [DIR]", "reads the five modes from the mouse and compares them with the modes\n"
                      "apply would write from DIR, listing each mode and byte that differs"},
-    {"select-mode N [DIR]", "makes mode N (1 to 5) the one the mouse plays: writes that one mode,\n"
-                            "the bytes apply sends for it when N is selected, and reads it back;\n"
-                            "the other modes and the macro slots are left as they are; then sets\n"
-                            "the selected mode in DIR's GM.ini (cbMode), so the program opens on it"},
+    {"select-mode N [DIR]", "makes mode N (1 to 5) the one the mouse plays: writes that mode (the\n"
+                            "bytes apply sends for it when N is selected) and the macro slots its\n"
+                            "buttons play, and any other mode on the mouse that plays one of them\n"
+                            "differently, and reads it back; then sets the selected mode in DIR's\n"
+                            "GM.ini (cbMode), so the program opens on it"},
     {"follow [DIR]", "runs until TERM or INT (then exits with 0): switches the mouse, as\n"
                      "select-mode does, to the mode the rules of DIR's Applications.ini give the\n"
                      "application in front (with Enabled=1 in its [Follow] section), one line\n"
