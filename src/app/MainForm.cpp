@@ -146,10 +146,11 @@ void MainForm::RefreshMouseState() {
   const std::optional<MouseState::Plan> plan = StatePlan();
   // A file Apply could not read either: Apply would tell it; the line stays as it was.
   if (!plan) return;
-  // Without unsaved changes the page is what its files hold.
-  const std::optional<MouseState::Plan> files =
-      unsavedChanges.ModeHasUnsavedChanges() ? StatePlan(true) : plan;
-  if (files) filesState_.Update(deviceLink.HoldsMouse(), mouseRecord, *files);
+  // The page may differ from its files without unsaved changes too (the System page starts from
+  // the desktop's values), so the files are judged on their own.
+  if (const std::optional<MouseState::Plan> files = StatePlan(true)) {
+    filesState_.Update(deviceLink.HoldsMouse(), mouseRecord, *files);
+  }
   std::string text = mouseState.Update(deviceLink.HoldsMouse(), mouseRecord, *plan).Text();
   if (const auto playing = foreignSwitch_.Playing();
       !text.empty() && playing && playing != modeImages.SelectedMode())
@@ -288,7 +289,9 @@ std::optional<MouseState::Plan> MainForm::StatePlan(bool saved) {
     const MousePlanned planned =
         mouseService.PlanApply(Folder(), silentHost_, {.everyMode = false, .clearMacros = true}, &overlay);
     const int selected = planned.request.selectedMode;
-    const bool unsendable = selected >= 1 && selected <= kModeCount && !planned.request.modes[selected - 1];
+    // The line says the mouse cannot hold what the page shows; closing asks nothing Apply could not do.
+    const bool unsendable =
+        !saved && selected >= 1 && selected <= kModeCount && !planned.request.modes[selected - 1];
     return MouseState::Plan{planned.request.modes, planned.request.macroSlots, unsendable ? selected : 0};
   } catch (const UserError&) {
     return std::nullopt;
