@@ -515,6 +515,11 @@ bool MainForm::SaveOrDropChanges(const std::string& reason) {
 }
 
 bool MainForm::ApplyOrLeaveChanges(bool dropped) {
+  // Another writer since this window's own write (not yet seen by a tick): its modes are read back,
+  // so the question judges what the mouse holds, not a memory of it. Its slots cannot be read.
+  if (created_ && wroteMouse_ && deviceLink.HoldsMouse() && !applySequence.Running() &&
+      (!mouseRecord.ModesKnown() || mouseService.SinceLastWrite() != FollowedMouse::Since::kUnchanged))
+    mouseService.LearnModes();
   RefreshMouseState();
   // After the close the files are the truth: judged by what they would send, not the page.
   if (filesState_.Current().kind != MouseState::Kind::kNotApplied) return true;
@@ -548,6 +553,7 @@ bool MainForm::ApplyFrom(bool saved) {
     }
     // The mouse gets the bound copies; the window's images and files stay as the user left them.
     report = mouseService.Send(prepared->request);
+    wroteMouse_ = wroteMouse_ || (report.Ran() && !report.noMouse);
   } catch (const UserError& error) {
     SetCommandLabelsEnabled(true);
     ShowOutcome(kApplyFailedStatus);

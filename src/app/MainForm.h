@@ -313,6 +313,8 @@ private:
   // What the mouse holds against what the files alone would send: what it holds after a close.
   MouseState filesState_;
   std::optional<WorkingFolder> folder_;
+  // This window has written to the mouse: on closing, what another writer left since is read back.
+  bool wroteMouse_ = false;
   StartInfo start_;
   std::unique_ptr<KeyCapture> keyCapture_;
   bool closeRefusedOnce_ = false;

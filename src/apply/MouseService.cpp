@@ -367,6 +367,22 @@ MouseService::Listing MouseService::List() {
   return listing;
 }
 
+bool MouseService::LearnModes() {
+  if (!link_.HoldsMouse() || !link_.LockWriter()) return false;
+  record_.Follow(link_.Connection());
+  // The modes read now are what the stamp found stands for: it becomes this record's.
+  const std::optional<std::uint64_t> found = link_.FoundStamp();
+  record_.Claim(found, found);
+  bool whole = true;
+  for (int mode = 1; mode <= kModeCount && whole; ++mode) {
+    const std::optional<ModeImage> held = link_.ReadBack(mode);
+    record_.SetMode(mode, held);
+    whole = held.has_value();
+  }
+  link_.UnlockWriter();
+  return whole;
+}
+
 FollowedMouse::Since MouseService::SinceLastWrite() {
   // Listing the bus lets it notice a mouse pulled out (a virtual mouse's file says so).
   link_.CountHidInterfaces();

@@ -97,6 +97,9 @@ public:
   };
   Listing List();
 
+  // Reads the five modes into the record under the lock, so what another writer left becomes
+  // known (its slots cannot be read); false when the mouse could not be read whole.
+  bool LearnModes();
   // Since this writer's last write: whether the same mouse still holds the stamp it left then.
   FollowedMouse::Since SinceLastWrite();
 
