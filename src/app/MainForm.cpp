@@ -90,15 +90,13 @@ private:
 
 MainForm::MainForm(HidBus& bus, SystemSettings& system, Host& host, StartInfo start)
     : modeFiles(appPaths, modeImages, host, SkipSave), unsavedChanges(modeImages, modeFiles),
-      statusLine(controls), deviceLink(bus, host),
-      frame({controls, bindings, skins, host}),
+      statusLine(controls), deviceLink(bus, host), frame({controls, bindings, skins, host}),
       keysPage({controls, bindings, skins, host}, functionMenu, modeImages),
       macroPage({controls, bindings, skins, host}), dpiPage({controls, bindings, skins, host}, modeImages),
       ledPage({controls, bindings, skins, host}, modeImages),
       systemPage({controls, bindings, skins, host}, system),
       modeBar({controls, bindings, skins, host}, modeImages), functionMenu({controls, bindings, skins, host}),
-      recorder(macroPage, host), host_(host), system_(system),
-      start_(std::move(start)) {
+      recorder(macroPage, host), host_(host), system_(system), start_(std::move(start)) {
   BindWindowHandlers();
   closeGuard.onDeferredClose = [this] { btnCloseClick(); };
   macroPage.CompileMacros = [this] { CompileMacroSlots(kMacroProblemsSave); };
@@ -259,8 +257,8 @@ std::vector<MacroButton> MainForm::AssignedMacros() {
 const WorkingFolder& MainForm::Folder() {
   const FolderLayout layout{appPaths.dataDir, appPaths.configureDir, appPaths.macroDir};
   // Kept between judgements, so what it memoises stays; made again when the folders move.
-  if (!folder_ || folder_->Layout().images != layout.images || folder_->Layout().settings != layout.settings ||
-      folder_->Layout().macros != layout.macros)
+  if (!folder_ || folder_->Layout().images != layout.images ||
+      folder_->Layout().settings != layout.settings || folder_->Layout().macros != layout.macros)
     folder_.emplace(layout);
   return *folder_;
 }

@@ -44,8 +44,10 @@ struct BindInput {
 // would not play, or a macro that cannot be compiled, is a problem and nothing may be sent.
 MousePlanned Bind(const BindInput& input, Host& host) {
   MousePlan plan;
-  MacroBinding::Input binding{.slotOrder = input.slotOrder, .repeat = input.repeat, .captions = input.captions};
-  for (std::size_t i = 0; i < input.modes.size(); ++i) binding.modes[i] = input.modes[i].value_or(ModeImage{});
+  MacroBinding::Input binding{
+      .slotOrder = input.slotOrder, .repeat = input.repeat, .captions = input.captions};
+  for (std::size_t i = 0; i < input.modes.size(); ++i)
+    binding.modes[i] = input.modes[i].value_or(ModeImage{});
   switch (input.macros) {
   case BindInput::Macros::kCompile:
     if (input.files != nullptr) {
@@ -73,8 +75,9 @@ MousePlanned Bind(const BindInput& input, Host& host) {
     const auto played = MacroBinding::NamedMacros(input.onlyMode, plan.modes[Index(input.onlyMode)],
                                                   input.captions[Index(input.onlyMode)]);
     std::erase_if(plan.failures, [&played](const MacroFailure& failure) {
-      return std::none_of(played.begin(), played.end(),
-                          [&](const MacroButton& button) { return SameMacroName(button.macro, failure.name); });
+      return std::none_of(played.begin(), played.end(), [&](const MacroButton& button) {
+        return SameMacroName(button.macro, failure.name);
+      });
     });
   }
   MousePlanned planned;
@@ -128,9 +131,9 @@ MousePlanned MouseService::PlanApply(const WorkingFolder& folder, Host& host, co
   planned.notSent = problems;
   // The mouse ends on the mode Apply writes last; without it, it would end on another one.
   if (selected >= 1 && selected <= kModeCount && !input.modes[Index(selected)])
-    planned.problems.push_back("Mode " + std::to_string(selected) +
-                               " cannot be sent, so the mouse would play another mode: " +
-                               problems[Index(selected)]);
+    planned.problems.push_back(
+        "Mode " + std::to_string(selected) +
+        " cannot be sent, so the mouse would play another mode: " + problems[Index(selected)]);
   ApplyRequest& request = planned.request;
   request.selectedMode = selected;
   request.full = options.full;
@@ -186,8 +189,10 @@ MouseService::Outcome MouseService::OutcomeOf(const ApplyReport& report) {
       outcome.progress.push_back("verifying mode " + std::to_string(mode) + ": could not be read");
   }
   if (report.mouseLost) return fail(Status::kTransferFailed, described.message);
-  if (!report.failedStep.empty()) return fail(Status::kTransferFailed, "transfer failed at " + report.failedStep);
-  if (!report.ModesIn(ApplyReport::Mode::kDiffering).empty()) return fail(Status::kDiffers, described.message);
+  if (!report.failedStep.empty())
+    return fail(Status::kTransferFailed, "transfer failed at " + report.failedStep);
+  if (!report.ModesIn(ApplyReport::Mode::kDiffering).empty())
+    return fail(Status::kDiffers, described.message);
   if (!report.Succeeded()) return fail(Status::kTransferFailed, described.message);
   return outcome;
 }
@@ -207,7 +212,8 @@ MouseService::Outcome MouseService::Reach(int DeviceHandles::*role) {
   return outcome;
 }
 
-MouseService::Outcome MouseService::Apply(const WorkingFolder& folder, Host& host, const ApplyOptions& options) {
+MouseService::Outcome MouseService::Apply(const WorkingFolder& folder, Host& host,
+                                          const ApplyOptions& options) {
   MousePlanned planned;
   std::vector<std::string> notes;
   try {
@@ -219,7 +225,8 @@ MouseService::Outcome MouseService::Apply(const WorkingFolder& folder, Host& hos
   if (!planned.shortened.empty()) notes.push_back(ShortenedMacrosMessage(planned.shortened));
   if (!planned.Ready()) {
     std::string text = "nothing was written: ";
-    for (std::size_t i = 0; i < planned.problems.size(); ++i) text += (i == 0 ? "" : "; ") + planned.problems[i];
+    for (std::size_t i = 0; i < planned.problems.size(); ++i)
+      text += (i == 0 ? "" : "; ") + planned.problems[i];
     return {Status::kBadFile, text, notes, std::nullopt};
   }
   Outcome reached = Reach(&DeviceHandles::writeHandle);
@@ -242,7 +249,8 @@ MouseService::Outcome MouseService::SelectMode(const WorkingFolder& folder, Host
   }
   if (!planned.Ready()) {
     std::string text = "nothing was written: ";
-    for (std::size_t i = 0; i < planned.problems.size(); ++i) text += (i == 0 ? "" : "; ") + planned.problems[i];
+    for (std::size_t i = 0; i < planned.problems.size(); ++i)
+      text += (i == 0 ? "" : "; ") + planned.problems[i];
     return {Status::kBadFile, text, {}, std::nullopt};
   }
   if (Outcome reached = Reach(&DeviceHandles::writeHandle); reached.status != Status::kOk) return reached;
@@ -252,7 +260,8 @@ MouseService::Outcome MouseService::SelectMode(const WorkingFolder& folder, Host
   // Read again now: the window may have saved GM.ini since, and only the selection changes.
   try {
     folder.KeepSelectedMode(mode);
-    outcome.progress.push_back("selected mode " + std::to_string(mode) + " in " + folder.GlobalPath().string());
+    outcome.progress.push_back("selected mode " + std::to_string(mode) + " in " +
+                               folder.GlobalPath().string());
   } catch (const UserError& error) {
     outcome.status = Status::kBadFile;
     outcome.error = std::string(error.what()) + "; the mouse plays mode " + std::to_string(mode);
@@ -292,7 +301,9 @@ MouseService::Outcome MouseService::ReadModes(const WorkingFolder& folder) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
     files.emplace_back(folder.Layout().images / ModeDataFile::FileName(mode));
     if (files.back().Unreadable())
-      return {Status::kBadFile, files.back().Path().string() + ": " + files.back().UnreadableReason(), {},
+      return {Status::kBadFile,
+              files.back().Path().string() + ": " + files.back().UnreadableReason(),
+              {},
               std::nullopt};
   }
   // All five first, so a failed transfer leaves every file as it was.
@@ -327,7 +338,8 @@ MouseService::Outcome MouseService::Verify(const WorkingFolder& folder, Host& ho
     // it shows as a difference.
     expected[Index(mode)] = *reading.images[Index(mode)];
     if (reading.macros)
-      MacroBinding::ResolveButtons(mode, expected[Index(mode)], reading.captions[Index(mode)], reading.slotOrder);
+      MacroBinding::ResolveButtons(mode, expected[Index(mode)], reading.captions[Index(mode)],
+                                   reading.slotOrder);
   }
   std::array<ModeImage, kModeCount> held{};
   Outcome read = ReadAll(held, "; the mouse could not be verified");
@@ -341,8 +353,8 @@ MouseService::Outcome MouseService::Verify(const WorkingFolder& folder, Host& ho
     for (std::size_t byte = 0; byte < mouse.size(); ++byte) {
       if (mouse[byte] == file[byte]) continue;
       same = false;
-      outcome.progress.push_back("mode " + std::to_string(mode) + " byte " + std::to_string(byte) + ": mouse " +
-                                 HexByte(mouse[byte]) + ", file " + HexByte(file[byte]));
+      outcome.progress.push_back("mode " + std::to_string(mode) + " byte " + std::to_string(byte) +
+                                 ": mouse " + HexByte(mouse[byte]) + ", file " + HexByte(file[byte]));
     }
     if (!same) ++differing;
   }

@@ -66,7 +66,7 @@ public:
   MouseService(DeviceLink& link, MouseRecord& record, ApplySequence& sequence);
 
   struct ApplyOptions {
-    bool everyMode = true;   // a mode that cannot be read refuses the whole Apply (else it is left out)
+    bool everyMode = true;    // a mode that cannot be read refuses the whole Apply (else it is left out)
     bool clearMacros = false; // without a Macro folder the slots are written empty (else left alone)
     bool full = false;        // write everything, whatever the record says
     bool readModesFirst = false;

@@ -18,9 +18,9 @@ constexpr const char* kSelectedModeKey = "cbMode"; // 0 for mode 1
 
 // The global keys a GM.ini made from nothing holds, as the factory copy has them.
 constexpr std::pair<const char*, const char*> kGlobalDefaults[] = {
-    {"Mode1", "Mode1"}, {"Mode2", "Mode2"},     {"Mode3", "Mode3"}, {"Mode4", "Mode4"},       {"Mode5", "Mode5"},
-    {"cbMode", "0"},    {"Cycle_Max", "0"},     {"CycleMaxFlag", "0"}, {"Cycle", "1"},        {"CycleFlag", "1"},
-    {"Cycle_Count", "1"}};
+    {"Mode1", "Mode1"}, {"Mode2", "Mode2"}, {"Mode3", "Mode3"},  {"Mode4", "Mode4"},
+    {"Mode5", "Mode5"}, {"cbMode", "0"},    {"Cycle_Max", "0"},  {"CycleMaxFlag", "0"},
+    {"Cycle", "1"},     {"CycleFlag", "1"}, {"Cycle_Count", "1"}};
 
 std::size_t Index(int mode) { return static_cast<std::size_t>(mode - 1); }
 

@@ -93,7 +93,8 @@ int CtlTool::Print(const MouseService::Outcome& outcome) {
   for (const std::string& line : outcome.progress) out_ << line << '\n';
   if (outcome.status == MouseService::Status::kOk) return kOk;
   std::string text = outcome.error;
-  if (outcome.status == MouseService::Status::kTransferFailed && text.starts_with("transfer failed") && busProblem) {
+  if (outcome.status == MouseService::Status::kTransferFailed && text.starts_with("transfer failed") &&
+      busProblem) {
     if (const std::string problem = busProblem(); !problem.empty()) text += " (" + problem + ")";
   }
   return Fail(ExitStatusOf(outcome.status), text);
@@ -130,11 +131,9 @@ int CtlTool::ReadModes(const std::filesystem::path& dir) {
 int CtlTool::Apply(const std::filesystem::path& dir, bool clearMacros, bool full) {
   if (FolderMissing(dir)) return kBadFile;
   // A run of its own knows nothing of what earlier ones wrote: the modes are read first.
-  return Print(mouse_.service.Apply(WorkingFolder(FolderLayout::Of(dir)), host_,
-                                                {.everyMode = true,
-                                                 .clearMacros = clearMacros,
-                                                 .full = full,
-                                                 .readModesFirst = true}));
+  return Print(mouse_.service.Apply(
+      WorkingFolder(FolderLayout::Of(dir)), host_,
+      {.everyMode = true, .clearMacros = clearMacros, .full = full, .readModesFirst = true}));
 }
 
 int CtlTool::SelectMode(const std::filesystem::path& dir, int mode) {

@@ -84,7 +84,8 @@ struct ApplyTexts {
   static constexpr const char* kNoMouseStatus = "No mouse: the settings were not sent to it.";
   static constexpr const char* kNotSentStatus = "Apply: not every mode was sent.";
   static constexpr const char* kNoModeStatus = "Apply: no mode is selected, so no mode was sent.";
-  static constexpr const char* kUnsendableStatus = "Mode switch: nothing was sent, another mode would play the wrong macro.";
+  static constexpr const char* kUnsendableStatus =
+      "Mode switch: nothing was sent, another mode would play the wrong macro.";
   static constexpr const char* kBusyStatus =
       "Apply: another program was writing to the mouse; nothing was sent.";
 };

@@ -110,7 +110,8 @@ ApplyReport ApplySequence::Run(const ApplyRequest& request) {
 }
 
 bool ApplySequence::ScopeSwitch(const ApplyRequest& request, ApplyReport& report,
-                                std::array<bool, kModeCount>& modes, std::array<bool, kMacroSlotCount>& slots) {
+                                std::array<bool, kModeCount>& modes,
+                                std::array<bool, kMacroSlotCount>& slots) {
   std::array<std::optional<ModeImage>, kModeCount> held{};
   // As Apply's reads: after a failed one nothing read later can be trusted.
   bool trusted = hadMouse_ && request.macroSlots.has_value();

@@ -14,7 +14,8 @@ InterfaceRoles RolesFor(const HidBus::Capabilities& caps) {
           .read = caps.inputReportByteLength == protocol::kDataReportSize};
 }
 
-std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId) {
+std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId,
+                                                  std::uint32_t productId) {
   std::vector<DeviceInterface> rows;
   for (const std::string& path : bus.ListInterfaces()) {
     const int handle = bus.Open(path);

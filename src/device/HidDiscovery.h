@@ -25,7 +25,8 @@ struct DeviceInterface {
 };
 // The interfaces of the given device in bus order, each with the roles OpenDevice gives it: the
 // later interface takes a role from an earlier one.
-std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId, std::uint32_t productId);
+std::vector<DeviceInterface> ListDeviceInterfaces(HidBus& bus, std::uint32_t vendorId,
+                                                  std::uint32_t productId);
 
 // Number of present HID interfaces that can be opened; a handle opened to learn it is closed again.
 int CountHidInterfaces(HidBus& bus);

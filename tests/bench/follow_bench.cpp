@@ -4,8 +4,8 @@
 // names another application, so each one switches.
 //   BM_FocusToModeHeld           FakeHost: the work alone, the transfer pauses taking no time
 //   BM_FocusToModeHeldRealPauses the program's own host: the pauses the real mouse needs, slept
-#include "cli/ConsoleHost.h"
 #include "apply/MouseService.h"
+#include "cli/ConsoleHost.h"
 #include "cli/CtlTool.h"
 #include "device/VirtualMouse.h"
 #include "follow/ApplicationRules.h"

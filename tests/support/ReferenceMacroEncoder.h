@@ -28,7 +28,8 @@ public:
 
   // The slot image of a macro's content lines (the header left out); nothing when a line is
   // damaged: a key line not ending in four hex digits, a delay that is not a decimal int.
-  static std::optional<Image> Encode(const std::vector<std::string>& lines, int slot, const ReferenceRepeat& repeat) {
+  static std::optional<Image> Encode(const std::vector<std::string>& lines, int slot,
+                                     const ReferenceRepeat& repeat) {
     const std::optional<std::vector<std::string>> script = Steps(lines);
     if (!script) return std::nullopt;
     return Pack(*script, slot, repeat);
@@ -52,7 +53,8 @@ public:
           ++d;
           if (afterDelay && d >= 2 && d <= 6)
             for (int i = 0; i < d - 1; ++i)
-              if (!downs[static_cast<std::size_t>(i)].empty()) out.push_back(downs[static_cast<std::size_t>(i)]);
+              if (!downs[static_cast<std::size_t>(i)].empty())
+                out.push_back(downs[static_cast<std::size_t>(i)]);
           if (d <= 6) downs[static_cast<std::size_t>(d - 1)] = step;
           afterDelay = partialRelease = false;
           out.push_back(step);
@@ -185,7 +187,8 @@ private:
   }
 
   static std::optional<std::uint8_t> ModifierBit(const std::string& code) {
-    static const std::array<const char*, 8> markers{"1111", "3333", "5555", "7777", "2222", "4444", "6666", "8888"};
+    static const std::array<const char*, 8> markers{"1111", "3333", "5555", "7777",
+                                                    "2222", "4444", "6666", "8888"};
     for (std::size_t i = 0; i < markers.size(); ++i)
       if (code == markers[i]) return static_cast<std::uint8_t>(1u << i);
     return std::nullopt;

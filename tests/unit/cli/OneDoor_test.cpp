@@ -166,8 +166,9 @@ TEST_P(OneDoorTest, ASwitchReadsOnlyWhatItsModeNeeds) {
   EXPECT_EQ(mouse.ActiveMode(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, OneDoorTest, ::testing::ValuesIn(kWriters),
-                         [](const auto& info) { return std::string(info.param.name[0] == 'v' ? "Ctl" : "Follower"); });
+INSTANTIATE_TEST_SUITE_P(Writers, OneDoorTest, ::testing::ValuesIn(kWriters), [](const auto& info) {
+  return std::string(info.param.name[0] == 'v' ? "Ctl" : "Follower");
+});
 
 // A folder without GM.ini gets a whole one, as the window would show it, not a fragment.
 TEST(OneDoorSelect, AMissingGmIniIsWrittenWhole) {
