@@ -94,6 +94,14 @@ BindInput::Macros MacrosOf(const FolderReading& reading, bool clear) {
   return clear ? BindInput::Macros::kClear : BindInput::Macros::kLeave;
 }
 
+// Every problem that refuses a plan, on one line.
+std::string RefusalLine(const MousePlanned& planned) {
+  std::string text = "nothing was written: ";
+  for (std::size_t i = 0; i < planned.problems.size(); ++i)
+    text += (i == 0 ? "" : "; ") + planned.problems[i];
+  return text;
+}
+
 } // namespace
 
 MouseService::MouseService(DeviceLink& link, MouseRecord& record, ApplySequence& sequence)
@@ -223,12 +231,7 @@ MouseService::Outcome MouseService::Apply(const WorkingFolder& folder, Host& hos
   }
   if (!planned.request.macroSlots) notes.push_back(kMacrosLeftAlone);
   if (!planned.shortened.empty()) notes.push_back(ShortenedMacrosMessage(planned.shortened));
-  if (!planned.Ready()) {
-    std::string text = "nothing was written: ";
-    for (std::size_t i = 0; i < planned.problems.size(); ++i)
-      text += (i == 0 ? "" : "; ") + planned.problems[i];
-    return {Status::kBadFile, text, notes, std::nullopt};
-  }
+  if (!planned.Ready()) return {Status::kBadFile, RefusalLine(planned), notes, std::nullopt};
   Outcome reached = Reach(&DeviceHandles::writeHandle);
   if (reached.status != Status::kOk) {
     reached.progress = notes;
@@ -247,12 +250,7 @@ MouseService::Outcome MouseService::SelectMode(const WorkingFolder& folder, Host
   } catch (const UserError& error) {
     return {Status::kBadFile, error.what(), {}, std::nullopt};
   }
-  if (!planned.Ready()) {
-    std::string text = "nothing was written: ";
-    for (std::size_t i = 0; i < planned.problems.size(); ++i)
-      text += (i == 0 ? "" : "; ") + planned.problems[i];
-    return {Status::kBadFile, text, {}, std::nullopt};
-  }
+  if (!planned.Ready()) return {Status::kBadFile, RefusalLine(planned), {}, std::nullopt};
   if (Outcome reached = Reach(&DeviceHandles::writeHandle); reached.status != Status::kOk) return reached;
   Outcome outcome = OutcomeOf(Send(planned.request));
   if (outcome.status != Status::kOk) return outcome;
